@@ -1,0 +1,78 @@
+#pragma once
+
+#include "model/categories.h"
+#include "model/json.h"
+#include "probes/powershell_runner.h"
+
+#include <QCoroTask>
+
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace quelbo {
+
+// One Plug and Play entity as the inventory script prints it: a text-keyed JSON object.
+using PnpEntity = Json;
+
+// The 22 device-class buckets of one detection, in their fixed order. No key is ever added.
+class PnpBuckets {
+public:
+    PnpBuckets();
+
+    // The bucket of this class, or nullptr when the class is no bucket.
+    std::vector<PnpEntity>* find(std::string_view pnpClass);
+    const std::vector<PnpEntity>* find(std::string_view pnpClass) const;
+
+    // The bucket of this class; an empty list when the class is no bucket.
+    const std::vector<PnpEntity>& operator[](std::string_view pnpClass) const;
+
+    // Empties every bucket; the keys stay.
+    void clear();
+
+    const std::vector<std::pair<std::string, std::vector<PnpEntity>>>& entries() const {
+        return buckets_;
+    }
+
+private:
+    std::vector<std::pair<std::string, std::vector<PnpEntity>>> buckets_;
+};
+
+// The state of one detection's probes: created for the detection, dropped when it ends.
+class WindowsProbe {
+public:
+    WindowsProbe(bool overview, PowerShellRunner& powerShell);
+
+    // True for the overview tab's cheaper pass: probes skip per-device property queries and
+    // the SIMD feature list.
+    bool overview() const { return overview_; }
+
+    PowerShellRunner& powerShell() { return powerShell_; }
+
+    PnpBuckets buckets;
+    // Named by the PnP inventory from the platform controller's ID; read by the board probe.
+    std::string chipset = "UNKNOWN";
+
+private:
+    bool overview_;
+    PowerShellRunner& powerShell_;
+};
+
+// What a category's probe returns: an object, an array, a boolean or null.
+using CategoryOperation = std::function<QCoro::Task<Json>(WindowsProbe&)>;
+
+// The operations the coordinator dispatches to: the PnP inventory, run once per detection
+// before any category, and one operation per category index. An empty slot means the
+// category has no probe; the coordinator then reports it as failed.
+struct CategoryOperations {
+    std::function<QCoro::Task<void>(WindowsProbe&)> enumeratePnp;
+    std::array<CategoryOperation, kCategoryCount> byIndex;
+};
+
+// The real operations: the PnP inventory and every category probe that exists.
+CategoryOperations windowsCategoryOperations();
+
+} // namespace quelbo

@@ -1,0 +1,51 @@
+#include "support/scripted_process_runner.h"
+
+#include <QCoroTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+namespace quelbo::test {
+
+void ScriptedProcessRunner::answer(std::string needle, ProcessResult result,
+                                   std::chrono::milliseconds delay) {
+    rules_.push_back({std::move(needle), std::move(result), delay});
+}
+
+void ScriptedProcessRunner::answerOutput(std::string needle, std::string standardOutput) {
+    ProcessResult result;
+    result.standardOutput = std::move(standardOutput);
+    answer(std::move(needle), std::move(result));
+}
+
+QCoro::Task<ProcessResult> ScriptedProcessRunner::run(QString program, QStringList arguments,
+                                                      std::chrono::milliseconds timeLimit) {
+    calls.push_back({program, arguments});
+    timeLimits.push_back(timeLimit);
+    if (failToStart_) {
+        throw ProcessStartError("cannot start " + program.toStdString() + ": No such file or directory");
+    }
+    const std::string script = arguments.isEmpty() ? std::string() : arguments.last().toStdString();
+    for (const auto& rule : rules_) {
+        if (script.find(rule.needle) != std::string::npos) {
+            if (rule.delay.count() > 0) {
+                QTimer timer;
+                timer.setSingleShot(true);
+                timer.start(rule.delay);
+                co_await timer;
+            }
+            co_return rule.result;
+        }
+    }
+    ProcessResult unanswered;
+    unanswered.exitCode = 1;
+    unanswered.standardError = "no canned answer for this script";
+    co_return unanswered;
+}
+
+void spinEventLoop(std::chrono::milliseconds duration) {
+    QEventLoop loop;
+    QTimer::singleShot(duration, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+} // namespace quelbo::test
