@@ -1,0 +1,72 @@
+#pragma once
+
+#include "detection/completion_marker.h"
+#include "detection/status_feed.h"
+#include "model/categories.h"
+#include "model/records.h"
+#include "probes/windows_probe.h"
+
+#include <QCoroTask>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quelbo {
+
+// Runs detections: one per snapshot key at a time, the PnP inventory first and then every
+// requested category at once, each timed; the result is decoded into a SystemSnapshot and kept
+// under the key for the life of the process. Progress goes out as status texts on the feed.
+// Everything runs on the UI thread; the maps are touched only between suspension points.
+class HardwareInfoService {
+public:
+    // The services are borrowed and must outlive the service.
+    HardwareInfoService(ProcessRunner& processes, CategoryOperations operations);
+
+    // The process-wide service. install() creates it once at start-up with the real platform
+    // services; instance() before install() is a programming error.
+    static HardwareInfoService& install(ProcessRunner& processes, CategoryOperations operations);
+    static HardwareInfoService& instance();
+
+    // Completes when the detection has finished, or at once when one for the key is already
+    // in flight. Fails when the detection failed; the key is then no longer pending.
+    QCoro::Task<void> detect(std::vector<WindowsSystemInfoType> categories, bool overview,
+                             std::string snapshotKey);
+
+    // Waits for every detection in flight at the call, then tells whether any snapshot is
+    // cached. Fails with the error of a failed detection.
+    QCoro::Task<bool> awaitPending();
+
+    // The cached snapshot of the key. Shared so that a page can keep it while a later
+    // detection replaces the cache entry.
+    std::shared_ptr<const SystemSnapshot> cachedSnapshot(std::string_view snapshotKey) const;
+
+    // Drops the cached snapshot of the key; without a detection in flight for the key, also
+    // empties the PnP buckets of a probe still held for it.
+    void forget(std::string_view snapshotKey);
+
+    // Publishes a status text; never fails.
+    void publishStatus(const std::string& text);
+
+    StatusFeed& statusFeed() { return feed_; }
+
+    // The detection result map of one detection: the category values in finishing order plus
+    // "operationTimes" (category key -> milliseconds).
+    QCoro::Task<Json> queryAll(std::string snapshotKey, std::vector<WindowsSystemInfoType> categories);
+
+private:
+    QCoro::Task<void> queryCategory(WindowsSystemInfoType category, std::shared_ptr<WindowsProbe> probe,
+                                    Json& results, Json& timings);
+
+    PowerShellRunner powerShell_;
+    CategoryOperations operations_;
+    StatusFeed feed_;
+    std::map<std::string, std::shared_ptr<const SystemSnapshot>, std::less<>> cache_;
+    std::map<std::string, std::shared_ptr<CompletionMarker>, std::less<>> pending_;
+    std::map<std::string, std::shared_ptr<WindowsProbe>, std::less<>> activeProbes_;
+};
+
+} // namespace quelbo

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "detection/hardware_info_service.h"
+#include "model/records.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace quelbo {
+
+// The detection state of one tab's page, kept apart from the widget so that a running
+// detection holds this (shared) object and never a widget that might be gone when it resumes.
+class TabSession {
+public:
+    explicit TabSession(std::string snapshotKey) : key_(std::move(snapshotKey)) {}
+
+    const std::string& snapshotKey() const { return key_; }
+    bool isOverview() const { return key_ == kSystemInfoOverviewKey; }
+    const std::vector<WindowsSystemInfoType>& categories() const { return tabCategories(key_); }
+
+    const std::shared_ptr<const SystemSnapshot>& snapshot() const { return snapshot_; }
+    const std::vector<std::string>& statusLines() const { return statusLines_; }
+
+    // Each change calls onChanged (the page re-renders); the page clears it when it goes.
+    void setSnapshot(std::shared_ptr<const SystemSnapshot> snapshot);
+    void clearStatusLines();
+    void appendStatusLine(std::string text);
+    std::function<void()> onChanged;
+
+private:
+    void changed() const {
+        if (onChanged) {
+            onChanged();
+        }
+    }
+
+    std::string key_;
+    std::shared_ptr<const SystemSnapshot> snapshot_;
+    std::vector<std::string> statusLines_;
+};
+
+// Where a finished tab detection is kept: the preferences entry and the report file. Both
+// writes are started and not awaited; they must not throw.
+class SnapshotKeeper {
+public:
+    virtual ~SnapshotKeeper() = default;
+    virtual void storeSnapshot(const std::string& snapshotKey, const SystemSnapshot& snapshot) = 0;
+    virtual void removeStoredSnapshot(const std::string& snapshotKey) = 0;
+    virtual void startReport(const std::string& snapshotKey, std::shared_ptr<const SystemSnapshot> snapshot) = 0;
+};
+
+// Detects the tab's categories, then shows the key's cached snapshot and starts storing it and
+// writing its report. A failed detection propagates.
+QCoro::Task<void> runTabDetection(std::shared_ptr<TabSession> session, HardwareInfoService& service,
+                                  SnapshotKeeper& keeper);
+
+// The "重新检测" step: clears the page, the stored entry and the cached snapshot, runs the tab
+// detection and writes its duration to the console. A failed detection propagates.
+QCoro::Task<void> redetect(std::shared_ptr<TabSession> session, HardwareInfoService& service,
+                           SnapshotKeeper& keeper);
+
+} // namespace quelbo
