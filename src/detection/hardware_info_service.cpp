@@ -1,0 +1,204 @@
+#include "detection/hardware_info_service.h"
+
+#include "platform/diagnostics.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <chrono>
+#include <stdexcept>
+
+namespace quelbo {
+
+namespace {
+
+std::unique_ptr<HardwareInfoService>& serviceSlot() {
+    static std::unique_ptr<HardwareInfoService> service;
+    return service;
+}
+
+// The ordinary text of an error, as it follows the literal of a status text.
+std::string errorText(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "未知错误";
+    }
+}
+
+} // namespace
+
+HardwareInfoService::HardwareInfoService(ProcessRunner& processes, CategoryOperations operations)
+    : powerShell_(processes), operations_(std::move(operations)) {}
+
+HardwareInfoService& HardwareInfoService::install(ProcessRunner& processes,
+                                                  CategoryOperations operations) {
+    auto& slot = serviceSlot();
+    if (!slot) {
+        slot = std::make_unique<HardwareInfoService>(processes, std::move(operations));
+    }
+    return *slot;
+}
+
+HardwareInfoService& HardwareInfoService::instance() {
+    auto& slot = serviceSlot();
+    if (!slot) {
+        throw std::logic_error("HardwareInfoService::install was not called");
+    }
+    return *slot;
+}
+
+QCoro::Task<void> HardwareInfoService::detect(std::vector<WindowsSystemInfoType> categories,
+                                              bool overview, std::string snapshotKey) {
+    publishStatus("初始化硬件信息");
+    if (const auto it = pending_.find(snapshotKey);
+        it != pending_.end() && !it->second->isCompleted()) {
+        publishStatus("硬件信息正在查询中...");
+        co_return;
+    }
+    if (std::find(categories.begin(), categories.end(), WindowsSystemInfoType::ALL) !=
+        categories.end()) {
+        categories = expandCategories(categories);
+        publishStatus("需要获取所有硬件信息，更新所需信息列表");
+    }
+
+    auto marker = std::make_shared<CompletionMarker>();
+    pending_[snapshotKey] = marker;
+    activeProbes_[snapshotKey] = std::make_shared<WindowsProbe>(overview, powerShell_);
+
+    std::exception_ptr failure;
+    try {
+        publishStatus("开始查询硬件信息");
+        const Json results = co_await queryAll(snapshotKey, std::move(categories));
+        cache_[snapshotKey] =
+            std::make_shared<const SystemSnapshot>(SystemSnapshot::fromJson(results));
+        publishStatus("硬件信息查询完成,已缓存");
+    } catch (...) {
+        failure = std::current_exception();
+    }
+
+    if (failure) {
+        marker->fail(failure);
+        publishStatus("获取硬件信息失败: " + errorText(failure));
+    }
+    marker->complete();
+    if (const auto it = pending_.find(snapshotKey); it != pending_.end() && it->second == marker) {
+        pending_.erase(it);
+    }
+    activeProbes_.erase(snapshotKey);
+    publishStatus("硬件信息初始化完成，清理资源");
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+}
+
+QCoro::Task<Json> HardwareInfoService::queryAll(std::string snapshotKey,
+                                                std::vector<WindowsSystemInfoType> categories) {
+    Json results = Json::object();
+    Json timings = Json::object();
+    const auto found = activeProbes_.find(snapshotKey);
+    if (found == activeProbes_.end()) {
+        throw std::logic_error("no probe for " + snapshotKey);
+    }
+    const std::shared_ptr<WindowsProbe> probe = found->second;
+
+    publishStatus("开始查询PnP设备信息");
+    if (operations_.enumeratePnp) {
+        co_await operations_.enumeratePnp(*probe);
+    }
+    publishStatus("PnP设备信息获取完成");
+
+    // Every category starts before any is awaited: a detection lasts about as long as its
+    // slowest category, not their sum.
+    std::vector<QCoro::Task<void>> running;
+    running.reserve(categories.size());
+    for (const auto category : categories) {
+        running.push_back(queryCategory(category, probe, results, timings));
+    }
+    for (auto& task : running) {
+        co_await task;
+    }
+
+    results["operationTimes"] = std::move(timings);
+    publishStatus("所有硬件信息处理完成");
+    co_return results;
+}
+
+QCoro::Task<void> HardwareInfoService::queryCategory(WindowsSystemInfoType category,
+                                                     std::shared_ptr<WindowsProbe> probe,
+                                                     Json& results, Json& timings) {
+    const std::string key(categoryKey(category));
+    const auto started = std::chrono::steady_clock::now();
+    Json value;
+    std::exception_ptr failure;
+    try {
+        const auto index = categoryIndex(category);
+        if (category != WindowsSystemInfoType::ALL && index < kCategoryCount) {
+            const CategoryOperation& operation = operations_.byIndex[index];
+            if (!operation) {
+                throw std::runtime_error("暂不支持此类信息的查询");
+            }
+            value = co_await operation(*probe);
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        publishStatus(key + "信息查询失败: " + errorText(failure));
+        co_return;
+    }
+    const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::steady_clock::now() - started);
+    timings[key] = elapsed.count() / 1000;
+    results[key] = std::move(value);
+    publishStatus(key + "信息查询已完成");
+}
+
+QCoro::Task<bool> HardwareInfoService::awaitPending() {
+    if (!pending_.empty()) {
+        std::vector<std::shared_ptr<CompletionMarker>> markers;
+        markers.reserve(pending_.size());
+        for (const auto& entry : pending_) {
+            markers.push_back(entry.second);
+        }
+        for (auto& marker : markers) {
+            co_await marker->wait(marker);
+        }
+    }
+    co_return !cache_.empty();
+}
+
+std::shared_ptr<const SystemSnapshot>
+HardwareInfoService::cachedSnapshot(std::string_view snapshotKey) const {
+    const auto it = cache_.find(snapshotKey);
+    return it == cache_.end() ? nullptr : it->second;
+}
+
+void HardwareInfoService::forget(std::string_view snapshotKey) {
+    if (const auto it = cache_.find(snapshotKey); it != cache_.end()) {
+        cache_.erase(it);
+    }
+    if (pending_.find(snapshotKey) != pending_.end()) {
+        return;
+    }
+    if (const auto it = activeProbes_.find(snapshotKey); it != activeProbes_.end()) {
+        it->second->buckets.clear();
+    }
+}
+
+void HardwareInfoService::publishStatus(const std::string& text) {
+    if (QCoreApplication::instance() == nullptr) {
+        // Without the application's event loop nothing can deliver the text any more.
+        writeDiagnostic("StreamController 已关闭，无法发送消息: ", text);
+        return;
+    }
+    try {
+        feed_.publish(text);
+    } catch (const std::exception& e) {
+        writeDiagnostic("发送广播消息失败: ", text + ", 错误信息: " + e.what());
+    }
+}
+
+} // namespace quelbo

@@ -1,0 +1,55 @@
+#include "detection/tab_detection.h"
+
+#include "platform/diagnostics.h"
+
+#include <chrono>
+
+namespace quelbo {
+
+void TabSession::setSnapshot(std::shared_ptr<const SystemSnapshot> snapshot) {
+    snapshot_ = std::move(snapshot);
+    changed();
+}
+
+void TabSession::clearStatusLines() {
+    statusLines_.clear();
+    changed();
+}
+
+void TabSession::appendStatusLine(std::string text) {
+    statusLines_.push_back(std::move(text));
+    changed();
+}
+
+QCoro::Task<void> runTabDetection(std::shared_ptr<TabSession> session, HardwareInfoService& service,
+                                  SnapshotKeeper& keeper) {
+    const std::string key = session->snapshotKey();
+    co_await service.detect(session->categories(), session->isOverview(), key);
+    // Waits for the other tab's detection too, so the tab that finishes first shows its cards
+    // only when both have ended.
+    if (co_await service.awaitPending()) {
+        auto snapshot = service.cachedSnapshot(key);
+        session->setSnapshot(snapshot);
+        if (snapshot) {
+            keeper.storeSnapshot(key, *snapshot);
+            keeper.startReport(key, snapshot);
+        }
+    }
+}
+
+QCoro::Task<void> redetect(std::shared_ptr<TabSession> session, HardwareInfoService& service,
+                           SnapshotKeeper& keeper) {
+    const std::string key = session->snapshotKey();
+    session->setSnapshot(nullptr);
+    session->clearStatusLines();
+    keeper.removeStoredSnapshot(key);
+    service.forget(key);
+
+    const auto started = std::chrono::steady_clock::now();
+    co_await runTabDetection(session, service, keeper);
+    const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::steady_clock::now() - started);
+    writeDiagnostic(key + "查询硬件信息耗时: " + std::to_string(elapsed.count() / 1000) + " ms");
+}
+
+} // namespace quelbo
