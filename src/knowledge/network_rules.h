@@ -1,0 +1,33 @@
+#pragma once
+
+// Network adapter rules: the macOS driver that supports a wired adapter, chosen by its device
+// identifier, and whether an adapter is wireless or wired. Pure functions that never fail.
+
+#include "model/categories.h"
+#include "model/records.h"
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace quelbo {
+
+// The device identifiers (VVVV-DDDD, upper-case hexadecimal) one macOS driver supports.
+struct NetworkDriverList {
+    NetWorkType driver;
+    std::span<const std::string_view> deviceIds;
+};
+
+// The eleven lists, in the order they are tried. They overlap; the earlier list wins.
+std::span<const NetworkDriverList> networkDriverIds();
+
+// The driver of the first list holding the adapter's "Device ID" (exact, case-sensitive), or
+// nil when the identifier is missing or in no list. There are no lists for wireless adapters.
+NetWorkType networkDriverOf(const NetworkDevice& adapter);
+
+// "WiFi", "有线网卡" (wired) or "未知". The PCI subclass decides when it is known ("0" Ethernet,
+// "128" other network controller); otherwise words in the adapter's name (its key in the
+// Network map) do.
+std::string networkKindLabel(const NetworkDevice& adapter, std::string_view name);
+
+} // namespace quelbo
