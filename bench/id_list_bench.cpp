@@ -16,7 +16,8 @@ std::size_t countLines(std::string_view text) {
     std::size_t lines = 0;
     const char* position = text.data();
     const char* const end = text.data() + text.size();
-    while (const void* feed = std::memchr(position, '\n', static_cast<std::size_t>(end - position))) {
+    while (const void* feed =
+               std::memchr(position, '\n', static_cast<std::size_t>(end - position))) {
         ++lines;
         position = static_cast<const char*>(feed) + 1;
     }
@@ -28,9 +29,9 @@ void BM_LineScanFloor(benchmark::State& state) {
         benchmark::DoNotOptimize(countLines(quelbo::pciIdListText()));
         benchmark::DoNotOptimize(countLines(quelbo::usbIdListText()));
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                            static_cast<std::int64_t>(quelbo::pciIdListText().size() +
-                                                      quelbo::usbIdListText().size()));
+    state.SetBytesProcessed(
+        static_cast<std::int64_t>(state.iterations()) *
+        static_cast<std::int64_t>(quelbo::pciIdListText().size() + quelbo::usbIdListText().size()));
 }
 BENCHMARK(BM_LineScanFloor);
 
@@ -39,9 +40,9 @@ void BM_ParseBothLists(benchmark::State& state) {
         quelbo::IdLists lists = quelbo::loadIdLists();
         benchmark::DoNotOptimize(lists);
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                            static_cast<std::int64_t>(quelbo::pciIdListText().size() +
-                                                      quelbo::usbIdListText().size()));
+    state.SetBytesProcessed(
+        static_cast<std::int64_t>(state.iterations()) *
+        static_cast<std::int64_t>(quelbo::pciIdListText().size() + quelbo::usbIdListText().size()));
 }
 BENCHMARK(BM_ParseBothLists);
 

@@ -43,8 +43,8 @@ int main(int argc, char** argv) {
     std::size_t lineLength = 0;
     char number[8];
     for (const char c : data) {
-        const int length =
-            std::snprintf(number, sizeof number, "%u,", static_cast<unsigned>(static_cast<unsigned char>(c)));
+        const int length = std::snprintf(number, sizeof number, "%u,",
+                                         static_cast<unsigned>(static_cast<unsigned char>(c)));
         out.append(number, static_cast<std::size_t>(length));
         lineLength += static_cast<std::size_t>(length);
         if (lineLength >= 120) {

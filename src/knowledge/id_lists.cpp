@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
+#include <stdexcept>
 
 namespace quelbo {
 
@@ -11,74 +13,122 @@ bool isSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
 
-bool isBlankOnly(std::string_view line) {
-    return std::all_of(line.begin(), line.end(), isSpace);
+unsigned char upper(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u >= 'a' && u <= 'z' ? static_cast<unsigned char>(u - 'a' + 'A') : u;
 }
 
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && isSpace(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && isSpace(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
-std::string_view withoutLeadingBlanks(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
-        text.remove_prefix(1);
-    }
-    return text;
-}
-
-std::string upperCase(std::string_view text) {
-    std::string result(text);
-    for (char& c : result) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
+// The first four characters, big-endian and zero-padded, so that integer order is the
+// lexicographic order of the texts (texts hold no NUL characters; equal packs are resolved by
+// a full comparison anyway).
+template <typename Transform> std::uint32_t pack(std::string_view text, Transform transform) {
+    std::uint32_t packed = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        packed <<= 8;
+        if (i < text.size()) {
+            packed |= transform(text[i]);
         }
     }
-    return result;
+    return packed;
 }
 
-// A line split at its first blank into an upper-case key and the name after it; nothing when
-// the line has no blank.
-struct KeyedLine {
-    std::string key;
-    std::string_view name;
-};
-std::optional<KeyedLine> splitKeyed(std::string_view line) {
-    const auto blank = line.find(' ');
-    if (blank == std::string_view::npos) {
-        return std::nullopt;
+// Orders a stored key by its upper-case form against a query taken as it is.
+int compareUpperTo(std::string_view stored, std::string_view query) {
+    const std::size_t common = std::min(stored.size(), query.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        const unsigned char s = upper(stored[i]);
+        const auto q = static_cast<unsigned char>(query[i]);
+        if (s != q) {
+            return s < q ? -1 : 1;
+        }
     }
-    return KeyedLine{upperCase(line.substr(0, blank)), withoutLeadingBlanks(line.substr(blank + 1))};
+    return stored.size() < query.size() ? -1 : (stored.size() > query.size() ? 1 : 0);
+}
+
+// Orders two stored keys by their upper-case forms.
+bool upperLess(std::string_view a, std::string_view b) {
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        if (upper(a[i]) != upper(b[i])) {
+            return upper(a[i]) < upper(b[i]);
+        }
+    }
+    return a.size() < b.size();
 }
 
 } // namespace
 
-const IdList::Vendor* IdList::findVendor(std::string_view key) const {
-    const auto found = std::lower_bound(
-        index_.begin(), index_.end(), key,
-        [this](std::uint32_t position, std::string_view k) { return vendors_[position].key < k; });
-    if (found == index_.end() || vendors_[*found].key != key) {
+std::string_view IdList::key(const Line& line) const {
+    const std::string_view rest = text_.substr(line.keyOffset);
+    return rest.substr(0, rest.find(' '));
+}
+
+std::string_view IdList::name(const Line& line, bool trimEnd) const {
+    std::string_view rest = text_.substr(line.nameOffset);
+    rest = rest.substr(0, rest.find('\n'));
+    if (trimEnd) {
+        while (!rest.empty() && isSpace(rest.back())) {
+            rest.remove_suffix(1);
+        }
+    }
+    return rest;
+}
+
+bool IdList::keyLess(const Line& a, const Line& b) const {
+    if (a.packedKey != b.packedKey) {
+        return a.packedKey < b.packedKey;
+    }
+    return upperLess(key(a), key(b));
+}
+
+int IdList::compareKey(const Line& line, std::uint32_t packedQuery, std::string_view query) const {
+    if (line.packedKey != packedQuery) {
+        return line.packedKey < packedQuery ? -1 : 1;
+    }
+    return compareUpperTo(key(line), query);
+}
+
+const IdList::Vendor* IdList::findVendor(std::string_view vendorKey) const {
+    const std::uint32_t packed =
+        pack(vendorKey, [](char c) { return static_cast<unsigned char>(c); });
+    const auto found =
+        std::lower_bound(index_.begin(), index_.end(), vendorKey,
+                         [&](std::uint32_t position, std::string_view query) {
+                             return compareKey(vendors_[position].line, packed, query) < 0;
+                         });
+    if (found == index_.end() || compareKey(vendors_[*found].line, packed, vendorKey) != 0) {
         return nullptr;
     }
     return &vendors_[*found];
 }
 
-std::optional<std::string_view> IdList::deviceName(const Vendor& vendor,
-                                                   std::string_view key) const {
-    const auto first = devices_.begin() + vendor.firstDevice;
-    const auto last = first + vendor.deviceCount;
-    // Equal keys keep their text order, so the last of them is the line that holds.
-    const auto after = std::upper_bound(
-        first, last, key, [](std::string_view k, const Device& device) { return k < device.key; });
-    if (after == first || std::prev(after)->key != key) {
+std::optional<std::string_view> IdList::vendorName(std::string_view vendorKey) const {
+    const Vendor* vendor = findVendor(vendorKey);
+    if (!vendor) {
         return std::nullopt;
     }
-    return std::prev(after)->name;
+    return name(vendor->line, false);
+}
+
+std::optional<std::string_view> IdList::deviceName(std::string_view vendorKey,
+                                                   std::string_view deviceKey) const {
+    const Vendor* vendor = findVendor(vendorKey);
+    if (!vendor) {
+        return std::nullopt;
+    }
+    const std::uint32_t packed =
+        pack(deviceKey, [](char c) { return static_cast<unsigned char>(c); });
+    const auto first = devices_.begin() + vendor->firstDevice;
+    const auto last = first + vendor->deviceCount;
+    // Equal keys keep their text order, so the last of them is the line that holds.
+    const auto after =
+        std::upper_bound(first, last, deviceKey, [&](std::string_view query, const Line& device) {
+            return compareKey(device, packed, query) > 0;
+        });
+    if (after == first || compareKey(*std::prev(after), packed, deviceKey) != 0) {
+        return std::nullopt;
+    }
+    return name(*std::prev(after), true);
 }
 
 std::size_t IdList::deviceCount() const {
@@ -88,7 +138,7 @@ std::size_t IdList::deviceCount() const {
         const auto first = devices_.begin() + vendor.firstDevice;
         const auto last = first + vendor.deviceCount;
         for (auto device = first; device != last; ++device) {
-            if (std::next(device) == last || std::next(device)->key != device->key) {
+            if (std::next(device) == last || keyLess(*device, *std::next(device))) {
                 ++count;
             }
         }
@@ -97,90 +147,116 @@ std::size_t IdList::deviceCount() const {
 }
 
 IdList parseIdList(std::string_view text) {
+    if (text.size() > std::numeric_limits<std::uint32_t>::max()) {
+        throw std::length_error("ID list text larger than 4 GiB");
+    }
     IdList list;
     list.set_ = true;
-    // Typical lists have one line in 35 characters; reserving avoids most regrowth.
-    list.devices_.reserve(text.size() / 40);
-    list.vendors_.reserve(text.size() / 400);
+    list.text_ = text;
+    // Published lists have a device line every 35 characters or so and far fewer vendors;
+    // reserving generously costs nothing until the memory is touched.
+    list.devices_.reserve(text.size() / 24);
+    list.vendors_.reserve(text.size() / 128);
 
-    IdList::Vendor* current = nullptr;
+    // A line split at its first blank into key and name (leading blanks of the name removed);
+    // false when the line has no blank.
+    const auto split = [&text](std::string_view line, IdList::Line& entry) {
+        const auto blank = line.find(' ');
+        if (blank == std::string_view::npos) {
+            return false;
+        }
+        std::size_t nameStart = blank + 1;
+        while (nameStart < line.size() && (line[nameStart] == ' ' || line[nameStart] == '\t')) {
+            ++nameStart;
+        }
+        entry.keyOffset = static_cast<std::uint32_t>(line.data() - text.data());
+        entry.nameOffset = static_cast<std::uint32_t>(line.data() + nameStart - text.data());
+        entry.packedKey = pack(line.substr(0, blank), upper);
+        return true;
+    };
+    const auto byKey = [&list](const IdList::Line& a, const IdList::Line& b) {
+        return list.keyLess(a, b);
+    };
+    // A finished vendor's devices go in key order; published lists are mostly sorted already.
+    const auto finishVendor = [&list, &byKey](std::size_t vendorPosition) {
+        const IdList::Vendor& vendor = list.vendors_[vendorPosition];
+        const auto first = list.devices_.begin() + vendor.firstDevice;
+        const auto last = first + vendor.deviceCount;
+        if (!std::is_sorted(first, last, byKey)) {
+            std::stable_sort(first, last, byKey);
+        }
+    };
+
+    constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+    std::size_t current = kNone;
     const char* position = text.data();
     const char* const end = text.data() + text.size();
     while (position < end) {
         const auto* feed = static_cast<const char*>(
             std::memchr(position, '\n', static_cast<std::size_t>(end - position)));
         const char* const lineEnd = feed ? feed : end;
-        const std::string_view line(position, static_cast<std::size_t>(lineEnd - position));
+        std::string_view line(position, static_cast<std::size_t>(lineEnd - position));
         position = feed ? feed + 1 : end;
 
-        if (line.empty() || (isSpace(line.front()) && isBlankOnly(line)) || line.front() == '#') {
+        if (line.empty() || line.front() == '#') {
             continue;
         }
         if (line.front() != '\t') {
-            // A vendor line, or a section header such as "C 03  Display controller". Without a
-            // blank it is skipped and the current vendor stays.
-            auto keyed = splitKeyed(line);
-            if (!keyed) {
+            if (isSpace(line.front()) && std::all_of(line.begin(), line.end(), isSpace)) {
                 continue;
             }
-            // Devices of the previous vendor are complete: put them in key order.
-            if (current) {
-                const auto first = list.devices_.begin() + current->firstDevice;
-                const auto last = first + current->deviceCount;
-                const auto byKey = [](const IdList::Device& a, const IdList::Device& b) {
-                    return a.key < b.key;
-                };
-                if (!std::is_sorted(first, last, byKey)) {
-                    std::stable_sort(first, last, byKey);
-                }
+            // A vendor line, or a section header such as "C 03  Display controller". Without a
+            // blank it is skipped and the current vendor stays.
+            IdList::Line entry{};
+            if (!split(line, entry)) {
+                continue;
             }
-            IdList::Vendor& vendor = list.vendors_.emplace_back();
-            vendor.key = std::move(keyed->key);
-            vendor.name = keyed->name;
-            vendor.firstDevice = static_cast<std::uint32_t>(list.devices_.size());
-            current = &vendor;
+            if (current != kNone) {
+                finishVendor(current);
+            }
+            current = list.vendors_.size();
+            list.vendors_.push_back({entry, static_cast<std::uint32_t>(list.devices_.size()), 0});
             continue;
         }
         if (line.size() > 1 && line[1] == '\t') {
             continue; // subsystems, programming interfaces, protocols
         }
-        if (!current) {
+        if (current == kNone) {
             continue;
         }
-        auto keyed = splitKeyed(trimmed(line));
-        if (!keyed) {
+        // A device line, trimmed at both ends (which also skips a line of white space only).
+        while (!line.empty() && isSpace(line.front())) {
+            line.remove_prefix(1);
+        }
+        while (!line.empty() && isSpace(line.back())) {
+            line.remove_suffix(1);
+        }
+        IdList::Line entry{};
+        if (!split(line, entry)) {
             continue;
         }
-        list.devices_.push_back({std::move(keyed->key), keyed->name});
-        ++current->deviceCount;
+        list.devices_.push_back(entry);
+        ++list.vendors_[current].deviceCount;
     }
-    if (current) {
-        const auto first = list.devices_.begin() + current->firstDevice;
-        const auto last = first + current->deviceCount;
-        const auto byKey = [](const IdList::Device& a, const IdList::Device& b) {
-            return a.key < b.key;
-        };
-        if (!std::is_sorted(first, last, byKey)) {
-            std::stable_sort(first, last, byKey);
-        }
+    if (current != kNone) {
+        finishVendor(current);
     }
 
-    // A later vendor line of the same key replaces the earlier entry, devices and all: keep only
-    // the last vendor of each key in the index.
+    // A later vendor line of the same key replaces the earlier entry, devices and all: only the
+    // last vendor of each key goes into the index.
     list.index_.resize(list.vendors_.size());
     for (std::uint32_t i = 0; i < list.index_.size(); ++i) {
         list.index_[i] = i;
     }
-    std::stable_sort(list.index_.begin(), list.index_.end(),
-                     [&list](std::uint32_t a, std::uint32_t b) {
-                         return list.vendors_[a].key < list.vendors_[b].key;
-                     });
+    const auto vendorLess = [&list](std::uint32_t a, std::uint32_t b) {
+        return list.keyLess(list.vendors_[a].line, list.vendors_[b].line);
+    };
+    if (!std::is_sorted(list.index_.begin(), list.index_.end(), vendorLess)) {
+        std::stable_sort(list.index_.begin(), list.index_.end(), vendorLess);
+    }
     std::size_t kept = 0;
     for (std::size_t i = 0; i < list.index_.size(); ++i) {
-        const bool lastOfKey = i + 1 == list.index_.size() ||
-                               list.vendors_[list.index_[i + 1]].key !=
-                                   list.vendors_[list.index_[i]].key;
-        if (lastOfKey) {
+        if (i + 1 == list.index_.size() || vendorLess(list.index_[i], list.index_[i + 1])) {
             list.index_[kept++] = list.index_[i];
         }
     }
@@ -199,11 +275,7 @@ std::optional<std::string> lookupIdListName(const IdList& list, std::string_view
     if (!list.isSet() || deviceId.size() < 5) {
         return std::nullopt;
     }
-    const IdList::Vendor* vendor = list.findVendor(deviceId.substr(0, 4));
-    if (!vendor) {
-        return std::nullopt;
-    }
-    const auto name = list.deviceName(*vendor, deviceId.substr(5));
+    const auto name = list.deviceName(deviceId.substr(0, 4), deviceId.substr(5));
     if (!name) {
         return std::nullopt;
     }

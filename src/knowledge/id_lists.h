@@ -15,34 +15,23 @@ std::string_view pciIdListText();
 std::string_view usbIdListText();
 
 // A parsed ID list: upper-case vendor key -> vendor name and its devices (upper-case device key
-// -> device name). Names are views into the parsed text, which must therefore outlive the list
-// (the compiled-in texts always do).
+// -> device name). The list refers into the parsed text instead of copying it, so the text must
+// outlive the list (the compiled-in texts always do). Texts up to 4 GiB.
 //
 // A default-constructed list is unset: it stands for a list whose parse has not finished, and
 // every lookup in it finds nothing.
 class IdList {
 public:
-    struct Device {
-        std::string key;
-        std::string_view name;
-    };
-    struct Vendor {
-        std::string key;
-        std::string_view name;
-        std::uint32_t firstDevice = 0;
-        std::uint32_t deviceCount = 0;
-    };
-
     IdList() = default;
 
     bool isSet() const { return set_; }
 
-    // The vendor under this key (exact, case-sensitive), or nullptr. When a key stood on several
-    // vendor lines, the last one holds: its entry replaced the earlier ones.
-    const Vendor* findVendor(std::string_view key) const;
-    // The name of the vendor's device under this key (exact, case-sensitive); the last line of
-    // that key within the vendor block holds.
-    std::optional<std::string_view> deviceName(const Vendor& vendor, std::string_view key) const;
+    // Lookups compare the query exactly (case-sensitively) with the upper-case keys. When a
+    // vendor key stood on several vendor lines, the last one holds: it replaced the earlier
+    // entries with their devices. Within a vendor, the last line of a device key holds.
+    std::optional<std::string_view> vendorName(std::string_view vendorKey) const;
+    std::optional<std::string_view> deviceName(std::string_view vendorKey,
+                                               std::string_view deviceKey) const;
 
     // The number of distinct vendor keys, and of distinct devices over all of them.
     std::size_t vendorCount() const { return index_.size(); }
@@ -51,13 +40,36 @@ public:
 private:
     friend IdList parseIdList(std::string_view text);
 
+    // A vendor or device line as positions in text_: where its key starts and where its name
+    // starts. The key runs to the first blank and the name to the end of the line (for devices
+    // without trailing white space), so neither is copied; keys keep the case of the text and
+    // are upper-cased in comparisons. packedKey holds the first four characters of the key,
+    // upper case, big-endian and zero-padded: it orders nearly all keys on its own.
+    struct Line {
+        std::uint32_t keyOffset;
+        std::uint32_t nameOffset;
+        std::uint32_t packedKey;
+    };
+    struct Vendor {
+        Line line;
+        std::uint32_t firstDevice;
+        std::uint32_t deviceCount;
+    };
+
+    std::string_view key(const Line& line) const;
+    std::string_view name(const Line& line, bool trimEnd) const;
+    bool keyLess(const Line& a, const Line& b) const;
+    int compareKey(const Line& line, std::uint32_t packedQuery, std::string_view query) const;
+    const Vendor* findVendor(std::string_view vendorKey) const;
+
     bool set_ = false;
+    std::string_view text_;
     // Every vendor line in text order, including those a later line of the same key replaced.
     std::vector<Vendor> vendors_;
     // Positions in vendors_ of the entries that hold, sorted by key.
     std::vector<std::uint32_t> index_;
     // The devices of all vendors; each vendor's run is sorted by key, equal keys in text order.
-    std::vector<Device> devices_;
+    std::vector<Line> devices_;
 };
 
 // Parses a list in the published pci.ids/usb.ids line format. Never fails: lines it does not

@@ -68,13 +68,10 @@ TEST(IdListTest, ParsesVendorsAndDevicesByTheLineRules) {
         EXPECT_EQ(lookupIdListName(list, c.id), c.name) << c.id;
     }
     // The class sections make entries like any vendor; the last "C" line holds.
-    const IdList::Vendor* classes = list.findVendor("C");
-    ASSERT_NE(classes, nullptr);
-    EXPECT_EQ(classes->name, "03  Display controller");
-    EXPECT_EQ(list.deviceName(*classes, "00"), "VGA compatible controller");
-    const IdList::Vendor* realtek = list.findVendor("0BDA");
-    ASSERT_NE(realtek, nullptr);
-    EXPECT_EQ(realtek->name, "Realtek");
+    EXPECT_EQ(list.vendorName("C"), "03  Display controller");
+    EXPECT_EQ(list.deviceName("C", "00"), "VGA compatible controller");
+    EXPECT_EQ(list.vendorName("0BDA"), "Realtek");
+    EXPECT_EQ(list.vendorName("0bda"), std::nullopt);
     // 1002, 10DE, 8086, C, 0BDA; devices 1681, 67DF, 2684, 1B80, 15F3, 00.
     EXPECT_EQ(list.vendorCount(), 5u);
     EXPECT_EQ(list.deviceCount(), 6u);
@@ -110,9 +107,10 @@ TEST(IdListTest, LooksUpTheEmbeddedLists) {
     EXPECT_EQ(lookupIdListName(lists.pci, "10de-2684"), std::nullopt);
     EXPECT_EQ(lookupIdListName(lists.pci, "10DE"), std::nullopt);
     EXPECT_EQ(lookupIdListName(lists.usb, "046D-C52B"), "Unifying Receiver");
-    EXPECT_NE(lists.pci.findVendor("C"), nullptr);
-    EXPECT_NE(lists.usb.findVendor("C"), nullptr);
-    EXPECT_NE(lists.usb.findVendor("HUT"), nullptr);
+    // The section headers make entries too; the last class line's name holds under "C".
+    EXPECT_EQ(lists.pci.vendorName("C"), "ff  Unassigned class");
+    EXPECT_EQ(lists.usb.vendorName("C"), "ff  Vendor Specific Class");
+    EXPECT_NE(lists.usb.vendorName("HUT"), std::nullopt);
     // Roughly 2,400 PCI vendors with 19,400 devices and 3,400 USB vendors with 21,700 device
     // lines (fewer distinct devices: the repeated section keys replace each other's).
     EXPECT_NEAR(static_cast<double>(lists.pci.vendorCount()), 2400, 200);
