@@ -1,0 +1,191 @@
+#include "knowledge/network_rules.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace quelbo {
+namespace {
+
+using ::testing::UnorderedElementsAreArray;
+
+bool isDeviceId(std::string_view id) {
+    if (id.size() != 9 || id[4] != '-') {
+        return false;
+    }
+    for (std::size_t i = 0; i < id.size(); ++i) {
+        const char c = id[i];
+        if (i != 4 && !((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+NetworkDevice adapterWithId(OptText deviceId) {
+    NetworkDevice adapter;
+    adapter.deviceId = std::move(deviceId);
+    return adapter;
+}
+
+std::set<std::string_view> idsOf(NetWorkType driver) {
+    for (const auto& list : networkDriverIds()) {
+        if (list.driver == driver) {
+            return {list.deviceIds.begin(), list.deviceIds.end()};
+        }
+    }
+    return {};
+}
+
+TEST(NetworkDriverIds, HoldElevenListsInOrderOfWellFormedDistinctIdentifiers) {
+    const std::pair<NetWorkType, std::size_t> expected[] = {
+        {NetWorkType::AppleIGB, 38},
+        {NetWorkType::AppleIGC, 7},
+        {NetWorkType::RealtekRTL8100, 1},
+        {NetWorkType::RealtekRTL8111, 4},
+        {NetWorkType::AppleIntelE1000e, 68},
+        {NetWorkType::AtherosL1cEthernet, 6},
+        {NetWorkType::AtherosE2200Ethernet, 7},
+        {NetWorkType::BCM5722D, 17},
+        {NetWorkType::IntelMausi, 61},
+        {NetWorkType::LucyRTL8125Ethernet, 3},
+        {NetWorkType::IntelLucy, 46},
+    };
+    const auto lists = networkDriverIds();
+    ASSERT_EQ(lists.size(), std::size(expected));
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        EXPECT_EQ(lists[i].driver, expected[i].first) << "list " << i;
+        EXPECT_EQ(lists[i].deviceIds.size(), expected[i].second) << "list " << i;
+        std::set<std::string_view> seen;
+        for (const auto id : lists[i].deviceIds) {
+            EXPECT_TRUE(isDeviceId(id)) << id;
+            EXPECT_TRUE(seen.insert(id).second) << "twice in list " << i << ": " << id;
+        }
+    }
+    EXPECT_EQ(lists.front().deviceIds.front(), "8086-034A");
+}
+
+// The lists share identifiers only where IntelMausi overlaps AppleIntelE1000e and AppleIGC.
+TEST(NetworkDriverIds, OverlapOnlyWhereIntelMausiMeetsTwoEarlierLists) {
+    const auto lists = networkDriverIds();
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        for (std::size_t j = i + 1; j < lists.size(); ++j) {
+            std::vector<std::string_view> shared;
+            for (const auto id : lists[i].deviceIds) {
+                if (idsOf(lists[j].driver).contains(id)) {
+                    shared.push_back(id);
+                }
+            }
+            const bool mausiWithE1000e = lists[i].driver == NetWorkType::AppleIntelE1000e &&
+                                         lists[j].driver == NetWorkType::IntelMausi;
+            const bool mausiWithIgc = lists[i].driver == NetWorkType::AppleIGC &&
+                                      lists[j].driver == NetWorkType::IntelMausi;
+            if (mausiWithE1000e) {
+                EXPECT_THAT(shared,
+                            UnorderedElementsAreArray<std::string_view>(
+                                {"8086-10EA", "8086-10EB", "8086-10EF", "8086-10F0", "8086-1502",
+                                 "8086-1503", "8086-153A", "8086-153B", "8086-1559", "8086-155A",
+                                 "8086-156F", "8086-1570", "8086-15A0", "8086-15A1", "8086-15A2",
+                                 "8086-15A3", "8086-15B7", "8086-15B8", "8086-15B9", "8086-15D6",
+                                 "8086-15D7", "8086-15D8"}));
+            } else if (mausiWithIgc) {
+                EXPECT_THAT(shared, UnorderedElementsAreArray<std::string_view>(
+                                        {"8086-15F2", "8086-15F3"}));
+            } else {
+                EXPECT_TRUE(shared.empty()) << "lists " << i << " and " << j;
+            }
+        }
+    }
+}
+
+// How many identifiers end up with each driver once the earlier list has won every overlap.
+TEST(NetworkDriverOf, GivesEachListItsIdentifiersExceptThoseAnEarlierListHolds) {
+    std::map<NetWorkType, int> counts;
+    for (const auto& list : networkDriverIds()) {
+        for (const auto id : list.deviceIds) {
+            const auto driver = networkDriverOf(adapterWithId(std::string(id)));
+            if (driver == list.driver) {
+                ++counts[driver];
+            }
+        }
+    }
+    const std::map<NetWorkType, int> expected = {
+        {NetWorkType::AppleIGB, 38},
+        {NetWorkType::AppleIGC, 7},
+        {NetWorkType::RealtekRTL8100, 1},
+        {NetWorkType::RealtekRTL8111, 4},
+        {NetWorkType::AppleIntelE1000e, 68},
+        {NetWorkType::AtherosL1cEthernet, 6},
+        {NetWorkType::AtherosE2200Ethernet, 7},
+        {NetWorkType::BCM5722D, 17},
+        {NetWorkType::IntelMausi, 37},
+        {NetWorkType::LucyRTL8125Ethernet, 3},
+        {NetWorkType::IntelLucy, 46},
+    };
+    EXPECT_EQ(counts, expected);
+}
+
+TEST(NetworkDriverOf, NamesTheDriverOfTheFirstListHoldingTheIdentifier) {
+    const std::pair<OptText, NetWorkType> cases[] = {
+        {"8086-15B8", NetWorkType::AppleIntelE1000e}, // also in IntelMausi
+        {"8086-15BB", NetWorkType::IntelMausi},
+        {"8086-15F3", NetWorkType::AppleIGC}, // also in IntelMausi
+        {"8086-034A", NetWorkType::AppleIGB},
+        {"10EC-8125", NetWorkType::LucyRTL8125Ethernet},
+        {"1186-8125", NetWorkType::LucyRTL8125Ethernet},
+        {"10EC-8168", NetWorkType::RealtekRTL8111},
+        {"1186-8168", NetWorkType::RealtekRTL8111},
+        {"10EC-8136", NetWorkType::RealtekRTL8100},
+        {"1969-E0B1", NetWorkType::AtherosE2200Ethernet},
+        {"1969-1063", NetWorkType::AtherosL1cEthernet},
+        {"14E4-1680", NetWorkType::BCM5722D},
+        {"8086-15E5", NetWorkType::IntelLucy},
+        {"8086-A0F0", NetWorkType::nil}, // wireless: no lists exist for those
+        {"8086-15b8", NetWorkType::nil}, // case-sensitive
+        {"8086-15B8 ", NetWorkType::nil},
+        {"", NetWorkType::nil},
+        {std::nullopt, NetWorkType::nil},
+    };
+    for (const auto& [id, expected] : cases) {
+        EXPECT_EQ(netWorkTypeName(networkDriverOf(adapterWithId(id))), netWorkTypeName(expected))
+            << id.value_or("<none>");
+    }
+}
+
+TEST(NetworkKindLabel, TrustsTheSubclassBeforeTheName) {
+    struct Case {
+        OptText subClass;
+        std::string name;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"0", "Wireless LAN", "有线网卡"},
+        {"128", "Realtek PCIe GbE Family Controller", "WiFi"},
+        {"2", "Intel(R) Wi-Fi 6 AX201 160MHz", "未知"},
+        {"", "Intel(R) Wi-Fi 6 AX201 160MHz", "未知"},
+        {std::nullopt, "Intel(R) Wi-Fi 6 AX201 160MHz", "WiFi"},
+        {std::nullopt, "Intel(R) Centrino(R) Advanced-N 6235", "WiFi"},
+        {std::nullopt, "Qualcomm Atheros 802.11ac Adapter", "WiFi"},
+        {std::nullopt, "Intel(R) Advanced-N 6205", "WiFi"},
+        {std::nullopt, "Realtek RTL8821CE WLAN Adapter", "WiFi"},
+        {std::nullopt, "WIFI Adapter", "WiFi"},
+        {std::nullopt, "Broadcom Wireless Network Adapter", "WiFi"},
+        {std::nullopt, "Realtek PCIe GbE Family Controller", "有线网卡"},
+        {std::nullopt, "Wi-fi Adapter", "有线网卡"}, // "Wi-Fi" is matched with its case
+        {std::nullopt, "", "有线网卡"},
+    };
+    for (const auto& c : cases) {
+        NetworkDevice adapter;
+        adapter.subClass = c.subClass;
+        EXPECT_EQ(networkKindLabel(adapter, c.name), c.expected)
+            << c.subClass.value_or("<none>") << " / " << c.name;
+    }
+}
+
+} // namespace
+} // namespace quelbo
