@@ -74,6 +74,7 @@ QCoro::Task<void> HardwareInfoService::detect(std::vector<WindowsSystemInfoType>
         const Json results = co_await queryAll(snapshotKey, std::move(categories));
         cache_[snapshotKey] =
             std::make_shared<const SystemSnapshot>(SystemSnapshot::fromJson(results));
+        operationTimes_[snapshotKey] = results.at("operationTimes");
         publishStatus("硬件信息查询完成,已缓存");
     } catch (...) {
         failure = std::current_exception();
@@ -174,6 +175,11 @@ std::shared_ptr<const SystemSnapshot>
 HardwareInfoService::cachedSnapshot(std::string_view snapshotKey) const {
     const auto it = cache_.find(snapshotKey);
     return it == cache_.end() ? nullptr : it->second;
+}
+
+Json HardwareInfoService::operationTimes(std::string_view snapshotKey) const {
+    const auto it = operationTimes_.find(snapshotKey);
+    return it == operationTimes_.end() ? Json::object() : it->second;
 }
 
 void HardwareInfoService::forget(std::string_view snapshotKey) {

@@ -48,6 +48,10 @@ public:
     // empties the PnP buckets of a probe still held for it.
     void forget(std::string_view snapshotKey);
 
+    // The milliseconds each category of the key's last successful detection took (category
+    // key -> integer); an empty object when there is none. A failed category has no entry.
+    Json operationTimes(std::string_view snapshotKey) const;
+
     // Publishes a status text; never fails.
     void publishStatus(const std::string& text);
 
@@ -55,11 +59,13 @@ public:
 
     // The detection result map of one detection: the category values in finishing order plus
     // "operationTimes" (category key -> milliseconds).
-    QCoro::Task<Json> queryAll(std::string snapshotKey, std::vector<WindowsSystemInfoType> categories);
+    QCoro::Task<Json> queryAll(std::string snapshotKey,
+                               std::vector<WindowsSystemInfoType> categories);
 
 private:
-    QCoro::Task<void> queryCategory(WindowsSystemInfoType category, std::shared_ptr<WindowsProbe> probe,
-                                    Json& results, Json& timings);
+    QCoro::Task<void> queryCategory(WindowsSystemInfoType category,
+                                    std::shared_ptr<WindowsProbe> probe, Json& results,
+                                    Json& timings);
 
     PowerShellRunner powerShell_;
     CategoryOperations operations_;
@@ -67,6 +73,7 @@ private:
     std::map<std::string, std::shared_ptr<const SystemSnapshot>, std::less<>> cache_;
     std::map<std::string, std::shared_ptr<CompletionMarker>, std::less<>> pending_;
     std::map<std::string, std::shared_ptr<WindowsProbe>, std::less<>> activeProbes_;
+    std::map<std::string, Json, std::less<>> operationTimes_;
 };
 
 } // namespace quelbo

@@ -27,7 +27,9 @@ QCoro::Task<void> runTabDetection(std::shared_ptr<TabSession> session, HardwareI
     co_await service.detect(session->categories(), session->isOverview(), key);
     // Waits for the other tab's detection too, so the tab that finishes first shows its cards
     // only when both have ended.
-    if (co_await service.awaitPending()) {
+    // Awaited apart from the if: GCC 12 miscompiles a co_await in an if condition.
+    const bool anyCached = co_await service.awaitPending();
+    if (anyCached) {
         auto snapshot = service.cachedSnapshot(key);
         session->setSnapshot(snapshot);
         if (snapshot) {

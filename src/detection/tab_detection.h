@@ -48,7 +48,8 @@ public:
     virtual ~SnapshotKeeper() = default;
     virtual void storeSnapshot(const std::string& snapshotKey, const SystemSnapshot& snapshot) = 0;
     virtual void removeStoredSnapshot(const std::string& snapshotKey) = 0;
-    virtual void startReport(const std::string& snapshotKey, std::shared_ptr<const SystemSnapshot> snapshot) = 0;
+    virtual void startReport(const std::string& snapshotKey,
+                             std::shared_ptr<const SystemSnapshot> snapshot) = 0;
 };
 
 // Detects the tab's categories, then shows the key's cached snapshot and starts storing it and

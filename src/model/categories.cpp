@@ -7,10 +7,28 @@ namespace {
 using T = WindowsSystemInfoType;
 
 constexpr std::array<std::string_view, kCategoryCount> kKeys = {
-    "ALL",   "BIOS",      "CPU",    "Motherboard",     "Monitor", "Memory",    "Disk",
-    "DiskController",     "GPU",    "Audio",           "Network", "Bluetooth", "OperatingSystem",
-    "USB",   "Biometric", "System", "Input",           "SDCard",  "AHCI",      "HPET",
-    "SecureBoot",         "CSM",
+    "ALL",
+    "BIOS",
+    "CPU",
+    "Motherboard",
+    "Monitor",
+    "Memory",
+    "Disk",
+    "DiskController",
+    "GPU",
+    "Audio",
+    "Network",
+    "Bluetooth",
+    "OperatingSystem",
+    "USB",
+    "Biometric",
+    "System",
+    "Input",
+    "SDCard",
+    "AHCI",
+    "HPET",
+    "SecureBoot",
+    "CSM",
 };
 
 constexpr std::array<std::string_view, 12> kNetWorkTypeNames = {
@@ -48,7 +66,8 @@ std::optional<WindowsSystemInfoType> categoryFromKey(std::string_view key) {
     return std::nullopt;
 }
 
-std::vector<WindowsSystemInfoType> expandCategories(const std::vector<WindowsSystemInfoType>& requested) {
+std::vector<WindowsSystemInfoType>
+expandCategories(const std::vector<WindowsSystemInfoType>& requested) {
     for (const auto type : requested) {
         if (type == T::ALL) {
             std::vector<WindowsSystemInfoType> all;
@@ -72,9 +91,9 @@ const std::vector<WindowsSystemInfoType>& overviewCategories() {
 
 const std::vector<WindowsSystemInfoType>& detailCategories() {
     static const std::vector<WindowsSystemInfoType> list = {
-        T::CPU,     T::Motherboard,     T::Memory,  T::Disk,           T::Audio,
-        T::GPU,     T::Network,         T::OperatingSystem, T::Monitor, T::DiskController,
-        T::Bluetooth, T::AHCI,          T::HPET,    T::SecureBoot,     T::CSM,
+        T::CPU,     T::Motherboard,     T::Memory,  T::Disk,           T::Audio,     T::GPU,
+        T::Network, T::OperatingSystem, T::Monitor, T::DiskController, T::Bluetooth, T::AHCI,
+        T::HPET,    T::SecureBoot,      T::CSM,
     };
     return list;
 }

@@ -56,7 +56,8 @@ std::optional<WindowsSystemInfoType> categoryFromKey(std::string_view key);
 
 // A list holding ALL stands for the 21 other categories in index order, whatever else it
 // held; any other list is kept as it is.
-std::vector<WindowsSystemInfoType> expandCategories(const std::vector<WindowsSystemInfoType>& requested);
+std::vector<WindowsSystemInfoType>
+expandCategories(const std::vector<WindowsSystemInfoType>& requested);
 
 // The categories a tab requests: the overview tab's eleven or the detail tab's fifteen.
 const std::vector<WindowsSystemInfoType>& overviewCategories();

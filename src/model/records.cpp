@@ -113,8 +113,7 @@ std::optional<KeyedMap<Record>> keyedMap(const Json& parent, std::string_view ke
     return map;
 }
 
-template <typename Record>
-std::optional<Record> record(const Json& parent, std::string_view key) {
+template <typename Record> std::optional<Record> record(const Json& parent, std::string_view key) {
     const Json* value = object(parent, key);
     if (!value) {
         return std::nullopt;
@@ -122,13 +121,11 @@ std::optional<Record> record(const Json& parent, std::string_view key) {
     return Record::fromJson(*value);
 }
 
-template <typename T>
-Json orNull(const std::optional<T>& value) {
+template <typename T> Json orNull(const std::optional<T>& value) {
     return value ? Json(*value) : Json(nullptr);
 }
 
-template <typename Record>
-Json listJson(const std::vector<Record>& records) {
+template <typename Record> Json listJson(const std::vector<Record>& records) {
     Json array = Json::array();
     for (const auto& r : records) {
         array.push_back(r.toJson());
@@ -136,8 +133,7 @@ Json listJson(const std::vector<Record>& records) {
     return array;
 }
 
-template <typename Record>
-Json mapJson(const KeyedMap<Record>& map) {
+template <typename Record> Json mapJson(const KeyedMap<Record>& map) {
     Json result = Json::object();
     for (const auto& [key, value] : map) {
         result[key] = value.toJson();

@@ -27,12 +27,13 @@ using OptText = std::optional<std::string>;
 using OptInt = std::optional<std::int64_t>;
 
 // Entries keyed by device or monitor name, kept in insertion order.
-template <typename T>
-class KeyedMap {
+template <typename T> class KeyedMap {
 public:
     using Entry = std::pair<std::string, T>;
 
-    void insert(std::string key, T value) { entries_.emplace_back(std::move(key), std::move(value)); }
+    void insert(std::string key, T value) {
+        entries_.emplace_back(std::move(key), std::move(value));
+    }
     const T* find(std::string_view key) const {
         for (const auto& entry : entries_) {
             if (entry.first == key) {

@@ -8,7 +8,9 @@ namespace {
 std::FILE* diagnosticStream = nullptr;
 }
 
-void setDiagnosticStream(std::FILE* stream) { diagnosticStream = stream; }
+void setDiagnosticStream(std::FILE* stream) {
+    diagnosticStream = stream;
+}
 
 void writeDiagnostic(std::string_view prefix, std::string_view text) {
     std::FILE* out = diagnosticStream ? diagnosticStream : stdout;

@@ -49,8 +49,8 @@ std::vector<Json> decodeRecordList(const RunResult& result, Trim trim, bool logU
     if (result.exitCode != 0) {
         return {};
     }
-    const std::string_view text =
-        trim == Trim::Yes ? trimWhitespace(result.standardOutput) : std::string_view(result.standardOutput);
+    const std::string_view text = trim == Trim::Yes ? trimWhitespace(result.standardOutput)
+                                                    : std::string_view(result.standardOutput);
     if (text.starts_with('[')) {
         Json parsed = Json::parse(text);
         if (!parsed.is_array()) {

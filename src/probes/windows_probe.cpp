@@ -7,10 +7,14 @@ const std::vector<PnpEntity> kNoEntities;
 }
 
 PnpBuckets::PnpBuckets() {
-    for (const char* name : {"CPU", "Motherboard", "Display", "Monitor", "Net", "Memory", "Storage",
-                             "Disk", "MEDIA", "AudioEndpoint", "USB", "HIDClass", "Keyboard",
-                             "Mouse", "HDC", "SCSIAdapter", "Biometric", "Bluetooth", "SDHost",
-                             "MTD", "OperatingSystem", "System"}) {
+    for (const char* name : {"CPU",           "Motherboard", "Display",
+                             "Monitor",       "Net",         "Memory",
+                             "Storage",       "Disk",        "MEDIA",
+                             "AudioEndpoint", "USB",         "HIDClass",
+                             "Keyboard",      "Mouse",       "HDC",
+                             "SCSIAdapter",   "Biometric",   "Bluetooth",
+                             "SDHost",        "MTD",         "OperatingSystem",
+                             "System"}) {
         buckets_.emplace_back(name, std::vector<PnpEntity>{});
     }
 }

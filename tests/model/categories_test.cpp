@@ -34,10 +34,9 @@ TEST(Categories, AllExpandsToTheOther21InIndexOrderWhateverElseWasAsked) {
 }
 
 TEST(Categories, TabListsInTheirOrder) {
-    EXPECT_EQ(overviewCategories(), (std::vector<T>{T::CPU, T::Motherboard, T::Memory, T::Disk,
-                                                     T::Audio, T::GPU, T::Network,
-                                                     T::OperatingSystem, T::AHCI, T::SecureBoot,
-                                                     T::CSM}));
+    EXPECT_EQ(overviewCategories(),
+              (std::vector<T>{T::CPU, T::Motherboard, T::Memory, T::Disk, T::Audio, T::GPU,
+                              T::Network, T::OperatingSystem, T::AHCI, T::SecureBoot, T::CSM}));
     EXPECT_EQ(detailCategories().size(), 15u);
     EXPECT_EQ(detailCategories()[8], T::Monitor);
     EXPECT_EQ(detailCategories()[12], T::HPET);

@@ -22,7 +22,8 @@ QCoro::Task<ProcessResult> ScriptedProcessRunner::run(QString program, QStringLi
     calls.push_back({program, arguments});
     timeLimits.push_back(timeLimit);
     if (failToStart_) {
-        throw ProcessStartError("cannot start " + program.toStdString() + ": No such file or directory");
+        throw ProcessStartError("cannot start " + program.toStdString() +
+                                ": No such file or directory");
     }
     const std::string script = arguments.isEmpty() ? std::string() : arguments.last().toStdString();
     for (const auto& rule : rules_) {

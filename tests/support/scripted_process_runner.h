@@ -16,7 +16,9 @@ public:
         QString program;
         QStringList arguments;
         // The last argument, which for PowerShell is the script.
-        std::string script() const { return arguments.isEmpty() ? std::string() : arguments.last().toStdString(); }
+        std::string script() const {
+            return arguments.isEmpty() ? std::string() : arguments.last().toStdString();
+        }
     };
 
     // The first rule whose needle occurs in the last argument answers. delay lets a test hold

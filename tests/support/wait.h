@@ -12,8 +12,7 @@ namespace quelbo::test {
 
 // Drives a task to its end on a local event loop and returns its value or rethrows its error.
 // Use this instead of QCoro::waitFor, which in QCoro 0.8 never returns when the task throws.
-template <typename T>
-T waitFor(QCoro::Task<T> task) {
+template <typename T> T waitFor(QCoro::Task<T> task) {
     QEventLoop loop;
     bool done = false;
     std::exception_ptr error;

@@ -1,0 +1,293 @@
+#include "detection/hardware_info_service.h"
+#include "detection/tab_detection.h"
+
+#include "support/scripted_process_runner.h"
+#include "support/wait.h"
+
+#include <QCoreApplication>
+#include <QCoroTimer>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+
+namespace quelbo {
+namespace {
+
+using namespace std::chrono_literals;
+using T = WindowsSystemInfoType;
+
+QCoro::Task<void> sleepFor(std::chrono::milliseconds duration) {
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.start(duration);
+    co_await timer;
+}
+
+// Category operations that log when they start and end, answer after a chosen delay and can
+// be told to fail.
+struct FakeProbes {
+    std::vector<std::string> log;
+    std::map<T, std::chrono::milliseconds> delays;
+    std::map<T, Json> values;
+    std::map<T, std::string> failures;
+    int inventories = 0;
+    std::string inventoryFailure;
+
+    CategoryOperations operations() {
+        CategoryOperations ops;
+        ops.enumeratePnp = [this](WindowsProbe&) -> QCoro::Task<void> {
+            ++inventories;
+            co_await sleepFor(5ms);
+            if (!inventoryFailure.empty()) {
+                throw std::runtime_error(inventoryFailure);
+            }
+        };
+        for (std::size_t i = 1; i < kCategoryCount; ++i) {
+            const auto type = static_cast<T>(i);
+            ops.byIndex[i] = [this, type](WindowsProbe&) -> QCoro::Task<Json> {
+                const std::string key(categoryKey(type));
+                log.push_back("start " + key);
+                const auto delay = delays.count(type) ? delays[type] : 1ms;
+                co_await sleepFor(delay);
+                log.push_back("end " + key);
+                if (failures.count(type)) {
+                    throw std::runtime_error(failures[type]);
+                }
+                co_return values.count(type) ? values[type] : Json(nullptr);
+            };
+        }
+        return ops;
+    }
+};
+
+class Coordinator : public testing::Test {
+protected:
+    void SetUp() override {
+        QObject::connect(&service.statusFeed(), &StatusFeed::status,
+                         [this](const QString& text) { statuses.push_back(text.toStdString()); });
+    }
+
+    // Lets queued status texts arrive.
+    void drain() { test::spinEventLoop(20ms); }
+
+    test::ScriptedProcessRunner processes;
+    FakeProbes probes;
+    HardwareInfoService service{processes, probes.operations()};
+    std::vector<std::string> statuses;
+};
+
+std::vector<std::string> expectedRun(std::vector<std::string> categoryLines) {
+    std::vector<std::string> lines = {"初始化硬件信息", "开始查询硬件信息", "开始查询PnP设备信息",
+                                      "PnP设备信息获取完成"};
+    lines.insert(lines.end(), categoryLines.begin(), categoryLines.end());
+    lines.insert(lines.end(), {"所有硬件信息处理完成", "硬件信息查询完成,已缓存",
+                               "硬件信息初始化完成，清理资源"});
+    return lines;
+}
+
+TEST_F(Coordinator, StartsEveryCategoryBeforeAnyEndsTimesThemAndCachesTheSnapshot) {
+    probes.delays[T::CPU] = 120ms;
+    probes.delays[T::GPU] = 10ms;
+    probes.values[T::CPU] = Json::parse(R"([{"Name": "Intel(R) Core(TM) i9-13900K"}])");
+    probes.values[T::AHCI] = true;
+
+    EXPECT_FALSE(test::waitFor(service.awaitPending()));
+    test::waitFor(service.detect({T::CPU, T::GPU, T::AHCI}, false, "kSystemInfoKey"));
+    drain();
+
+    ASSERT_EQ(probes.log.size(), 6u);
+    EXPECT_EQ(std::vector<std::string>(probes.log.begin(), probes.log.begin() + 3),
+              (std::vector<std::string>{"start CPU", "start GPU", "start AHCI"}));
+    // Category texts come in finishing order.
+    EXPECT_EQ(statuses,
+              expectedRun({"AHCI信息查询已完成", "GPU信息查询已完成", "CPU信息查询已完成"}));
+
+    const Json times = service.operationTimes("kSystemInfoKey");
+    EXPECT_EQ(times.size(), 3u);
+    EXPECT_GE(times["CPU"].get<int>(), 100);
+    EXPECT_LT(times["GPU"].get<int>(), times["CPU"].get<int>());
+
+    const auto snapshot = service.cachedSnapshot("kSystemInfoKey");
+    ASSERT_TRUE(snapshot);
+    ASSERT_TRUE(snapshot->cpu.has_value());
+    EXPECT_EQ(snapshot->cpu->at(0).name, "Intel(R) Core(TM) i9-13900K");
+    EXPECT_EQ(snapshot->ahci, true);
+    // A probe that answers null leaves the category absent but still timed.
+    EXPECT_FALSE(snapshot->gpu.has_value());
+    EXPECT_TRUE(test::waitFor(service.awaitPending()));
+    EXPECT_FALSE(service.cachedSnapshot("kSystemInfoOverviewKey"));
+}
+
+TEST_F(Coordinator, ASecondRequestForTheSameKeyJoinsTheRunningDetection) {
+    probes.delays[T::CPU] = 60ms;
+    auto first = service.detect({T::CPU}, true, "kSystemInfoOverviewKey");
+    test::waitFor(service.detect({T::CPU}, true, "kSystemInfoOverviewKey"));
+    EXPECT_FALSE(service.cachedSnapshot("kSystemInfoOverviewKey"));
+    // The joining caller waits for the running detection through awaitPending.
+    EXPECT_TRUE(test::waitFor(service.awaitPending()));
+    EXPECT_TRUE(service.cachedSnapshot("kSystemInfoOverviewKey"));
+    test::waitFor(std::move(first));
+    drain();
+
+    EXPECT_EQ(probes.inventories, 1);
+    EXPECT_EQ(probes.log, (std::vector<std::string>{"start CPU", "end CPU"}));
+    // The first detection has reached its inventory when the second request arrives.
+    ASSERT_GE(statuses.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(statuses.begin(), statuses.begin() + 5),
+              (std::vector<std::string>{"初始化硬件信息", "开始查询硬件信息", "开始查询PnP设备信息",
+                                        "初始化硬件信息", "硬件信息正在查询中..."}));
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(), "开始查询硬件信息"), 1);
+}
+
+TEST_F(Coordinator, AFailingCategoryLeavesTheOthersIntact) {
+    probes.failures[T::GPU] = "Invalid argument: not hexadecimal";
+    probes.values[T::Memory] = Json::parse(R"([{"Capacity": 17179869184}])");
+    test::waitFor(service.detect({T::GPU, T::Memory}, false, "kSystemInfoKey"));
+    drain();
+
+    EXPECT_EQ(statuses, expectedRun({"GPU信息查询失败: Invalid argument: not hexadecimal",
+                                     "Memory信息查询已完成"}));
+    const Json times = service.operationTimes("kSystemInfoKey");
+    EXPECT_FALSE(times.contains("GPU"));
+    EXPECT_TRUE(times.contains("Memory"));
+    EXPECT_EQ(service.cachedSnapshot("kSystemInfoKey")->memory->size(), 1u);
+}
+
+TEST_F(Coordinator, AFailedDetectionReportsPropagatesAndLeavesTheKeyFree) {
+    probes.inventoryFailure = "inventory broke";
+    auto running = service.detect({T::CPU}, false, "kSystemInfoKey");
+    EXPECT_THROW(test::waitFor(service.awaitPending()), std::runtime_error);
+    EXPECT_THROW(test::waitFor(std::move(running)), std::runtime_error);
+    drain();
+    ASSERT_GE(statuses.size(), 2u);
+    EXPECT_EQ(statuses[statuses.size() - 2], "获取硬件信息失败: inventory broke");
+    EXPECT_EQ(statuses.back(), "硬件信息初始化完成，清理资源");
+    EXPECT_FALSE(service.cachedSnapshot("kSystemInfoKey"));
+
+    probes.inventoryFailure.clear();
+    test::waitFor(service.detect({T::CPU}, false, "kSystemInfoKey"));
+    EXPECT_EQ(probes.inventories, 2);
+    EXPECT_TRUE(service.cachedSnapshot("kSystemInfoKey"));
+}
+
+TEST_F(Coordinator, AResultThatDoesNotDecodeFailsTheDetectionAndKeepsTheOldSnapshot) {
+    probes.values[T::Memory] = Json::parse(R"([{"Capacity": "16 GB"}])");
+    test::waitFor(service.detect({T::CPU}, false, "kSystemInfoKey"));
+    const auto before = service.cachedSnapshot("kSystemInfoKey");
+    EXPECT_THROW(test::waitFor(service.detect({T::Memory}, false, "kSystemInfoKey")), DecodeError);
+    EXPECT_EQ(service.cachedSnapshot("kSystemInfoKey"), before);
+}
+
+TEST_F(Coordinator, AllAsksForTheOther21CategoriesInIndexOrder) {
+    probes.values[T::Biometric] =
+        Json::parse(R"({"Goodix fingerprint": {"Device ID": "27C6-5395"}})");
+    probes.values[T::BIOS] = Json::parse(R"({"Name": "1.0"})");
+    test::waitFor(service.detect({T::CPU, T::ALL}, false, "kSystemInfoKey"));
+    drain();
+    std::vector<std::string> started;
+    for (const auto& line : probes.log) {
+        if (line.starts_with("start ")) {
+            started.push_back(line.substr(6));
+        }
+    }
+    ASSERT_EQ(started.size(), 21u);
+    EXPECT_EQ(started.front(), "BIOS");
+    EXPECT_EQ(started.back(), "CSM");
+    EXPECT_EQ(statuses[1], "需要获取所有硬件信息，更新所需信息列表");
+    EXPECT_EQ(service.operationTimes("kSystemInfoKey").size(), 21u);
+    EXPECT_TRUE(service.cachedSnapshot("kSystemInfoKey")->bios.has_value());
+}
+
+TEST_F(Coordinator, ACategoryWithoutAProbeIsReportedAsFailed) {
+    CategoryOperations none;
+    HardwareInfoService bare(processes, none);
+    std::vector<std::string> lines;
+    QObject::connect(&bare.statusFeed(), &StatusFeed::status,
+                     [&lines](const QString& text) { lines.push_back(text.toStdString()); });
+    test::waitFor(bare.detect({T::Monitor}, false, "kSystemInfoKey"));
+    drain();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Monitor信息查询失败: 暂不支持此类信息的查询"),
+              lines.end());
+    EXPECT_FALSE(bare.cachedSnapshot("kSystemInfoKey")->monitor.has_value());
+}
+
+TEST_F(Coordinator, ForgetDuringADetectionDropsOnlyTheCachedSnapshot) {
+    test::waitFor(service.detect({T::CPU}, false, "kSystemInfoKey"));
+    ASSERT_TRUE(service.cachedSnapshot("kSystemInfoKey"));
+    probes.delays[T::CPU] = 50ms;
+    auto running = service.detect({T::CPU}, false, "kSystemInfoKey");
+    service.forget("kSystemInfoKey");
+    EXPECT_FALSE(service.cachedSnapshot("kSystemInfoKey"));
+    test::waitFor(std::move(running));
+    EXPECT_TRUE(service.cachedSnapshot("kSystemInfoKey"));
+}
+
+TEST_F(Coordinator, TwoKeysDetectSideBySideAndAwaitPendingWaitsForBoth) {
+    probes.delays[T::Monitor] = 80ms;
+    auto detail = service.detect({T::Monitor}, false, "kSystemInfoKey");
+    test::waitFor(service.detect({T::CPU}, true, "kSystemInfoOverviewKey"));
+    EXPECT_FALSE(service.cachedSnapshot("kSystemInfoKey"));
+    EXPECT_TRUE(test::waitFor(service.awaitPending()));
+    EXPECT_TRUE(service.cachedSnapshot("kSystemInfoKey"));
+    test::waitFor(std::move(detail));
+}
+
+// Records what the tab steps keep, instead of the preferences and the Desktop.
+struct RecordingKeeper : SnapshotKeeper {
+    std::vector<std::string> events;
+    void storeSnapshot(const std::string& key, const SystemSnapshot&) override {
+        events.push_back("store " + key);
+    }
+    void removeStoredSnapshot(const std::string& key) override {
+        events.push_back("remove " + key);
+    }
+    void startReport(const std::string& key, std::shared_ptr<const SystemSnapshot>) override {
+        events.push_back("report " + key);
+    }
+};
+
+TEST_F(Coordinator, RedetectClearsThePageThenShowsStoresAndReportsTheNewSnapshot) {
+    auto session = std::make_shared<TabSession>("kSystemInfoOverviewKey");
+    RecordingKeeper keeper;
+    test::waitFor(runTabDetection(session, service, keeper));
+    const auto first = session->snapshot();
+    ASSERT_TRUE(first);
+    session->appendStatusLine("old");
+
+    probes.delays[T::CPU] = 40ms;
+    bool sawEmptyPage = false;
+    session->onChanged = [&] {
+        sawEmptyPage |= !session->snapshot() && session->statusLines().empty();
+    };
+    testing::internal::CaptureStdout();
+    test::waitFor(redetect(session, service, keeper));
+    const std::string console = testing::internal::GetCapturedStdout();
+
+    EXPECT_TRUE(sawEmptyPage);
+    ASSERT_TRUE(session->snapshot());
+    EXPECT_NE(session->snapshot(), first);
+    EXPECT_EQ(keeper.events, (std::vector<std::string>{
+                                 "store kSystemInfoOverviewKey", "report kSystemInfoOverviewKey",
+                                 "remove kSystemInfoOverviewKey", "store kSystemInfoOverviewKey",
+                                 "report kSystemInfoOverviewKey"}));
+    EXPECT_TRUE(console.starts_with("kSystemInfoOverviewKey查询硬件信息耗时: ")) << console;
+    EXPECT_TRUE(console.ends_with(" ms\n")) << console;
+    // The overview tab asked for its eleven categories with the overview flag.
+    EXPECT_EQ(probes.log.size(), 2u * 2u * 11u);
+}
+
+TEST_F(Coordinator, AFailedTabDetectionKeepsThePageWaitingAndKeepsNothing) {
+    auto session = std::make_shared<TabSession>("kSystemInfoKey");
+    RecordingKeeper keeper;
+    probes.inventoryFailure = "no PowerShell";
+    EXPECT_THROW(test::waitFor(redetect(session, service, keeper)), std::runtime_error);
+    EXPECT_FALSE(session->snapshot());
+    EXPECT_EQ(keeper.events, (std::vector<std::string>{"remove kSystemInfoKey"}));
+}
+
+} // namespace
+} // namespace quelbo

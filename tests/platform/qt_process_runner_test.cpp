@@ -1,0 +1,72 @@
+#include "platform/native_console.h"
+#include "platform/process_runner.h"
+#include "support/wait.h"
+
+#include <QCoroTask>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace quelbo {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(QtProcessRunner, CollectsExitCodeAndBothStreamsSeparately) {
+    QtProcessRunner runner;
+    const auto result =
+        test::waitFor(runner.run("sh", {"-c", "printf 'out\\n'; printf 'err' >&2; exit 4"}, 10s));
+    EXPECT_EQ(result.exitCode, 4);
+    EXPECT_EQ(result.standardOutput, "out\n");
+    EXPECT_EQ(result.standardError, "err");
+    EXPECT_FALSE(result.timedOut);
+}
+
+TEST(QtProcessRunner, LargeOutputOnBothStreamsDoesNotStall) {
+    QtProcessRunner runner;
+    const auto result = test::waitFor(runner.run(
+        "sh",
+        {"-c", "head -c 300000 /dev/zero | tr '\\0' a; head -c 300000 /dev/zero | tr '\\0' b >&2"},
+        20s));
+    EXPECT_EQ(result.standardOutput.size(), 300000u);
+    EXPECT_EQ(result.standardError.size(), 300000u);
+}
+
+TEST(QtProcessRunner, AMissingProgramFailsToStart) {
+    QtProcessRunner runner;
+    EXPECT_THROW(test::waitFor(runner.run("quelbo-no-such-program", {}, 5s)), ProcessStartError);
+}
+
+TEST(QtProcessRunner, ARunPastItsTimeLimitIsKilledAndReportedAsFailed) {
+    QtProcessRunner runner;
+    const auto started = std::chrono::steady_clock::now();
+    const auto result = test::waitFor(runner.run("sh", {"-c", "echo partial; sleep 30"}, 300ms));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
+    EXPECT_TRUE(result.timedOut);
+    EXPECT_NE(result.exitCode, 0);
+}
+
+TEST(ConsoleText, InvalidBytesBecomeReplacementCharacters) {
+    struct Case {
+        std::string in;
+        std::string out;
+    };
+    const Case cases[] = {
+        {"plain", "plain"},
+        {"\xE4\xB8\x93\xE4\xB8\x9A\xE7\x89\x88", "专业版"},
+        {"a\xFF"
+         "b",
+         "a\xEF\xBF\xBD"
+         "b"},
+        {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},                 // overlong
+        {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"}, // surrogate
+        {"end\xE4\xB8", "end\xEF\xBF\xBD\xEF\xBF\xBD"},           // cut short
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(native::consoleBytesToUtf8(c.in), c.out);
+    }
+}
+
+} // namespace
+} // namespace quelbo

@@ -1,0 +1,148 @@
+#include "probes/powershell_runner.h"
+
+#include "support/scripted_process_runner.h"
+#include "support/wait.h"
+
+#include <QCoroTask>
+
+#include <gtest/gtest.h>
+
+namespace quelbo {
+namespace {
+
+RunResult output(std::string text, int exitCode = 0) {
+    RunResult result;
+    result.exitCode = exitCode;
+    result.standardOutput = std::move(text);
+    return result;
+}
+
+TEST(PowerShellRunner, RunsPowerShellWithTheScriptAsOneArgumentAndDecodesOutput) {
+    test::ScriptedProcessRunner processes;
+    ProcessResult canned;
+    canned.exitCode = 3;
+    canned.standardOutput = "caf\xC3\xA9 \xFF\r\n";
+    canned.standardError = "warn";
+    processes.answer("Get-CimInstance", canned);
+    PowerShellRunner runner(processes);
+
+    const std::string script = "Get-CimInstance -ClassName Win32_BIOS |\n  ConvertTo-Json";
+    const RunResult result = test::waitFor(runner.run(script));
+
+    ASSERT_EQ(processes.calls.size(), 1u);
+    EXPECT_EQ(processes.calls[0].program, "powershell");
+    EXPECT_EQ(processes.calls[0].arguments,
+              (QStringList{"-Command", QString::fromStdString(script)}));
+    EXPECT_EQ(processes.timeLimits[0], kPowerShellTimeLimit);
+    EXPECT_EQ(result.exitCode, 3);
+    EXPECT_EQ(result.standardOutput, "caf\xC3\xA9 \xEF\xBF\xBD\r\n");
+    EXPECT_EQ(result.standardError, "warn");
+}
+
+TEST(PowerShellRunner, AStartFailurePropagatesAndATimeoutIsAFailedRun) {
+    test::ScriptedProcessRunner missing;
+    missing.failToStart();
+    PowerShellRunner failing(missing);
+    EXPECT_THROW(test::waitFor(failing.run("1")), ProcessStartError);
+
+    test::ScriptedProcessRunner slow;
+    ProcessResult killed;
+    killed.timedOut = true;
+    killed.exitCode = 0;
+    killed.standardOutput = "[";
+    slow.answer("Get-PhysicalDisk", killed);
+    PowerShellRunner runner(slow);
+    const RunResult result = test::waitFor(runner.run("Get-PhysicalDisk"));
+    EXPECT_NE(result.exitCode, 0);
+    EXPECT_NE(result.standardError.find("120 seconds"), std::string::npos);
+    EXPECT_TRUE(decodeRecordList(result).empty());
+}
+
+TEST(PowerShellDecoding, RecordList) {
+    const std::string two = "[\r\n    {\r\n        \"Name\":  \"A\"\r\n    },\r\n    {\r\n        "
+                            "\"Name\":  \"B\"\r\n    }\r\n]\r\n";
+    EXPECT_TRUE(decodeRecordList(output("[]")).empty());
+    EXPECT_TRUE(decodeRecordList(output("[\r\n\r\n]\r\n")).empty());
+
+    const auto one =
+        decodeRecordList(output("{\r\n    \"Name\":  \"PCI\\\\VEN_8086\\u0026DEV_A370\"\r\n}\r\n"));
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_EQ(one[0]["Name"], "PCI\\VEN_8086&DEV_A370");
+
+    const auto both = decodeRecordList(output(two));
+    ASSERT_EQ(both.size(), 2u);
+    EXPECT_EQ(both[0]["Name"], "A");
+    EXPECT_EQ(both[1]["Name"], "B");
+
+    // A leading blank line: recognised only by the trimming decoders.
+    EXPECT_EQ(decodeRecordList(output("\r\n" + two)).size(), 2u);
+    EXPECT_TRUE(decodeRecordList(output("\r\n" + two), Trim::No).empty());
+
+    EXPECT_TRUE(decodeRecordList(output(two, 1)).empty());
+    EXPECT_THROW(decodeRecordList(output("[\r\n    {\r\n")), Json::exception);
+}
+
+TEST(PowerShellDecoding, RecordListLogsUnexpectedOutputOnlyWhenAsked) {
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(decodeRecordList(output("WARNING: slow\r\n")).empty());
+    EXPECT_TRUE(decodeRecordList(output(""), Trim::Yes, true).empty());
+    EXPECT_TRUE(decodeRecordList(output("WARNING: slow\r\n"), Trim::Yes, true).empty());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Unexpected output format: \nUnexpected output format: WARNING: slow\n");
+}
+
+TEST(PowerShellDecoding, SingleRecord) {
+    EXPECT_EQ(decodeSingleRecord(
+                  output("{\r\n    \"Caption\":  \"Microsoft Windows 11 专业版\"\r\n}\r\n"),
+                  "x")["Caption"],
+              "Microsoft Windows 11 专业版");
+    EXPECT_THROW(decodeSingleRecord(output(""), "x"), Json::exception);
+    EXPECT_THROW(decodeSingleRecord(output("[]"), "x"), std::runtime_error);
+
+    RunResult failed = output("", 1);
+    failed.standardError = "Access denied";
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(decodeSingleRecord(failed, "Error querying WMI data: ").empty());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error querying WMI data: Access denied\n");
+}
+
+TEST(PowerShellDecoding, Flag) {
+    struct Case {
+        std::string out;
+        int exitCode;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"1\r\n", 0, true}, {" 1 ", 0, true},    {"0\r\n", 0, false}, {"True", 0, false},
+        {"", 0, false},     {"1\r\n", 1, false}, {"11", 0, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(decodeFlag(output(c.out, c.exitCode)), c.expected)
+            << "'" << c.out << "' exit " << c.exitCode;
+    }
+}
+
+TEST(PowerShellQuoting, DoublesEveryKindOfSingleQuote) {
+    struct Case {
+        std::string text;
+        std::string literal;
+    };
+    const Case cases[] = {
+        {R"(PCI\VEN_8086&DEV_A370\3&11583659&0&A3)", R"('PCI\VEN_8086&DEV_A370\3&11583659&0&A3')"},
+        {"", "''"},
+        {"a'b", "'a''b'"},
+        {"a\u2018b", "'a\u2018\u2018b'"},
+        {"a\u2019b", "'a\u2019\u2019b'"},
+        {"a\u201Ab", "'a\u201A\u201Ab'"},
+        {"a\u201Bb", "'a\u201B\u201Bb'"},
+        // Double quotes, dollar signs and back-ticks mean nothing inside single quotes.
+        {"\u201C$(x)`\"", "'\u201C$(x)`\"'"},
+        {"x'; Remove-Item C:\\ -Recurse; '", "'x''; Remove-Item C:\\ -Recurse; '''"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(powerShellLiteral(c.text), c.literal) << c.text;
+    }
+}
+
+} // namespace
+} // namespace quelbo

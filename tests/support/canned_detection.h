@@ -1,0 +1,82 @@
+#pragma once
+
+// Category operations that answer from a canned machine instead of running probes, for tests
+// of everything above the coordinator. Header-only.
+
+#include "model/categories.h"
+#include "model/json.h"
+#include "probes/windows_probe.h"
+
+#include <QCoroTimer>
+#include <QTimer>
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <stdexcept>
+
+namespace quelbo::test {
+
+struct CannedMachine {
+    // Category -> the value its probe returns; a category without an answer fails.
+    std::map<WindowsSystemInfoType, Json> answers;
+    // Holds each detection's PnP step open this long (served by a timer on the event loop).
+    std::chrono::milliseconds pnpDelay{0};
+    bool failPnp = false;
+
+    int pnpRuns = 0;
+    std::map<WindowsSystemInfoType, int> queries;
+};
+
+inline QCoro::Task<void> cannedPnp(std::shared_ptr<CannedMachine> machine) {
+    ++machine->pnpRuns;
+    if (machine->pnpDelay.count() > 0) {
+        QTimer timer;
+        timer.setSingleShot(true);
+        timer.start(machine->pnpDelay);
+        co_await timer;
+    }
+    if (machine->failPnp) {
+        throw std::runtime_error("PnP inventory failed");
+    }
+}
+
+inline QCoro::Task<Json> cannedCategory(std::shared_ptr<CannedMachine> machine,
+                                        WindowsSystemInfoType category) {
+    ++machine->queries[category];
+    const auto it = machine->answers.find(category);
+    if (it == machine->answers.end()) {
+        throw std::runtime_error("no canned answer");
+    }
+    co_return it->second;
+}
+
+inline CategoryOperations cannedOperations(std::shared_ptr<CannedMachine> machine) {
+    CategoryOperations operations;
+    operations.enumeratePnp = [machine](WindowsProbe&) { return cannedPnp(machine); };
+    for (std::size_t index = 1; index < kCategoryCount; ++index) {
+        const auto category = static_cast<WindowsSystemInfoType>(index);
+        operations.byIndex[index] = [machine, category](WindowsProbe&) {
+            return cannedCategory(machine, category);
+        };
+    }
+    return operations;
+}
+
+// A small machine: one processor, a board, the operating system and the firmware flags.
+inline std::shared_ptr<CannedMachine> smallMachine() {
+    auto machine = std::make_shared<CannedMachine>();
+    machine->answers[WindowsSystemInfoType::CPU] =
+        Json::array({Json{{"Manufacturer", "GenuineIntel"},
+                          {"Name", "Intel(R) Core(TM) i5-9400"},
+                          {"NumberOfCores", 6}}});
+    machine->answers[WindowsSystemInfoType::Motherboard] =
+        Json{{"Manufacturer", "ASUSTeK"}, {"Product", "PRIME B360M-A"}};
+    machine->answers[WindowsSystemInfoType::OperatingSystem] =
+        Json{{"Caption", "Microsoft Windows 11 专业版"}, {"BuildNumber", "22631"}};
+    machine->answers[WindowsSystemInfoType::AHCI] = true;
+    machine->answers[WindowsSystemInfoType::SecureBoot] = false;
+    return machine;
+}
+
+} // namespace quelbo::test
