@@ -1,0 +1,31 @@
+#pragma once
+
+#include "model/json.h"
+#include "probes/powershell_runner.h"
+
+#include <QCoroTask>
+
+#include <optional>
+#include <string>
+
+namespace quelbo {
+
+// Asks Windows for one device's location paths, PCI subclass and bus-reported description, and
+// gives a map with "ACPI Path" and "PCI Path" when a location path yields them, and "SubClass"
+// (decimal text) and "Description" when Windows printed them. An empty ID gives an empty map
+// without starting PowerShell. Throws std::runtime_error ("Failed to get device info: " and
+// the standard error text) on a non-zero exit code, and fails on output that is not a JSON
+// object or on a malformed PCI location path (std::invalid_argument).
+QCoro::Task<Json> queryDeviceProperties(PowerShellRunner& powerShell, std::string instanceId);
+
+// The instance ID of the device's parent, as PowerShell prints it without surrounding white
+// space (possibly empty); nothing when the query fails. Never throws: failures are written as
+// a diagnostic line.
+QCoro::Task<std::optional<std::string>> queryParentDevice(PowerShellRunner& powerShell,
+                                                          std::string instanceId);
+
+// The script texts, for the stand-in PowerShell and for tests.
+std::string devicePropertiesScript(std::string_view instanceId);
+std::string parentDeviceScript(std::string_view instanceId);
+
+} // namespace quelbo
