@@ -1,0 +1,70 @@
+#pragma once
+
+#include "model/json.h"
+#include "model/records.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace quelbo {
+
+// The marker of anything GPU identification cannot tell.
+inline constexpr std::string_view kGpuUnknown = "未知";
+inline constexpr std::string_view kIntegratedGpu = "核心显卡";
+inline constexpr std::string_view kDiscreteGpu = "独立显卡";
+
+// What a display adapter's device identifier tells: the keys and values a GPU entry takes over.
+struct GpuIdentification {
+    std::string manufacturer;
+    std::string codename;
+    std::string deviceId;
+    std::string deviceType;
+
+    // {"Manufacturer", "Codename", "Device ID", "Device Type"} in that order.
+    Json toJson() const;
+    bool operator==(const GpuIdentification&) const = default;
+};
+
+enum class GpuKind { Integrated, Discrete };
+
+// Device-part prefixes (up to four; unused slots empty) that give a codename and a kind.
+struct GpuPrefixRule {
+    std::array<std::string_view, 4> prefixes;
+    std::string_view codename;
+    GpuKind kind;
+};
+std::span<const GpuPrefixRule> amdGpuPrefixRules();
+std::span<const GpuPrefixRule> intelGpuPrefixRules();
+
+// One Nvidia device ID and its chip code (the first word of the device's name).
+struct NvidiaGpuRow {
+    std::uint32_t deviceId;
+    std::string_view chip;
+};
+// The device IDs of one architecture; the codename carries the architecture word.
+struct NvidiaArchitectureTable {
+    std::string_view architecture;
+    std::span<const NvidiaGpuRow> rows;
+};
+// Curie, Tesla, Fermi, Kepler, Maxwell, Pascal and Nvidia (Turing and later), in the order they
+// are tried. No device ID stands in two tables.
+std::span<const NvidiaArchitectureTable> nvidiaArchitectureTables();
+
+// Identifies display adapters by vendor and device ID. Stateless; the tables are constants.
+class GpuIdentifier {
+public:
+    // identifier: "VVVV-DDDD" with the vendor in upper case as Windows gives it (8086, 1002,
+    // 10DE); any other vendor, or a lower-case one, is unknown. Never fails.
+    GpuIdentification identifyGpu(std::string_view identifier) const;
+};
+
+// The adapter the firmware settings and the compatibility verdict refer to: the first discrete
+// one in list order, else the first integrated one (writing "未找到独立显卡"), else none (also
+// writing "未找到核心显卡"). An empty list gives none and writes nothing.
+std::optional<GpuDevice> choosePrimaryGpu(const GpuList& gpus);
+
+} // namespace quelbo
