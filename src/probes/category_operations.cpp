@@ -2,11 +2,13 @@
 
 #include "platform/cpuid.h"
 #include "probes/platform_probes.h"
+#include "probes/pnp_inventory.h"
 
 namespace quelbo {
 
 CategoryOperations windowsCategoryOperations() {
     CategoryOperations operations;
+    operations.enumeratePnp = enumeratePnpDevices;
     // Each probe registers its category here as it is written; a category without an entry is
     // reported by the coordinator as having no probe.
     operations.byIndex[categoryIndex(WindowsSystemInfoType::BIOS)] = queryBios;

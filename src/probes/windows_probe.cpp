@@ -44,6 +44,10 @@ void PnpBuckets::clear() {
 }
 
 WindowsProbe::WindowsProbe(bool overview, PowerShellRunner& powerShell)
-    : overview_(overview), powerShell_(powerShell) {}
+    : overview_(overview), powerShell_(powerShell) {
+    IdLists lists = loadIdLists();
+    pciIds = std::move(lists.pci);
+    usbIds = std::move(lists.usb);
+}
 
 } // namespace quelbo

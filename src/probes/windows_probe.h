@@ -1,5 +1,7 @@
 #pragma once
 
+#include "knowledge/gpu_identifier.h"
+#include "knowledge/id_lists.h"
 #include "model/categories.h"
 #include "model/json.h"
 #include "probes/powershell_runner.h"
@@ -55,6 +57,12 @@ public:
     PnpBuckets buckets;
     // Named by the PnP inventory from the platform controller's ID; read by the board probe.
     std::string chipset = "UNKNOWN";
+    // Identifies display adapters for the GPU probe and the PnP classification.
+    GpuIdentifier gpuIdentifier;
+    // The PCI and USB ID lists, parsed afresh when the probe is created (a few milliseconds),
+    // for naming devices that Windows leaves without a usable name.
+    IdList pciIds;
+    IdList usbIds;
 
 private:
     bool overview_;
