@@ -3,9 +3,37 @@
 #include <QCoroProcess>
 #include <QProcess>
 
+#include <coroutine>
 #include <memory>
 
 namespace quelbo {
+
+namespace {
+
+// Resumes once the process has left the Starting state, either running or failed.
+struct StartSettled {
+    QProcess* process;
+
+    bool await_ready() const { return process->state() != QProcess::Starting; }
+    void await_suspend(std::coroutine_handle<> handle) {
+        auto connection = std::make_shared<QMetaObject::Connection>();
+        *connection =
+            QObject::connect(process, &QProcess::stateChanged, process,
+                             [connection, handle, p = process](QProcess::ProcessState) {
+                                 if (p->state() == QProcess::Starting) {
+                                     return;
+                                 }
+                                 QObject::disconnect(*connection);
+                                 // Resumed from the event loop, not inside QProcess's
+                                 // own signal emission.
+                                 QMetaObject::invokeMethod(
+                                     p, [handle] { handle.resume(); }, Qt::QueuedConnection);
+                             });
+    }
+    void await_resume() const {}
+};
+
+} // namespace
 
 QCoro::Task<ProcessResult> QtProcessRunner::run(QString program, QStringList arguments,
                                                 std::chrono::milliseconds timeLimit) {
@@ -15,9 +43,11 @@ QCoro::Task<ProcessResult> QtProcessRunner::run(QString program, QStringList arg
     process->setProcessChannelMode(QProcess::SeparateChannels);
     process->setInputChannelMode(QProcess::ManagedInputChannel);
 
-    const bool started =
-        co_await qCoro(*process).start(program, arguments, QIODevice::ReadOnly, timeLimit);
-    if (!started) {
+    // Waits on the state itself rather than for a started signal: a program that cannot be
+    // started must fail at once, not after the whole time limit.
+    process->start(program, arguments, QIODevice::ReadOnly);
+    co_await StartSettled{process.get()};
+    if (process->error() == QProcess::FailedToStart) {
         const QString reason = process->errorString();
         throw ProcessStartError("cannot start " + program.toStdString() + ": " +
                                 reason.toStdString());

@@ -33,9 +33,11 @@ TEST(QtProcessRunner, LargeOutputOnBothStreamsDoesNotStall) {
     EXPECT_EQ(result.standardError.size(), 300000u);
 }
 
-TEST(QtProcessRunner, AMissingProgramFailsToStart) {
+TEST(QtProcessRunner, AMissingProgramFailsToStartWithoutWaitingForTheTimeLimit) {
     QtProcessRunner runner;
-    EXPECT_THROW(test::waitFor(runner.run("quelbo-no-such-program", {}, 5s)), ProcessStartError);
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_THROW(test::waitFor(runner.run("quelbo-no-such-program", {}, 120s)), ProcessStartError);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 60s);
 }
 
 TEST(QtProcessRunner, ARunPastItsTimeLimitIsKilledAndReportedAsFailed) {
