@@ -201,7 +201,8 @@ std::string acpiPathFromLocation(std::string_view locationPath) {
         }
         if (first) {
             // The root scope comes padded to four characters ("_SB_") and is written \_SB.
-            path = "\\" + std::string(name->substr(0, name->size() - 1));
+            path.assign(1, '\\');
+            path.append(name->substr(0, name->size() - 1));
             first = false;
         } else {
             path += ".";
