@@ -48,7 +48,10 @@ inline QCoro::Task<Json> cannedCategory(std::shared_ptr<CannedMachine> machine,
     if (it == machine->answers.end()) {
         throw std::runtime_error("no canned answer");
     }
-    co_return it->second;
+    // A copy: QCoro moves from a non-const lvalue given to co_return, which would empty the
+    // canned answer for the next detection.
+    Json answer = it->second;
+    co_return answer;
 }
 
 inline CategoryOperations cannedOperations(std::shared_ptr<CannedMachine> machine) {

@@ -7,6 +7,8 @@
 namespace quelbo {
 
 // Without a version resource the build's product version is compiled in.
-std::string productVersion() { return QUELBO_PRODUCT_VERSION; }
+std::string productVersion() {
+    return QUELBO_PRODUCT_VERSION;
+}
 
 } // namespace quelbo

@@ -24,9 +24,8 @@ std::optional<bool> preferDarkFromGtkSettings(const std::string& path) {
     std::string line;
     while (std::getline(file, line)) {
         const auto equals = line.find('=');
-        if (equals == std::string::npos ||
-            trimmed(std::string_view(line).substr(0, equals)) !=
-                "gtk-application-prefer-dark-theme") {
+        if (equals == std::string::npos || trimmed(std::string_view(line).substr(0, equals)) !=
+                                               "gtk-application-prefer-dark-theme") {
             continue;
         }
         const std::string value = trimmed(std::string_view(line).substr(equals + 1));

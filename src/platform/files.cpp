@@ -1,0 +1,77 @@
+#include "platform/files.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QtGlobal>
+
+namespace quelbo {
+
+namespace {
+
+QString qPath(const std::string& path) {
+    return QString::fromStdString(path);
+}
+
+std::string joinWith(std::string_view first, std::string_view second, char separator) {
+    if (first.empty()) {
+        return std::string(second);
+    }
+    std::string joined(first);
+    const char last = first.back();
+    if (last != '/' && last != '\\') {
+        joined.push_back(separator);
+    }
+    joined.append(second);
+    return joined;
+}
+
+} // namespace
+
+std::string userProfileFolder() {
+    if (qEnvironmentVariableIsSet("USERPROFILE")) {
+        return qEnvironmentVariable("USERPROFILE").toStdString();
+    }
+#ifdef Q_OS_WIN
+    return {};
+#else
+    return qEnvironmentVariable("HOME").toStdString();
+#endif
+}
+
+std::string joinWindowsPath(std::string_view first, std::string_view second) {
+    return joinWith(first, second, '\\');
+}
+
+std::string joinPath(std::string_view first, std::string_view second) {
+#ifdef Q_OS_WIN
+    return joinWindowsPath(first, second);
+#else
+    return joinWith(first, second, '/');
+#endif
+}
+
+void createFolders(const std::string& path) {
+    if (QFileInfo(qPath(path)).isDir()) {
+        return;
+    }
+    if (!QDir().mkpath(qPath(path))) {
+        throw FileError("cannot create the folder " + path);
+    }
+}
+
+void writeWholeFile(const std::string& path, std::string_view bytes) {
+    // Written to a temporary file and renamed over the old one, so a failed write never
+    // leaves half a file; where the folder does not allow that, the file is written in place.
+    QSaveFile file(qPath(path));
+    file.setDirectWriteFallback(true);
+    if (!file.open(QIODevice::WriteOnly)) {
+        throw FileError("cannot open " + path + ": " + file.errorString().toStdString());
+    }
+    const auto size = static_cast<qint64>(bytes.size());
+    if (file.write(bytes.data(), size) != size || !file.commit()) {
+        throw FileError("cannot write " + path + ": " + file.errorString().toStdString());
+    }
+}
+
+} // namespace quelbo

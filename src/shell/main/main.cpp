@@ -1,0 +1,39 @@
+#include "detection/hardware_info_service.h"
+#include "detection/snapshot_cache.h"
+#include "platform/app_info.h"
+#include "platform/clipboard.h"
+#include "platform/preferences_store.h"
+#include "platform/process_runner.h"
+#include "platform/system_theme.h"
+#include "platform/window_service.h"
+#include "probes/windows_probe.h"
+#include "shell/application.h"
+#include "shell/theme.h"
+#include "ui/main_window.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    using namespace quelbo;
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quelbo"));
+    QApplication::setOrganizationName(QStringLiteral("Quelbo"));
+    new ThemeFollower(app, systemPrefersDark); // owned by the application
+
+    SettingsPreferencesStore preferences;
+    openPreferencesReportingErrors(preferences);
+
+    QtProcessRunner processes;
+    HardwareInfoService& hardware =
+        HardwareInfoService::install(processes, windowsCategoryOperations());
+    PersistentSnapshotKeeper keeper(preferences);
+    QtClipboard clipboard;
+
+    MainWindow window;
+    QtWindowService windows(window);
+    startApplication(
+        window, StartupServices{preferences, windows, hardware, keeper, clipboard, productVersion});
+    // Closing the window ends the program; there is no work at shutdown.
+    return QApplication::exec();
+}

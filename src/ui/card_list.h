@@ -1,0 +1,39 @@
+#pragma once
+
+#include "model/records.h"
+
+#include <vector>
+
+class QWidget;
+
+namespace quelbo {
+
+struct UiServices;
+
+// The items of a detection page's card list, in the order they are shown.
+enum class CardKind {
+    OperatingSystem,
+    Cpu,
+    Motherboard,
+    Monitor,
+    Memory,
+    Disk,
+    StorageController,
+    Gpu,
+    Network,
+    Audio,
+    Bluetooth,
+    SystemDevices,
+    BiosSettings,
+};
+
+// The cards a snapshot calls for, in display order. The monitor, storage controller,
+// Bluetooth and system device cards belong to the detail tab only; Bluetooth needs at least one
+// adapter; the BIOS settings panel needs both the AHCI result and the GPU list.
+std::vector<CardKind> visibleCards(const SystemSnapshot& snapshot, bool detailTab);
+
+// The widget of one card for this snapshot, or nullptr while that card has no widget yet.
+// The snapshot must outlive the widget.
+QWidget* createCard(CardKind kind, const SystemSnapshot& snapshot, UiServices& services);
+
+} // namespace quelbo

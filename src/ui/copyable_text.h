@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+namespace quelbo {
+
+class Clipboard;
+class MessageBar;
+
+// A value a user pastes elsewhere (a device path, EDID): at most two lines, cut with an
+// ellipsis, underlined as clickable. A click puts the whole value on the clipboard and, once
+// the clipboard has it, shows the value and "文本已复制到剪贴板" in the window's message bar.
+class CopyableText : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kMaxLines = 2;
+
+    // The clipboard is borrowed and must outlive every click; the message bar may go first.
+    CopyableText(QString value, Clipboard& clipboard, MessageBar* messageBar,
+                 QWidget* parent = nullptr);
+
+    const QString& value() const { return value_; }
+    // The lines drawn at the current width.
+    QStringList shownLines() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    int textHeight(int lines) const;
+
+    QString value_;
+    Clipboard& clipboard_;
+    QPointer<MessageBar> messageBar_;
+    bool pressed_ = false;
+};
+
+// The message shown after a value was copied.
+QString copiedMessage(const QString& value);
+
+} // namespace quelbo

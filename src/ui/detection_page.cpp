@@ -1,0 +1,247 @@
+#include "ui/detection_page.h"
+
+#include "detection/snapshot_cache.h"
+#include "model/categories.h"
+#include "platform/diagnostics.h"
+#include "ui/busy_indicator.h"
+#include "ui/card_list.h"
+#include "ui/elided_label.h"
+#include "ui/style.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <numbers>
+
+namespace quelbo {
+
+namespace {
+
+constexpr int kButtonMargin = 16;
+constexpr int kButtonHeight = 48;
+
+// A white circular arrow, drawn here so that no icon theme is needed.
+QIcon refreshIcon(qreal devicePixelRatio) {
+    constexpr int size = 24;
+    QPixmap pixmap(QSize(size, size) * devicePixelRatio);
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPen pen(Qt::white, 2.2);
+    pen.setCapStyle(Qt::RoundCap);
+    painter.setPen(pen);
+    const QRectF circle(5, 5, 14, 14);
+    // An open circle from the top right round to the right, leaving a gap for the head.
+    constexpr qreal startDegrees = 60;
+    constexpr qreal spanDegrees = 290;
+    painter.drawArc(circle, static_cast<int>(startDegrees * 16),
+                    static_cast<int>(spanDegrees * 16));
+    // Arrow head at the start of the arc, pointing along it (counter-clockwise is the arc's
+    // direction in Qt's angles).
+    const qreal angle = startDegrees * std::numbers::pi / 180.0;
+    const QPointF centre = circle.center();
+    const qreal radius = circle.width() / 2;
+    const QPointF tip(centre.x() + radius * std::cos(angle), centre.y() - radius * std::sin(angle));
+    QPainterPath head;
+    head.moveTo(tip + QPointF(4.2, -0.8));
+    head.lineTo(tip + QPointF(-0.6, -4.6));
+    head.lineTo(tip + QPointF(-0.2, 2.6));
+    head.closeSubpath();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::white);
+    painter.drawPath(head);
+    painter.end();
+    return QIcon(pixmap);
+}
+
+QScrollArea* scrollingView(QWidget* content, const QString& name) {
+    auto* area = new QScrollArea;
+    area->setObjectName(name);
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setWidget(content);
+    // The page's own background shows through.
+    area->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+    return area;
+}
+
+} // namespace
+
+DetectionPage::DetectionPage(bool isOverview, UiServices services, QWidget* parent)
+    : QWidget(parent), services_(std::move(services)),
+      session_(std::make_shared<TabSession>(
+          std::string(isOverview ? kSystemInfoOverviewKey : kSystemInfoKey))) {
+    setObjectName(isOverview ? QStringLiteral("overviewPage") : QStringLiteral("detailPage"));
+
+    views_ = new QStackedWidget(this);
+    views_->setObjectName(QStringLiteral("pageViews"));
+    progressView_ = scrollingView(buildProgressView(), QStringLiteral("progressView"));
+    cardsView_ = scrollingView(buildCardsView(), QStringLiteral("cardsView"));
+    views_->addWidget(progressView_);
+    views_->addWidget(cardsView_);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(views_);
+
+    redetectButton_ = new QPushButton(QStringLiteral("重新检测"), this);
+    redetectButton_->setObjectName(QStringLiteral("redetectButton"));
+    redetectButton_->setIcon(refreshIcon(devicePixelRatioF()));
+    redetectButton_->setIconSize(QSize(24, 24));
+    redetectButton_->setCursor(Qt::PointingHandCursor);
+    redetectButton_->setFixedHeight(kButtonHeight);
+    redetectButton_->setStyleSheet(
+        QStringLiteral("QPushButton#redetectButton { background-color: %1; color: white;"
+                       " border: none; border-radius: %2px; padding: 0 20px 0 14px;"
+                       " font-size: 14px; font-weight: 500; }"
+                       "QPushButton#redetectButton:hover { background-color: %3; }"
+                       "QPushButton#redetectButton:pressed { background-color: %4; }")
+            .arg(style::kFloatingButton.name())
+            .arg(kButtonHeight / 2)
+            .arg(style::kFloatingButton.lighter(110).name())
+            .arg(style::kFloatingButton.darker(115).name()));
+    redetectButton_->resize(redetectButton_->sizeHint());
+    redetectButton_->raise();
+    connect(redetectButton_, &QPushButton::clicked, this, &DetectionPage::startRedetect);
+
+    session_->onChanged = [this] { render(); };
+    connect(&services_.hardware.statusFeed(), &StatusFeed::status, this,
+            [this](const QString& text) {
+                const std::string line = text.toStdString();
+                writeDiagnostic(line);
+                session_->appendStatusLine(line);
+            });
+
+    render();
+    // Runs on by itself; the session, not this page, is what it holds across its waits.
+    restoreOrDetect(session_, services_.hardware, services_.keeper, services_.preferences);
+}
+
+DetectionPage::~DetectionPage() {
+    // A detection still running keeps the session; it must not call back into a page that is
+    // gone.
+    session_->onChanged = nullptr;
+}
+
+void DetectionPage::startRedetect() {
+    redetectReportingErrors(session_, services_.hardware, services_.keeper);
+}
+
+bool DetectionPage::showsProgress() const {
+    return views_->currentWidget() == progressView_;
+}
+
+QWidget* DetectionPage::buildProgressView() {
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("progressContent"));
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(10, 10, 10, 10);
+    column->setSpacing(0);
+    column->addStretch(1);
+
+    indicator_ = new BusyIndicator(content);
+    indicator_->setObjectName(QStringLiteral("busyIndicator"));
+    column->addWidget(indicator_, 0, Qt::AlignHCenter);
+    column->addSpacing(10);
+
+    auto* title = new ElidedLabel(QStringLiteral("正在检测硬件信息..."), content);
+    title->setObjectName(QStringLiteral("progressText"));
+    title->setAlignment(Qt::AlignCenter);
+    column->addWidget(title, 0, Qt::AlignHCenter);
+
+    statusBlock_ = new QWidget(content);
+    statusBlock_->setObjectName(QStringLiteral("statusLines"));
+    statusLayout_ = new QVBoxLayout(statusBlock_);
+    statusLayout_->setContentsMargins(0, 20, 0, 0);
+    statusLayout_->setSpacing(0);
+    statusBlock_->hide();
+    column->addWidget(statusBlock_, 0, Qt::AlignHCenter);
+
+    column->addStretch(1);
+    return content;
+}
+
+QWidget* DetectionPage::buildCardsView() {
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("cardList"));
+    cardLayout_ = new QVBoxLayout(content);
+    cardLayout_->setContentsMargins(10, 10, 10, 10);
+    cardLayout_->setSpacing(6);
+    cardLayout_->addStretch(1);
+    return content;
+}
+
+void DetectionPage::render() {
+    const auto& snapshot = session_->snapshot();
+    if (snapshot) {
+        if (snapshot != shownSnapshot_) {
+            showCards(snapshot);
+        }
+        views_->setCurrentWidget(cardsView_);
+        return;
+    }
+    removeCards();
+    showStatusLines();
+    views_->setCurrentWidget(progressView_);
+}
+
+void DetectionPage::showStatusLines() {
+    const auto& lines = session_->statusLines();
+    if (lines.size() < statusLabels_.size()) {
+        // A new detection began with an empty list.
+        for (ElidedLabel* label : statusLabels_) {
+            delete label;
+        }
+        statusLabels_.clear();
+    }
+    for (std::size_t i = statusLabels_.size(); i < lines.size(); ++i) {
+        auto* label = new ElidedLabel(QString::fromStdString(lines[i]), statusBlock_);
+        label->setObjectName(QStringLiteral("statusLine"));
+        statusLayout_->addWidget(label);
+        statusLabels_.push_back(label);
+    }
+    statusBlock_->setVisible(!statusLabels_.empty());
+}
+
+void DetectionPage::showCards(const std::shared_ptr<const SystemSnapshot>& snapshot) {
+    removeCards();
+    shownSnapshot_ = snapshot;
+    int position = 0;
+    for (CardKind kind : visibleCards(*snapshot, !isOverview())) {
+        if (QWidget* card = createCard(kind, *shownSnapshot_, services_)) {
+            cardLayout_->insertWidget(position++, card);
+            cards_.push_back(card);
+        }
+    }
+}
+
+void DetectionPage::removeCards() {
+    for (QWidget* card : cards_) {
+        delete card;
+    }
+    cards_.clear();
+    shownSnapshot_.reset();
+}
+
+void DetectionPage::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeRedetectButton();
+}
+
+void DetectionPage::placeRedetectButton() {
+    const QSize size = redetectButton_->sizeHint().expandedTo(QSize(0, kButtonHeight));
+    redetectButton_->setGeometry(width() - kButtonMargin - size.width(),
+                                 height() - kButtonMargin - kButtonHeight, size.width(),
+                                 kButtonHeight);
+    redetectButton_->raise();
+}
+
+} // namespace quelbo

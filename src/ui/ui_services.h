@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QPointer>
+
+namespace quelbo {
+
+class Clipboard;
+class HardwareInfoService;
+class MessageBar;
+class PreferencesStore;
+class SnapshotKeeper;
+
+// What the pages and cards need from outside the widget tree. Everything is borrowed and
+// outlives the window, except the message bar, which belongs to the window.
+struct UiServices {
+    HardwareInfoService& hardware;
+    SnapshotKeeper& keeper;
+    const PreferencesStore& preferences;
+    Clipboard& clipboard;
+    QPointer<MessageBar> messageBar;
+};
+
+} // namespace quelbo
