@@ -1,0 +1,60 @@
+// quelbo-report: the window program's detection without a window, its snapshot on standard
+// output.
+
+#include "cli/report_command.h"
+#include "detection/hardware_info_service.h"
+#include "platform/diagnostics.h"
+#include "platform/process_runner.h"
+#include "platform/terminal.h"
+#include "probes/windows_probe.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) {
+    using namespace quelbo;
+    QCoreApplication application(argc, argv);
+    // Standard output carries the report alone.
+    setDiagnosticStream(stderr);
+
+    ReportOptions options;
+    try {
+        options = parseReportArguments(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const UsageError& error) {
+        std::fprintf(stderr, "quelbo-report: %s\n\n", error.what());
+        std::fwrite(reportUsage().data(), 1, reportUsage().size(), stderr);
+        return 1;
+    }
+    if (options.help) {
+        std::fwrite(reportUsage().data(), 1, reportUsage().size(), stdout);
+        return 0;
+    }
+
+    QtProcessRunner processes;
+    HardwareInfoService service(processes, windowsCategoryOperations());
+    const bool colour = options.text && enableTerminalColours(stdout);
+
+    QEventLoop loop;
+    bool done = false;
+    std::optional<std::string> report;
+    auto drive = [&]() -> QCoro::Task<void> {
+        report = co_await runReport(options, service, stderr, colour);
+        done = true;
+        loop.quit();
+    };
+    auto task = drive();
+    if (!done) {
+        loop.exec();
+    }
+    if (!report) {
+        return 1;
+    }
+    std::fwrite(report->data(), 1, report->size(), stdout);
+    std::fflush(stdout);
+    return 0;
+}

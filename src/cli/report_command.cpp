@@ -1,0 +1,117 @@
+#include "cli/report_command.h"
+
+#include "cli/report_text.h"
+#include "detection/status_feed.h"
+#include "model/records.h"
+#include "platform/diagnostics.h"
+
+#include <QCoreApplication>
+#include <QObject>
+
+#include <exception>
+#include <memory>
+
+namespace quelbo {
+
+namespace {
+
+void writeLine(std::FILE* stream, std::string_view text) {
+    std::string line(text);
+    line.push_back('\n');
+    std::fwrite(line.data(), 1, line.size(), stream);
+    std::fflush(stream);
+}
+
+} // namespace
+
+ReportOptions parseReportArguments(const std::vector<std::string>& arguments) {
+    ReportOptions options;
+    std::optional<std::string> profileArgument;
+    for (const std::string& argument : arguments) {
+        std::optional<ReportProfile> profile;
+        if (argument == "--overview") {
+            profile = ReportProfile::Overview;
+        } else if (argument == "--detailed") {
+            profile = ReportProfile::Detailed;
+        } else if (argument == "--all") {
+            profile = ReportProfile::All;
+        } else if (argument == "--text") {
+            options.text = true;
+        } else if (argument == "--help" || argument == "-h") {
+            options.help = true;
+        } else {
+            throw UsageError("unknown argument: " + argument);
+        }
+        if (profile) {
+            // Repeating a profile is harmless; two different ones leave no meaning.
+            if (profileArgument && *profileArgument != argument) {
+                throw UsageError(*profileArgument + " and " + argument + " exclude each other");
+            }
+            profileArgument = argument;
+            options.profile = *profile;
+        }
+    }
+    return options;
+}
+
+std::string_view reportUsage() {
+    return "Usage: quelbo-report [--overview | --detailed | --all] [--text]\n"
+           "\n"
+           "Detects this PC's hardware through Windows PowerShell and prints the result.\n"
+           "\n"
+           "  --overview  the categories of the overview tab\n"
+           "  --detailed  the categories of the detail tab (the default)\n"
+           "  --all       every category, on the detailed pass\n"
+           "  --text      a readable summary with the verdicts instead of the JSON snapshot\n"
+           "\n"
+           "Status texts and diagnostic lines go to standard error. The exit code is 0 when\n"
+           "the detection produced a snapshot and 1 otherwise.\n";
+}
+
+DetectionRequest detectionRequest(ReportProfile profile) {
+    switch (profile) {
+    case ReportProfile::Overview:
+        return {overviewCategories(), true, std::string(kSystemInfoOverviewKey)};
+    case ReportProfile::Detailed:
+        return {detailCategories(), false, std::string(kSystemInfoKey)};
+    case ReportProfile::All:
+        break;
+    }
+    return {{WindowsSystemInfoType::ALL}, false, std::string(kSystemInfoKey)};
+}
+
+QCoro::Task<std::optional<std::string>>
+runReport(ReportOptions options, HardwareInfoService& service, std::FILE* status, bool colour) {
+    const DetectionRequest request = detectionRequest(options.profile);
+    auto listener = std::make_unique<QObject>();
+    QObject::connect(&service.statusFeed(), &StatusFeed::status, listener.get(),
+                     [status](const QString& text) { writeLine(status, text.toStdString()); });
+
+    // A failed detection has already said why on the status feed.
+    bool failed = false;
+    try {
+        co_await service.detect(request.categories, request.overview, request.snapshotKey);
+    } catch (...) {
+        failed = true;
+    }
+    // Status texts arrive queued; deliver the last ones before the listener goes.
+    QCoreApplication::sendPostedEvents();
+    listener.reset();
+
+    const std::shared_ptr<const SystemSnapshot> snapshot =
+        failed ? nullptr : service.cachedSnapshot(request.snapshotKey);
+    if (!snapshot) {
+        co_return std::nullopt;
+    }
+    try {
+        if (options.text) {
+            co_return formatSnapshotText(*snapshot, colour);
+        }
+        co_return toReportJson(snapshot->toJson());
+    } catch (const std::exception& error) {
+        writeDiagnostic("quelbo-report: ", error.what());
+    }
+    co_return std::nullopt;
+}
+
+} // namespace quelbo

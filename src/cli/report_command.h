@@ -1,0 +1,56 @@
+#pragma once
+
+#include "detection/hardware_info_service.h"
+#include "model/categories.h"
+
+#include <QCoroTask>
+
+#include <cstdio>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quelbo {
+
+// Which detection quelbo-report runs: the overview tab's, the detail tab's, or every category
+// on the detailed pass.
+enum class ReportProfile { Overview, Detailed, All };
+
+struct ReportOptions {
+    ReportProfile profile = ReportProfile::Detailed;
+    // A readable summary instead of the snapshot JSON.
+    bool text = false;
+    bool help = false;
+};
+
+// An argument quelbo-report does not know, or two profiles at once.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The options of the arguments after the program name. Throws UsageError.
+ReportOptions parseReportArguments(const std::vector<std::string>& arguments);
+
+// The help text, ending in a line break.
+std::string_view reportUsage();
+
+// What the coordinator is asked for: the categories, the overview flag and the snapshot key.
+struct DetectionRequest {
+    std::vector<WindowsSystemInfoType> categories;
+    bool overview = false;
+    std::string snapshotKey;
+};
+
+DetectionRequest detectionRequest(ReportProfile profile);
+
+// Runs the detection of the options' profile on the service, writing every status text as one
+// line to `status` while it runs. Gives the text for standard output (the snapshot JSON as the
+// report files hold it, or the summary, coloured when `colour` is set), or none when the
+// detection failed or produced no snapshot. Never fails.
+QCoro::Task<std::optional<std::string>>
+runReport(ReportOptions options, HardwareInfoService& service, std::FILE* status, bool colour);
+
+} // namespace quelbo

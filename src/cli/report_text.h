@@ -1,0 +1,16 @@
+#pragma once
+
+#include "model/records.h"
+
+#include <string>
+
+namespace quelbo {
+
+// A readable summary of a snapshot for a terminal: one block per category in the snapshot's
+// order, a title line and one indented line per device, with the verdicts of the compatibility
+// rules. With colour set, titles and settings in the state they should have are blue, parts
+// that are not supported and settings to change are red, and a network adapter's macOS driver
+// is green (ANSI escape sequences). Categories the detection did not deliver say so.
+std::string formatSnapshotText(const SystemSnapshot& snapshot, bool colour);
+
+} // namespace quelbo
