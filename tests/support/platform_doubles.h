@@ -9,6 +9,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -101,8 +102,8 @@ public:
         co_return record("setPreventClose");
     }
 
-    // The operation named here fails with a runtime_error.
-    std::string failOn;
+    // The operations named here fail with a runtime_error.
+    std::set<std::string> failOn;
     std::vector<std::string> calls;
 
     bool fullScreen = false;
@@ -122,7 +123,7 @@ public:
 private:
     void record(const std::string& name) {
         calls.push_back(name);
-        if (name == failOn) {
+        if (failOn.count(name) != 0) {
             throw std::runtime_error(name + " failed");
         }
     }
