@@ -61,7 +61,10 @@ CopyableText::CopyableText(QString value, Clipboard& clipboard, MessageBar* mess
 }
 
 QStringList CopyableText::shownLines() const {
-    return elidedLines(value_, font(), width(), kMaxLines);
+    // Never more lines than the height given holds, so the last one shown carries the ellipsis.
+    const int room =
+        (height() - kUnderlineGap - kUnderlineWidth) / QFontMetrics(font()).lineSpacing();
+    return elidedLines(value_, font(), width(), std::clamp(room, 1, kMaxLines));
 }
 
 int CopyableText::textHeight(int lines) const {

@@ -18,8 +18,7 @@ MessageBar::MessageBar(QWidget* parent, std::chrono::milliseconds displayTime)
     // A value can be long (EDID); two lines of it are enough to recognise it.
     firstLine_->setMaxLines(2);
     otherLines_->setMaxLines(3);
-    firstLine_->setColor(Qt::white);
-    otherLines_->setColor(Qt::white);
+    applyColors();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 12, 16, 12);
@@ -80,9 +79,27 @@ bool MessageBar::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+bool MessageBar::darkTheme() const {
+    return palette().color(QPalette::Window).lightness() < 128;
+}
+
+void MessageBar::applyColors() {
+    // Dark on a light window, light on a dark one, so the bar always stands out.
+    const QColor text = darkTheme() ? QColor(0, 0, 0, 0xDD) : QColor(Qt::white);
+    firstLine_->setColor(text);
+    otherLines_->setColor(text);
+}
+
+void MessageBar::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::PaletteChange) {
+        applyColors();
+    }
+    QWidget::changeEvent(event);
+}
+
 void MessageBar::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(0x32, 0x32, 0x32));
+    painter.fillRect(rect(), darkTheme() ? QColor(0xE0, 0xE0, 0xE0) : QColor(0x32, 0x32, 0x32));
 }
 
 } // namespace quelbo

@@ -32,8 +32,11 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    bool darkTheme() const;
+    void applyColors();
     void showNext();
     void placeAtBottom();
 
