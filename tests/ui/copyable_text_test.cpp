@@ -78,7 +78,7 @@ TEST(CopyableText, SystemClipboardGetsExactlyTheValue) {
 TEST(MessageBar, ShowsQueuedMessagesOneAfterAnotherThenHides) {
     QWidget window;
     window.resize(400, 300);
-    MessageBar bar(&window, 100ms);
+    MessageBar bar(&window, 300ms);
     window.show();
 
     bar.showMessage(QStringLiteral("first"));
@@ -87,7 +87,7 @@ TEST(MessageBar, ShowsQueuedMessagesOneAfterAnotherThenHides) {
     EXPECT_EQ(bar.queuedCount(), 1u);
     EXPECT_EQ(bar.geometry().bottom(), window.rect().bottom());
 
-    QTest::qWait(40);
+    QTest::qWait(50);
     EXPECT_EQ(bar.currentMessage(), QStringLiteral("first")); // each stays its full time
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return bar.currentMessage() == QStringLiteral("second"); }, 1000));

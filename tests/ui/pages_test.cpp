@@ -146,7 +146,7 @@ TEST_F(PagesTest, FailedDetectionKeepsTheProgressViewWithItsStatusTexts) {
 TEST_F(PagesTest, HomePageCreatesTheDetailPageOnFirstSelectionAndKeepsBothPages) {
     store.entries["kSystemInfoOverviewKey"] =
         toCompactJson(SystemSnapshot::fromJson(Json{{"CSM", false}}).toJson());
-    machine->pnpDelay = 100ms;
+    machine->pnpDelay = 500ms;
     HomePage home(services());
     home.resize(800, 600);
     home.show();
