@@ -34,7 +34,12 @@ protected:
         oldProfile = qgetenv("USERPROFILE");
         qputenv("USERPROFILE", profile.path().toUtf8());
     }
-    void TearDown() override { qputenv("USERPROFILE", oldProfile); }
+    void TearDown() override {
+        // A joined second detection resumes from the event loop after the first has shown its
+        // cards; it must end while the coordinator it uses still exists.
+        test::spinEventLoop(50ms);
+        qputenv("USERPROFILE", oldProfile);
+    }
 
     UiServices services() { return UiServices{service, keeper, store, clipboard, nullptr}; }
 
