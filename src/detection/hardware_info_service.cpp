@@ -1,5 +1,6 @@
 #include "detection/hardware_info_service.h"
 
+#include "model/text.h"
 #include "platform/diagnostics.h"
 
 #include <QCoreApplication>
@@ -15,17 +16,6 @@ namespace {
 std::unique_ptr<HardwareInfoService>& serviceSlot() {
     static std::unique_ptr<HardwareInfoService> service;
     return service;
-}
-
-// The ordinary text of an error, as it follows the literal of a status text.
-std::string errorText(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "未知错误";
-    }
 }
 
 } // namespace

@@ -1,45 +1,13 @@
 #include "knowledge/compat_rules.h"
 
+#include "model/text.h"
+
 #include <limits>
 #include <unordered_map>
 #include <unordered_set>
 
 namespace quelbo {
 namespace {
-
-std::string asciiUpper(std::string_view text) {
-    std::string result(text);
-    for (char& c : result) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    return result;
-}
-
-std::string asciiLower(std::string_view text) {
-    std::string result(text);
-    for (char& c : result) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return result;
-}
-
-bool isSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-std::string_view trim(std::string_view text) {
-    while (!text.empty() && isSpace(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && isSpace(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
 
 int hexDigitValue(char c) {
     if (c >= '0' && c <= '9') {
@@ -58,7 +26,7 @@ int hexDigitValue(char c) {
 // 0x-prefixed hexadecimal of at most 64 bits. None for anything else, including values out of
 // range, so that garbage never reads as a set bit.
 std::optional<std::uint64_t> parseIntegerBits(std::string_view text) {
-    text = trim(text);
+    text = trimWhitespace(text);
     if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
         std::uint64_t value = 0;
         for (const char c : text.substr(2)) {

@@ -1,5 +1,7 @@
 #include "knowledge/id_lists.h"
 
+#include "model/text.h"
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -8,10 +10,6 @@
 namespace quelbo {
 
 namespace {
-
-bool isSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
 
 unsigned char upper(char c) {
     const auto u = static_cast<unsigned char>(c);
@@ -67,7 +65,7 @@ std::string_view IdList::name(const Line& line, bool trimEnd) const {
     std::string_view rest = text_.substr(line.nameOffset);
     rest = rest.substr(0, rest.find('\n'));
     if (trimEnd) {
-        while (!rest.empty() && isSpace(rest.back())) {
+        while (!rest.empty() && isAsciiSpace(rest.back())) {
             rest.remove_suffix(1);
         }
     }
@@ -202,7 +200,7 @@ IdList parseIdList(std::string_view text) {
             continue;
         }
         if (line.front() != '\t') {
-            if (isSpace(line.front()) && std::all_of(line.begin(), line.end(), isSpace)) {
+            if (isAsciiSpace(line.front()) && std::all_of(line.begin(), line.end(), isAsciiSpace)) {
                 continue;
             }
             // A vendor line, or a section header such as "C 03  Display controller". Without a
@@ -225,10 +223,10 @@ IdList parseIdList(std::string_view text) {
             continue;
         }
         // A device line, trimmed at both ends (which also skips a line of white space only).
-        while (!line.empty() && isSpace(line.front())) {
+        while (!line.empty() && isAsciiSpace(line.front())) {
             line.remove_prefix(1);
         }
-        while (!line.empty() && isSpace(line.back())) {
+        while (!line.empty() && isAsciiSpace(line.back())) {
             line.remove_suffix(1);
         }
         IdList::Line entry{};

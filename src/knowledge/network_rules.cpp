@@ -1,5 +1,7 @@
 #include "knowledge/network_rules.h"
 
+#include "model/text.h"
+
 #include <unordered_map>
 
 namespace quelbo {
@@ -17,16 +19,6 @@ const std::unordered_map<std::string_view, NetWorkType>& driverIndex() {
         return map;
     }();
     return index;
-}
-
-std::string asciiLower(std::string_view text) {
-    std::string result(text);
-    for (char& c : result) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return result;
 }
 
 bool contains(std::string_view text, std::string_view word) {

@@ -1,5 +1,7 @@
 #include "probes/pnp_inventory.h"
 
+#include "model/text.h"
+
 #include "knowledge/device_id_lists.h"
 #include "knowledge/gpu_identifier.h"
 #include "platform/diagnostics.h"
@@ -14,16 +16,6 @@ namespace {
 
 constexpr std::string_view kVideoControllerPhrases[] = {"Video Controller", "Video Adapter",
                                                         "Graphics Controller"};
-
-std::string lowerCase(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return lower;
-}
 
 std::optional<std::string_view> textOf(const Json& entity, const char* key) {
     const auto found = entity.find(key);
@@ -127,9 +119,9 @@ std::string classifyUnknownDevice(std::optional<std::string_view> name, std::str
 }
 
 bool nameMatchesAny(std::span<const std::string_view> phrases, std::string_view name) {
-    const std::string lowerName = lowerCase(name);
+    const std::string lowerName = asciiLower(name);
     for (const std::string_view phrase : phrases) {
-        if (lowerName.find(lowerCase(phrase)) != std::string::npos) {
+        if (lowerName.find(asciiLower(phrase)) != std::string::npos) {
             return true;
         }
     }

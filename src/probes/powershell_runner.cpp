@@ -35,16 +35,6 @@ QCoro::Task<RunResult> PowerShellRunner::run(std::string script) {
     co_return result;
 }
 
-std::string_view trimWhitespace(std::string_view text) {
-    constexpr std::string_view kSpace = " \t\r\n\v\f";
-    const auto first = text.find_first_not_of(kSpace);
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    const auto last = text.find_last_not_of(kSpace);
-    return text.substr(first, last - first + 1);
-}
-
 std::vector<Json> decodeRecordList(const RunResult& result, Trim trim, bool logUnexpected) {
     if (result.exitCode != 0) {
         return {};

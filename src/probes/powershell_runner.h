@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/json.h"
+#include "model/text.h"
 #include "platform/process_runner.h"
 
 #include <QCoroTask>
@@ -59,8 +60,5 @@ bool decodeFlag(const RunResult& result);
 // quotes U+2018 to U+201B as single quotes too, so each of them is doubled like the ASCII one;
 // otherwise a crafted device ID could end the literal and run code of its own.
 std::string powerShellLiteral(std::string_view text);
-
-// Text with leading and trailing white space removed.
-std::string_view trimWhitespace(std::string_view text);
 
 } // namespace quelbo
