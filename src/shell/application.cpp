@@ -1,5 +1,6 @@
 #include "shell/application.h"
 
+#include "model/text.h"
 #include "platform/app_info.h"
 #include "platform/diagnostics.h"
 #include "platform/preferences_store.h"
@@ -15,16 +16,6 @@
 namespace quelbo {
 
 namespace {
-
-std::string errorText(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "未知错误";
-    }
-}
 
 // When the window service lets the preparation down the window must still appear, or the
 // program would run on with nothing to see and no way to close it.
