@@ -1,4 +1,5 @@
 #include "knowledge/audio_rules.h"
+#include "support/device_id_form.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -15,18 +16,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::UnorderedElementsAre;
 
-bool isDeviceId(std::string_view id) {
-    if (id.size() != 9 || id[4] != '-') {
-        return false;
-    }
-    for (std::size_t i = 0; i < id.size(); ++i) {
-        const char c = id[i];
-        if (i != 4 && !((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) {
-            return false;
-        }
-    }
-    return true;
-}
+using test::isDeviceId;
 
 std::string vendorName(std::string_view vendorId) {
     for (const auto& row : codecVendors()) {

@@ -1,4 +1,5 @@
 #include "knowledge/compat_rules.h"
+#include "support/device_id_form.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -17,19 +18,7 @@ namespace {
 
 using ::testing::ElementsAre;
 
-// VVVV-DDDD in upper-case hexadecimal; anything else could never match a probe's identifier.
-bool isDeviceId(std::string_view id) {
-    if (id.size() != 9 || id[4] != '-') {
-        return false;
-    }
-    for (std::size_t i = 0; i < id.size(); ++i) {
-        const char c = id[i];
-        if (i != 4 && !((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) {
-            return false;
-        }
-    }
-    return true;
-}
+using test::isDeviceId;
 
 GpuDevice gpuWithId(OptText deviceId) {
     GpuDevice gpu;

@@ -1,4 +1,5 @@
 #include "knowledge/network_rules.h"
+#include "support/device_id_form.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -14,18 +15,7 @@ namespace {
 
 using ::testing::UnorderedElementsAreArray;
 
-bool isDeviceId(std::string_view id) {
-    if (id.size() != 9 || id[4] != '-') {
-        return false;
-    }
-    for (std::size_t i = 0; i < id.size(); ++i) {
-        const char c = id[i];
-        if (i != 4 && !((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) {
-            return false;
-        }
-    }
-    return true;
-}
+using test::isDeviceId;
 
 NetworkDevice adapterWithId(OptText deviceId) {
     NetworkDevice adapter;
