@@ -25,9 +25,10 @@ const GpuPrefixRule* firstFittingRule(std::span<const GpuPrefixRule> rules,
     return nullptr;
 }
 
-// The device part as a hexadecimal number; 0 when it is not one (0 is in no table).
+// The device part as a hexadecimal number; 0 when it is not one (0 is in no table). Leading
+// zeros do not count; a number beyond 32 bits is in no table either and also gives 0.
 std::uint32_t hexValue(std::string_view devicePart) {
-    if (devicePart.empty() || devicePart.size() > 8) {
+    if (devicePart.empty()) {
         return 0;
     }
     std::uint32_t value = 0;
@@ -40,6 +41,9 @@ std::uint32_t hexValue(std::string_view devicePart) {
         } else if (c >= 'A' && c <= 'F') {
             digit = static_cast<std::uint32_t>(c - 'A' + 10);
         } else {
+            return 0;
+        }
+        if (value > (UINT32_MAX - digit) / 16) {
             return 0;
         }
         value = value * 16 + digit;

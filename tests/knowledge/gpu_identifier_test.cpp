@@ -21,6 +21,8 @@ TEST(GpuIdentifierTest, IdentifiesByVendorAndDeviceId) {
         {"10DE-0040", "NVIDIA", "Curie (NV40)", "独立显卡"},
         {"10DE-11E0", "NVIDIA", "Kepler (GK106(M))", "独立显卡"},
         {"10DE-1b80", "NVIDIA", "Pascal (GP104)", "独立显卡"},
+        {"10DE-000000001B80", "NVIDIA", "Pascal (GP104)", "独立显卡"},
+        {"10DE-100001B80", "NVIDIA", "未知 (未知)", "独立显卡"},
         {"10DE-0001", "NVIDIA", "未知 (未知)", "独立显卡"},
         {"10DE-XYZ1", "NVIDIA", "未知 (未知)", "独立显卡"},
         {"10DE", "NVIDIA", "未知 (未知)", "独立显卡"},
