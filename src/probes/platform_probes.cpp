@@ -4,6 +4,7 @@
 #include "model/records.h"
 #include "platform/diagnostics.h"
 
+#include <cmath>
 #include <cstdint>
 #include <exception>
 #include <stdexcept>
@@ -117,15 +118,22 @@ bool isLaptopSystemType(std::int64_t type) {
     return type == 2 || type == 8 || type == 9 || type == 10;
 }
 
+// PCSystemType read as an integer, 0 when missing; a fractional number is cut to its whole
+// part. Only a value that is no number at all is an error.
 std::int64_t pcSystemType(const Json& system) {
     const auto found = system.find("PCSystemType");
     if (found == system.end() || found->is_null()) {
         return 0;
     }
-    if (!found->is_number_integer()) {
-        throw std::runtime_error("PCSystemType is not an integer: " + found->dump());
+    if (found->is_number_integer()) {
+        return found->get<std::int64_t>();
     }
-    return found->get<std::int64_t>();
+    if (found->is_number_float()) {
+        // Out of range of the integer type means no laptop type either.
+        const double whole = std::trunc(found->get<double>());
+        return std::abs(whole) < 1e18 ? static_cast<std::int64_t>(whole) : 0;
+    }
+    throw std::runtime_error("PCSystemType is not a number: " + found->dump());
 }
 
 } // namespace

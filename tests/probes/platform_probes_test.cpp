@@ -496,9 +496,11 @@ TEST(QueryMotherboard, MergesBoardAndSystem) {
 }
 
 TEST(QueryMotherboard, PlatformFromSystemType) {
+    // "2.0" is a number, though not written as an integer.
     const std::pair<const char*, std::string> cases[] = {
-        {"0", "Desktop"}, {"1", "Desktop"}, {"2", "Laptop"},  {"3", "Desktop"}, {"4", "Desktop"},
-        {"8", "Laptop"},  {"9", "Laptop"},  {"10", "Laptop"}, {"7", "Desktop"}, {"null", "Desktop"},
+        {"0", "Desktop"}, {"1", "Desktop"},    {"2", "Laptop"},   {"3", "Desktop"},
+        {"4", "Desktop"}, {"8", "Laptop"},     {"9", "Laptop"},   {"10", "Laptop"},
+        {"7", "Desktop"}, {"null", "Desktop"}, {"2.0", "Laptop"},
     };
     for (const auto& [type, platform] : cases) {
         Machine machine;
