@@ -67,6 +67,8 @@ TEST(PciPathTest, TurnsLocationPathsIntoDevicePaths) {
         {"PCIROOT(1)#PCIROOT(2)#PCI(0200)", "PciRoot(0x1)/Pci(0x2,0x0)"},
         {"PCIROOT(X)#PCI(0200)", "PciRoot(0x0)/Pci(0x2,0x0)"},
         {"PCIROOT(0)#PCI()#PCI(0200)", "PciRoot(0x0)/Pci(0x2,0x0)"},
+        // The first match anywhere in the item counts, not only one at its start.
+        {"PCIROOT(0)#PCI(0-1)PCI(1F03)", "PciRoot(0x0)/Pci(0x1f,0x3)"},
         {"ACPI(_SB_)#ACPI(PCI0)", "PciRoot(0x0)"},
     };
     for (const auto& [location, path] : cases) {
@@ -87,6 +89,7 @@ TEST(AcpiPathTest, TurnsLocationPathsIntoNamePaths) {
         {"ACPI(_SB_)#ACPI(PCI0)#ACPI(GFX0)", R"(\_SB.PCI0.GFX0)"},
         {"ACPI(_SB_)#ACPI(PCI0)#ACPI(XHC_)#ACPI(RHUB)#ACPI(HS01)", R"(\_SB.PCI0.XHC_.RHUB.HS01)"},
         {"ACPI(_SB_)#ACPI(PCI0)#ACPI(RP05)#ACPI(PXSX)#USBMI(0)", R"(\_SB.PCI0.RP05.PXSX)"},
+        {"ACPI(_SB_)#ACPI(PCI0)#XACPI()ACPI(GFX0)", R"(\_SB.PCI0.GFX0)"},
         // A trailing "._" is cut off; a trailing underscore of a name stays.
         {"ACPI(_SB_)#ACPI(PCI0)#ACPI(_)", R"(\_SB.PCI0)"},
         {"PCIROOT(0)#PCI(0200)", ""},
