@@ -13,17 +13,6 @@
 
 namespace quelbo {
 
-namespace {
-
-void writeLine(std::FILE* stream, std::string_view text) {
-    std::string line(text);
-    line.push_back('\n');
-    std::fwrite(line.data(), 1, line.size(), stream);
-    std::fflush(stream);
-}
-
-} // namespace
-
 ReportOptions parseReportArguments(const std::vector<std::string>& arguments) {
     ReportOptions options;
     std::optional<std::string> profileArgument;
@@ -84,8 +73,9 @@ QCoro::Task<std::optional<std::string>>
 runReport(ReportOptions options, HardwareInfoService& service, std::FILE* status, bool colour) {
     const DetectionRequest request = detectionRequest(options.profile);
     auto listener = std::make_unique<QObject>();
-    QObject::connect(&service.statusFeed(), &StatusFeed::status, listener.get(),
-                     [status](const QString& text) { writeLine(status, text.toStdString()); });
+    QObject::connect(
+        &service.statusFeed(), &StatusFeed::status, listener.get(),
+        [status](const QString& text) { writeConsoleLine(status, text.toStdString()); });
 
     // A failed detection has already said why on the status feed.
     bool failed = false;

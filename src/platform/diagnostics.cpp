@@ -12,14 +12,19 @@ void setDiagnosticStream(std::FILE* stream) {
     diagnosticStream = stream;
 }
 
-void writeDiagnostic(std::string_view prefix, std::string_view text) {
-    std::FILE* out = diagnosticStream ? diagnosticStream : stdout;
+void writeConsoleLine(std::FILE* stream, std::string_view text) {
     std::string line;
-    line.reserve(prefix.size() + text.size() + 1);
-    line.append(prefix).append(text).push_back('\n');
-    // One write per line so that lines of interleaved tasks never mix.
-    std::fwrite(line.data(), 1, line.size(), out);
-    std::fflush(out);
+    line.reserve(text.size() + 1);
+    line.append(text).push_back('\n');
+    std::fwrite(line.data(), 1, line.size(), stream);
+    std::fflush(stream);
+}
+
+void writeDiagnostic(std::string_view prefix, std::string_view text) {
+    std::string line;
+    line.reserve(prefix.size() + text.size());
+    line.append(prefix).append(text);
+    writeConsoleLine(diagnosticStream ? diagnosticStream : stdout, line);
 }
 
 } // namespace quelbo
