@@ -37,6 +37,24 @@ std::string withoutWordCpu(std::string_view name) {
     return result;
 }
 
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The signature with its stepping as a whole number: "... Stepping 1" is not found in a caption
+// with Stepping 12 (a registry identifier may go on after the stepping: ", GenuineIntel").
+bool containsSignature(std::string_view caption, std::string_view signature) {
+    std::size_t found = caption.find(signature);
+    while (found != std::string_view::npos) {
+        const std::size_t end = found + signature.size();
+        if (end == caption.size() || !isDigit(caption[end])) {
+            return true;
+        }
+        found = caption.find(signature, found + 1);
+    }
+    return false;
+}
+
 bool markerFits(std::string_view nameBeforeClock, std::string_view marker) {
     if (marker.size() == 1) {
         return contains(withoutWordCpu(nameBeforeClock), marker);
@@ -57,17 +75,10 @@ constexpr std::array<SimdFeatureRow, 7> kSimdFeatureTable{{
 } // namespace
 
 std::string identifyCpuCodename(std::string_view name, std::string_view caption) {
-    // The Kaby Lake refresh (i5-8350U, i7-8550U, ...) reports the same signature as the
-    // Coffee Lake U parts (i5-8259U, i5-8257U) that the table names by it. Refresh model numbers
-    // end in 0U or 7U; "82" keeps the i5-8257U out.
-    if (contains(caption, "Family 6 Model 142 Stepping 10") &&
-        (contains(name, "0U") || contains(name, "7U")) && !contains(name, "82")) {
-        return "Kaby Lake-R";
-    }
     // Markers describe the model, not the clock that follows "@".
     const std::string_view nameBeforeClock = name.substr(0, name.find('@'));
     for (const CpuCodenameRow& row : cpuCodenameTable()) {
-        if (!contains(caption, row.signature)) {
+        if (!containsSignature(caption, row.signature)) {
             continue;
         }
         if (row.marker.empty() || markerFits(nameBeforeClock, row.marker)) {

@@ -10,8 +10,9 @@
 namespace quelbo {
 
 // One codename rule: the processor's Win32_Processor caption must contain the signature
-// ("Family 6 Model 158 Stepping 10") and, when the marker is not empty, its name must contain
-// the marker.
+// ("Family 6 Model 158 Stepping 10") as whole numbers and, when the marker is not empty, its
+// name before the clock ("@") must contain the marker. A one-letter marker stands for the
+// model number's suffix (H, U, Y) and is not looked for in the word "CPU".
 struct CpuCodenameRow {
     std::string_view codename;
     std::string_view signature;
@@ -22,8 +23,7 @@ struct CpuCodenameRow {
 std::span<const CpuCodenameRow> cpuCodenameTable();
 
 // The marketing generation of a processor from its Win32_Processor Name and Caption (either
-// may be empty): "Kaby Lake-R" for the Kaby Lake refresh parts that share their signature with
-// Coffee Lake, otherwise the codename of the first fitting table row, "Unknown" when none fits.
+// may be empty): the codename of the first fitting table row, "Unknown" when none fits.
 // All comparisons are case-sensitive.
 std::string identifyCpuCodename(std::string_view name, std::string_view caption);
 
