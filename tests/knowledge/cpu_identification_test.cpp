@@ -12,8 +12,8 @@
 namespace quelbo {
 namespace {
 
-// A row can only be reached when no earlier row catches all of its processors: one without a
-// marker, or one with the same marker, on the same signature.
+// A row can only be reached when no earlier row catches all of its processors: one on the same
+// signature without a marker, or with a marker found inside this row's ("H" before "HX").
 TEST(CpuCodenameTable, EveryRowCanBeReached) {
     const auto table = cpuCodenameTable();
     ASSERT_FALSE(table.empty());
@@ -26,7 +26,7 @@ TEST(CpuCodenameTable, EveryRowCanBeReached) {
         for (std::size_t earlier = 0; earlier < i; ++earlier) {
             const auto& before = table[earlier];
             if (before.signature == row.signature) {
-                EXPECT_FALSE(before.marker.empty() || before.marker == row.marker)
+                EXPECT_EQ(row.marker.find(before.marker), std::string_view::npos)
                     << row.codename << " (" << row.signature << ", \"" << row.marker
                     << "\") is hidden by " << before.codename << " (\"" << before.marker << "\")";
             }
