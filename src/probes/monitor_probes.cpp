@@ -68,22 +68,24 @@ constexpr std::string_view kConnectionsScript =
     "Get-CimInstance -Namespace root\\wmi -Class WmiMonitorConnectionParams | ConvertTo-Json";
 
 // All instances are collected and converted once: converting each inside the loop would print
-// one JSON document per monitor, one after another, which reads as no JSON at all.
+// one JSON document per monitor, one after another, which reads as no JSON at all. The instance
+// is kept in a variable of its own because the inner pipeline rebinds $_.
 constexpr std::string_view kSourceModesScript =
     "$monitorModes = @(Get-CimInstance -Namespace root\\wmi -Class "
     "WmiMonitorListedSupportedSourceModes | ForEach-Object {\n"
-    "    $monitorSourceModes = @($_.MonitorSourceModes | ForEach-Object {\n"
+    "    $instance = $_\n"
+    "    $monitorSourceModes = @($instance.MonitorSourceModes | ForEach-Object {\n"
     "        [PSCustomObject]@{\n"
     "            HorizontalActivePixels = $_.HorizontalActivePixels\n"
     "            VerticalActivePixels = $_.VerticalActivePixels\n"
     "        }\n"
     "    })\n"
     "    [PSCustomObject]@{\n"
-    "        Active = $_.Active\n"
-    "        InstanceName = $_.InstanceName\n"
+    "        Active = $instance.Active\n"
+    "        InstanceName = $instance.InstanceName\n"
     "        MonitorSourceModes = $monitorSourceModes\n"
-    "        NumOfMonitorSourceModes = $_.NumOfMonitorSourceModes\n"
-    "        PreferredMonitorSourceModeIndex = $_.PreferredMonitorSourceModeIndex\n"
+    "        NumOfMonitorSourceModes = $instance.NumOfMonitorSourceModes\n"
+    "        PreferredMonitorSourceModeIndex = $instance.PreferredMonitorSourceModeIndex\n"
     "    }\n"
     "})\n"
     "ConvertTo-Json -InputObject $monitorModes -Depth 4";
