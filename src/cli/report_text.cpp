@@ -137,8 +137,12 @@ void writeMonitors(TextWriter& out, const std::optional<MonitorList>& monitors) 
             resolution += " (" + *monitor.size + "英寸)";
         }
         out.line({"型号: " + name, "接口类型: " + orEmpty(monitor.connectorType), resolution});
-        out.line({"连接显卡: " + orEmpty(monitor.connectedGpu),
-                  monitor.edid ? labelled("EDID:  ", monitor.edid->strEdid) : ""});
+        // A monitor whose adapter or EDID could not be told gets no empty labels.
+        const std::string gpu = labelled("连接显卡: ", monitor.connectedGpu);
+        const std::string edid = monitor.edid ? labelled("EDID:  ", monitor.edid->strEdid) : "";
+        if (!gpu.empty() || !edid.empty()) {
+            out.line({gpu, edid});
+        }
     }
 }
 

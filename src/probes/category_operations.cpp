@@ -1,6 +1,7 @@
 #include "probes/windows_probe.h"
 
 #include "platform/cpuid.h"
+#include "probes/monitor_probes.h"
 #include "probes/platform_probes.h"
 #include "probes/pnp_inventory.h"
 
@@ -16,6 +17,7 @@ CategoryOperations windowsCategoryOperations() {
         return queryProcessors(probe, nativeCpuid());
     };
     operations.byIndex[categoryIndex(WindowsSystemInfoType::Motherboard)] = queryMotherboard;
+    operations.byIndex[categoryIndex(WindowsSystemInfoType::Monitor)] = queryMonitors;
     operations.byIndex[categoryIndex(WindowsSystemInfoType::Memory)] = queryMemory;
     operations.byIndex[categoryIndex(WindowsSystemInfoType::Disk)] = queryDisks;
     operations.byIndex[categoryIndex(WindowsSystemInfoType::OperatingSystem)] =

@@ -135,5 +135,32 @@ TEST(FormatSnapshotText, ShowsVerdictsInWordsAndColours) {
     EXPECT_THAT(coloured, HasSubstr("\x1b[31m安全启动: 已开启(需关闭)\x1b[0m"));
 }
 
+TEST(FormatSnapshotText, ShowsEachMonitor) {
+    SystemSnapshot snapshot;
+    MonitorList monitors;
+    MonitorInfo external;
+    external.connectorType = "HDMI";
+    external.resolution = "1920x1080";
+    external.currentRefreshRate = "60";
+    external.size = "24.0";
+    external.connectedGpu = "Intel(R) UHD Graphics 620";
+    external.edid = EdidInfo{"MONITOR\\PHLC0C5", std::nullopt, std::nullopt, "00FFFFFFFFFFFF00"};
+    monitors.insert("PHL 246V5", external);
+    MonitorInfo panel;
+    panel.connectorType = "内建";
+    panel.resolution = "1366x768";
+    panel.currentRefreshRate = "48";
+    monitors.insert("通用即插即用监视器", panel);
+    snapshot.monitor = monitors;
+
+    const std::string text = formatSnapshotText(snapshot, false);
+    EXPECT_THAT(
+        text, HasSubstr("显示器\n"
+                        "  型号: PHL 246V5  接口类型: HDMI  分辨率: 1920x1080 @ 60 Hz "
+                        "(24.0英寸)\n"
+                        "  连接显卡: Intel(R) UHD Graphics 620  EDID:  00FFFFFFFFFFFF00\n"
+                        "  型号: 通用即插即用监视器  接口类型: 内建  分辨率: 1366x768 @ 48 Hz\n"));
+}
+
 } // namespace
 } // namespace quelbo
