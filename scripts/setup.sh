@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Prepares a Debian machine to build and test Quelbo: installs the packages the build,
-# the tests and the Windows syntax check need, and puts the PCI and USB ID lists where the
-# build embeds them from. Safe to run again: it installs only what is missing.
+# Prepares a Debian machine to build and test Quelbo: installs the packages the build, the
+# tests and the Windows test build (MinGW-w64 with GoogleTest's sources, Wine) need, and puts
+# the PCI and USB ID lists where the build embeds them from. Safe to run again: it installs
+# only what is missing.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -11,7 +12,7 @@ packages=(
     qt6-base-dev qcoro-qt6-dev nlohmann-json3-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-noto-cjk xvfb xauth xdotool xclip
-    g++-mingw-w64-x86-64
+    g++-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix googletest wine64
     pci.ids usb.ids
 )
 

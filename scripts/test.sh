@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up the machine, then builds and runs every test: the normal build with all tests, the
-# sanitizer build with the unit tests, and a MinGW-w64 syntax check of the Windows sources.
+# sanitizer build with the unit tests, and the Windows build of the Qt-free core and the Win32
+# sources (MinGW-w64) with its tests under Wine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -17,5 +18,5 @@ cmake --preset asan
 cmake --build --preset asan
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset asan
 
-echo "== Windows sources, MinGW-w64 syntax check"
-bash scripts/check-windows.sh
+echo "== Windows build (MinGW-w64), Qt-free core and Win32 tests under Wine"
+bash scripts/test-windows.sh

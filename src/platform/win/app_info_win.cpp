@@ -1,3 +1,4 @@
+#include "platform/win/app_info_win.h"
 #include "platform/app_info.h"
 
 #include <windows.h>
@@ -70,29 +71,15 @@ std::string fixedProductVersion(std::vector<unsigned char>& block) {
 
 } // namespace
 
-std::string productVersion() {
-    std::vector<wchar_t> path(MAX_PATH);
-    for (;;) {
-        const DWORD length =
-            GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (length == 0) {
-            throw std::runtime_error("GetModuleFileNameW failed: " +
-                                     std::to_string(GetLastError()));
-        }
-        if (length < path.size()) {
-            break;
-        }
-        path.resize(path.size() * 2);
-    }
-
+std::string productVersionOfFile(const std::wstring& path) {
     DWORD ignored = 0;
-    const DWORD size = GetFileVersionInfoSizeW(path.data(), &ignored);
+    const DWORD size = GetFileVersionInfoSizeW(path.c_str(), &ignored);
     if (size == 0) {
-        throw std::runtime_error("the program has no version resource: " +
+        throw std::runtime_error("the file has no version resource: " +
                                  std::to_string(GetLastError()));
     }
     std::vector<unsigned char> block(size);
-    if (!GetFileVersionInfoW(path.data(), 0, size, block.data())) {
+    if (!GetFileVersionInfoW(path.c_str(), 0, size, block.data())) {
         throw std::runtime_error("GetFileVersionInfoW failed: " + std::to_string(GetLastError()));
     }
     std::string version = productVersionString(block);
@@ -103,6 +90,22 @@ std::string productVersion() {
         throw std::runtime_error("the version resource holds no product version");
     }
     return version;
+}
+
+std::string productVersion() {
+    std::vector<wchar_t> path(MAX_PATH);
+    for (;;) {
+        const DWORD length =
+            GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length == 0) {
+            throw std::runtime_error("GetModuleFileNameW failed: " +
+                                     std::to_string(GetLastError()));
+        }
+        if (length < path.size()) {
+            return productVersionOfFile(std::wstring(path.data(), length));
+        }
+        path.resize(path.size() * 2);
+    }
 }
 
 } // namespace quelbo
