@@ -13,6 +13,7 @@ packages=(
     fonts-noto-cjk xvfb xauth xdotool xclip
     g++-mingw-w64-x86-64
     pci.ids usb.ids
+    pciutils
 )
 
 missing=()
