@@ -600,14 +600,19 @@ Json linuxInput(const KernelFiles& files, const WindowsProbe& probe) {
                 handlers.find("mouse") == std::string::npos) {
                 continue;
             }
-            const std::string& sysfs = block["S"];
-            const auto at = sysfs.find("/i2c-");
-            if (at == std::string::npos) {
-                continue;
+            // The client is named after its ACPI device ("i2c-ELAN0672:00"); the adapter
+            // before it is only numbered ("i2c-1").
+            std::string device;
+            std::string_view rest = block["S"];
+            while (!rest.empty() && device.empty()) {
+                const auto slash = rest.find('/');
+                const std::string_view part = rest.substr(0, slash);
+                if (part.starts_with("i2c-") && part.find(':') != std::string_view::npos) {
+                    device = std::string(part.substr(4, part.find(':') - 4));
+                }
+                rest =
+                    slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
             }
-            const auto start = at + 5;
-            const std::string client = sysfs.substr(start, sysfs.find('/', start) - start);
-            const std::string device = client.substr(0, client.find(':'));
             if (device.empty() || !reported.insert(device).second) {
                 continue;
             }
@@ -691,6 +696,7 @@ bool linuxSecureBoot(const KernelFiles& files) {
     // efivarfs: four attribute bytes, then the value; the older sysfs interface: the value in
     // its data file.
     FileRead value = files.read("/sys/firmware/efi/efivars/" + std::string(kVariable));
+    const bool denied = value.status == ReadStatus::Denied;
     std::size_t at = 4;
     if (!value.ok()) {
         value = files.read("/sys/firmware/efi/vars/" + std::string(kVariable) + "/data");
@@ -698,7 +704,7 @@ bool linuxSecureBoot(const KernelFiles& files) {
     }
     if (!value.ok() || value.bytes.size() <= at) {
         LeftOut leftOut("SecureBoot");
-        leftOut.add(value.status == ReadStatus::Denied
+        leftOut.add(denied || value.status == ReadStatus::Denied
                         ? "the SecureBoot EFI variable (readable by root only), counted as off"
                         : "the SecureBoot EFI variable (not found), counted as off");
         leftOut.write();
