@@ -8,8 +8,10 @@ bash scripts/setup.sh
 cmake --preset default
 cmake --build --preset default --target quelbo
 
-if ! command -v powershell >/dev/null 2>&1; then
-    echo "run: no Windows PowerShell on this machine, so every hardware query fails and the cards stay empty"
+# The program chooses its back end itself (QUELBO_BACKEND=linux|powershell, else PowerShell when
+# a powershell is on PATH, else the Linux back end) and names it on the console.
+if ! command -v powershell >/dev/null 2>&1 && [ "${QUELBO_BACKEND:-}" != "powershell" ]; then
+    echo "run: no powershell on PATH, so Quelbo shows this machine through the Linux back end"
 fi
 program="$root/build/default/src/shell/quelbo"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

@@ -14,6 +14,7 @@ packages=(
     fonts-noto-cjk xvfb xauth xdotool xclip
     g++-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix googletest wine64
     pci.ids usb.ids
+    pciutils
 )
 
 missing=()

@@ -1,14 +1,25 @@
 # Runs quelbo-report with nothing but PATH_DIR on PATH and checks what it printed.
 #   REPORT    the program
 #   PATH_DIR  the only folder on PATH
-#   MODE      "without": no PowerShell there, every category comes back empty or failed;
+#   MODE      "without": no PowerShell there but the PowerShell back end asked for, every
+#             category comes back empty or failed;
+#             "linux": no PowerShell there and no back end asked for, so the Linux back end
+#             shows the machine running the test;
 #             "stand-in": PATH_DIR holds a stand-in powershell that answers BIOS and CPU
 # (BIOS belongs to neither tab, so only --all asks for it).
 
 file(MAKE_DIRECTORY "${PATH_DIR}")
 
+# BACKEND: the QUELBO_BACKEND value to run with; unset when empty.
+set(BACKEND "")
 function(run_report output_variable)
-    execute_process(COMMAND "${CMAKE_COMMAND}" -E env "PATH=${PATH_DIR}" "${REPORT}" ${ARGN}
+    if(BACKEND)
+        set(backend_setting "QUELBO_BACKEND=${BACKEND}")
+    else()
+        set(backend_setting "--unset=QUELBO_BACKEND")
+    endif()
+    execute_process(
+        COMMAND "${CMAKE_COMMAND}" -E env ${backend_setting} "PATH=${PATH_DIR}" "${REPORT}" ${ARGN}
         RESULT_VARIABLE exit_code OUTPUT_VARIABLE output ERROR_VARIABLE status)
     if(NOT exit_code EQUAL 0)
         message(FATAL_ERROR "quelbo-report ${ARGN} exited with ${exit_code}:\n${status}")
@@ -17,6 +28,7 @@ function(run_report output_variable)
         message(FATAL_ERROR "the status texts do not end the detection:\n${status}")
     endif()
     set(${output_variable} "${output}" PARENT_SCOPE)
+    set(last_status "${status}" PARENT_SCOPE)
 endfunction()
 
 function(expect_snapshot report)
@@ -57,12 +69,27 @@ function(expect_json report expected)
 endfunction()
 
 if(MODE STREQUAL "without")
+    set(BACKEND powershell)
     run_report(report --all)
     expect_snapshot("${report}")
     expect_json("${report}" "Desktop" Motherboard Platform)
     string(JSON cpu_count LENGTH "${report}" CPU)
     if(NOT cpu_count EQUAL 0)
         message(FATAL_ERROR "processors without PowerShell:\n${report}")
+    endif()
+elseif(MODE STREQUAL "linux")
+    run_report(report --all)
+    expect_snapshot("${report}")
+    if(NOT last_status MATCHES "^Hardware back end: linux")
+        message(FATAL_ERROR "the console does not name the Linux back end:\n${last_status}")
+    endif()
+    string(JSON cpu_count LENGTH "${report}" CPU)
+    if(cpu_count EQUAL 0)
+        message(FATAL_ERROR "the Linux back end found no processor:\n${report}")
+    endif()
+    run_report(summary --text)
+    if(NOT summary MATCHES "^CPU\n")
+        message(FATAL_ERROR "no summary of this machine:\n${summary}")
     endif()
 elseif(MODE STREQUAL "stand-in")
     run_report(report --all)

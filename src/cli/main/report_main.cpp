@@ -3,10 +3,10 @@
 
 #include "cli/report_command.h"
 #include "detection/hardware_info_service.h"
+#include "linux/linux_backend.h"
 #include "platform/diagnostics.h"
 #include "platform/process_runner.h"
 #include "platform/terminal.h"
-#include "probes/windows_probe.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 int main(int argc, char** argv) {
@@ -36,7 +37,10 @@ int main(int argc, char** argv) {
     }
 
     QtProcessRunner processes;
-    HardwareInfoService service(processes, windowsCategoryOperations());
+    BackendSelection backend = selectHardwareBackend();
+    // On standard error with the diagnostics: standard output carries the report alone.
+    writeConsoleLine(stderr, backend.description);
+    HardwareInfoService service(processes, std::move(backend.operations));
     const bool colour = options.text && enableTerminalColours(stdout);
 
     QEventLoop loop;

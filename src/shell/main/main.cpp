@@ -1,17 +1,20 @@
 #include "detection/hardware_info_service.h"
 #include "detection/snapshot_cache.h"
+#include "linux/linux_backend.h"
 #include "platform/app_info.h"
 #include "platform/clipboard.h"
+#include "platform/diagnostics.h"
 #include "platform/preferences_store.h"
 #include "platform/process_runner.h"
 #include "platform/system_theme.h"
 #include "platform/window_service.h"
-#include "probes/windows_probe.h"
 #include "shell/application.h"
 #include "shell/theme.h"
 #include "ui/main_window.h"
 
 #include <QApplication>
+
+#include <utility>
 
 int main(int argc, char** argv) {
     using namespace quelbo;
@@ -25,8 +28,10 @@ int main(int argc, char** argv) {
     openPreferencesReportingErrors(preferences);
 
     QtProcessRunner processes;
+    BackendSelection backend = selectHardwareBackend();
+    writeConsoleLine(stdout, backend.description);
     HardwareInfoService& hardware =
-        HardwareInfoService::install(processes, windowsCategoryOperations());
+        HardwareInfoService::install(processes, std::move(backend.operations));
     PersistentSnapshotKeeper keeper(preferences);
     QtClipboard clipboard;
 

@@ -1,0 +1,126 @@
+#include "linux/linux_backend.h"
+
+#include "linux/linux_probes.h"
+#include "platform/diagnostics.h"
+
+#include <QStandardPaths>
+#include <QString>
+
+#include <cstdlib>
+#include <functional>
+#include <stdexcept>
+#include <utility>
+
+namespace quelbo {
+
+namespace {
+
+// The file reads are quick and local, so each category is answered at once; the task only
+// carries the value (or the error) to the coordinator.
+QCoro::Task<Json> answerNow(std::function<Json()> answer) {
+    co_return answer();
+}
+
+} // namespace
+
+CategoryOperations linuxCategoryOperations(std::shared_ptr<const KernelFiles> files,
+                                           const CpuidSource& cpuid) {
+    CategoryOperations operations;
+    operations.enumeratePnp = [files](WindowsProbe& probe) -> QCoro::Task<void> {
+        // The PnP inventory's one finding that other categories read.
+        probe.chipset = linuxChipset(*files);
+        co_return;
+    };
+    auto put = [&](WindowsSystemInfoType category,
+                   std::function<Json(const KernelFiles&, WindowsProbe&)> answer) {
+        operations.byIndex[categoryIndex(category)] = [files, answer](WindowsProbe& probe) {
+            return answerNow([files, answer, &probe] { return answer(*files, probe); });
+        };
+    };
+    const CpuidSource* processor = &cpuid;
+    using T = WindowsSystemInfoType;
+    put(T::BIOS, [](const KernelFiles& f, WindowsProbe&) { return linuxBios(f); });
+    put(T::CPU, [processor](const KernelFiles& f, WindowsProbe& p) {
+        return linuxProcessors(f, *processor, p.overview());
+    });
+    put(T::Motherboard,
+        [](const KernelFiles& f, WindowsProbe& p) { return linuxMotherboard(f, p.chipset); });
+    put(T::Monitor, [](const KernelFiles& f, WindowsProbe& p) { return linuxMonitors(f, p); });
+    put(T::Memory, [](const KernelFiles& f, WindowsProbe&) { return linuxMemory(f); });
+    put(T::Disk, [](const KernelFiles& f, WindowsProbe&) { return linuxDisks(f); });
+    put(T::DiskController,
+        [](const KernelFiles& f, WindowsProbe& p) { return linuxDiskControllers(f, p); });
+    put(T::GPU, [](const KernelFiles& f, WindowsProbe& p) { return linuxGpus(f, p); });
+    put(T::Audio, [](const KernelFiles& f, WindowsProbe& p) { return linuxAudio(f, p); });
+    put(T::Network, [](const KernelFiles& f, WindowsProbe& p) { return linuxNetwork(f, p); });
+    put(T::Bluetooth, [](const KernelFiles& f, WindowsProbe& p) { return linuxBluetooth(f, p); });
+    put(T::OperatingSystem,
+        [](const KernelFiles& f, WindowsProbe&) { return linuxOperatingSystem(f); });
+    put(T::USB, [](const KernelFiles& f, WindowsProbe& p) { return linuxUsb(f, p); });
+    put(T::Biometric, [](const KernelFiles& f, WindowsProbe&) { return linuxBiometric(f); });
+    put(T::System, [](const KernelFiles& f, WindowsProbe& p) { return linuxSystemDevices(f, p); });
+    put(T::Input, [](const KernelFiles& f, WindowsProbe& p) { return linuxInput(f, p); });
+    put(T::SDCard, [](const KernelFiles& f, WindowsProbe& p) { return linuxSdCards(f, p); });
+    put(T::AHCI, [](const KernelFiles& f, WindowsProbe&) { return Json(linuxAhci(f)); });
+    put(T::HPET, [](const KernelFiles& f, WindowsProbe&) { return linuxHpet(f); });
+    put(T::SecureBoot,
+        [](const KernelFiles& f, WindowsProbe&) { return Json(linuxSecureBoot(f)); });
+    put(T::CSM, [](const KernelFiles& f, WindowsProbe&) { return Json(linuxCsm(f)); });
+    return operations;
+}
+
+HardwareBackend chooseHardwareBackend(bool onWindows, std::optional<std::string_view> requested,
+                                      bool powerShellOnPath) {
+    if (onWindows) {
+        return HardwareBackend::PowerShell;
+    }
+    if (requested) {
+        if (*requested == "linux") {
+            return HardwareBackend::Linux;
+        }
+        if (*requested == "powershell") {
+            return HardwareBackend::PowerShell;
+        }
+        throw std::invalid_argument("QUELBO_BACKEND must be linux or powershell, not \"" +
+                                    std::string(*requested) + "\"");
+    }
+    return powerShellOnPath ? HardwareBackend::PowerShell : HardwareBackend::Linux;
+}
+
+BackendSelection selectHardwareBackend() {
+#ifdef Q_OS_WIN
+    constexpr bool onWindows = true;
+#else
+    constexpr bool onWindows = false;
+#endif
+    const QString powerShell = QStandardPaths::findExecutable(QStringLiteral("powershell"));
+    std::optional<std::string_view> requested;
+    const char* value = std::getenv("QUELBO_BACKEND");
+    if (value && *value) {
+        requested = value;
+    }
+    BackendSelection selection;
+    try {
+        selection.backend = chooseHardwareBackend(onWindows, requested, !powerShell.isEmpty());
+    } catch (const std::invalid_argument& error) {
+        writeDiagnostic("Ignoring QUELBO_BACKEND: ", error.what());
+        selection.backend = chooseHardwareBackend(onWindows, std::nullopt, !powerShell.isEmpty());
+    }
+    if (selection.backend == HardwareBackend::Linux) {
+        selection.operations =
+            linuxCategoryOperations(std::make_shared<FolderKernelFiles>("/"), nativeCpuid());
+        selection.description = "Hardware back end: linux, showing this machine (its kernel's "
+                                "files under /)";
+    } else {
+        selection.operations = windowsCategoryOperations();
+        selection.description =
+            onWindows ? "Hardware back end: powershell, showing this machine"
+                      : "Hardware back end: powershell, showing the machine that " +
+                            (powerShell.isEmpty() ? std::string("powershell (not on PATH)")
+                                                  : powerShell.toStdString()) +
+                            " answers for";
+    }
+    return selection;
+}
+
+} // namespace quelbo

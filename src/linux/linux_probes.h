@@ -1,0 +1,70 @@
+#pragma once
+
+// The categories as the Linux back end answers them from the kernel's files. Each gives the
+// same JSON shape as the Windows probe of its category, so that everything above the probes
+// works unchanged. What the kernel cannot tell, or what only root may read, is left out of the
+// value (never guessed) and named in one diagnostic line per category.
+
+#include "linux/kernel_files.h"
+#include "model/json.h"
+#include "platform/cpuid.h"
+#include "probes/windows_probe.h"
+
+#include <string>
+#include <vector>
+
+namespace quelbo {
+
+// Gathers what one category had to leave out, and names it all in one diagnostic line.
+class LeftOut {
+public:
+    explicit LeftOut(std::string category) : category_(std::move(category)) {}
+
+    // Adds one thing; the same text twice is named once.
+    void add(const std::string& what);
+    const std::vector<std::string>& items() const { return items_; }
+
+    // Writes "Linux: <category> leaves out: a; b" when anything was left out.
+    void write() const;
+
+private:
+    std::string category_;
+    std::vector<std::string> items_;
+};
+
+// The platform.
+Json linuxBios(const KernelFiles& files);
+Json linuxProcessors(const KernelFiles& files, const CpuidSource& cpuid, bool overview);
+Json linuxMotherboard(const KernelFiles& files, const std::string& chipset);
+Json linuxOperatingSystem(const KernelFiles& files);
+Json linuxMemory(const KernelFiles& files);
+Json linuxDisks(const KernelFiles& files);
+
+// Devices, keyed by unique device name as the Windows probes key them.
+Json linuxGpus(const KernelFiles& files, const WindowsProbe& probe);
+Json linuxAudio(const KernelFiles& files, const WindowsProbe& probe);
+Json linuxNetwork(const KernelFiles& files, const WindowsProbe& probe);
+Json linuxBluetooth(const KernelFiles& files, const WindowsProbe& probe);
+Json linuxDiskControllers(const KernelFiles& files, const WindowsProbe& probe);
+Json linuxUsb(const KernelFiles& files, const WindowsProbe& probe);
+Json linuxSystemDevices(const KernelFiles& files, const WindowsProbe& probe);
+Json linuxInput(const KernelFiles& files, const WindowsProbe& probe);
+Json linuxSdCards(const KernelFiles& files, const WindowsProbe& probe);
+Json linuxBiometric(const KernelFiles& files);
+Json linuxMonitors(const KernelFiles& files, const WindowsProbe& probe);
+
+// Firmware settings.
+bool linuxAhci(const KernelFiles& files);
+Json linuxHpet(const KernelFiles& files);
+bool linuxSecureBoot(const KernelFiles& files);
+bool linuxCsm(const KernelFiles& files);
+
+// The board's chipset named from its platform controller (a PCI bridge whose ID the chipset
+// table knows; the last one in address order wins), or "UNKNOWN".
+std::string linuxChipset(const KernelFiles& files);
+
+// The name the PCI ID list gives a function ("8086-A370" -> its device name), else `fallback`.
+std::string pciDeviceName(const WindowsProbe& probe, const std::string& deviceId,
+                          const std::string& fallback);
+
+} // namespace quelbo
