@@ -361,7 +361,12 @@ std::string formatSnapshotText(const SystemSnapshot& snapshot, bool colour,
     out.title("系统");
     if (snapshot.system) {
         const ComputerSystemInfo& system = *snapshot.system;
-        out.line({system.manufacturer, system.model, system.name});
+        // Read from the System device map, the record normally holds no texts at all.
+        if (system.manufacturer.empty() && system.model.empty() && system.name.empty()) {
+            out.line({"(无)"});
+        } else {
+            out.line({system.manufacturer, system.model, system.name});
+        }
     } else {
         out.line({"(未获取)"});
     }

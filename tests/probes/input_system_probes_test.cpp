@@ -1,6 +1,7 @@
 #include "probes/input_system_probes.h"
 
 #include "probes/pnp_inventory.h"
+#include "support/pnp_inventory_output.h"
 #include "support/scripted_process_runner.h"
 #include "support/wait.h"
 
@@ -14,57 +15,9 @@
 namespace quelbo {
 namespace {
 
+using Entity = test::InventoryEntity;
 using test::ScriptedProcessRunner;
 using ::testing::HasSubstr;
-
-// One inventory entity. The texts are JSON values as written ("null" or a quoted text, an
-// integer or "null" for the error code).
-struct Entity {
-    std::string name;
-    std::string pnpClass;
-    std::string instanceId;
-    std::string service = "null";
-    std::string errorCode = "0";
-};
-
-// A text as ConvertTo-Json writes it: backslashes doubled, "&" and "'" escaped.
-std::string jsonText(const std::string& text) {
-    std::string escaped = "\"";
-    for (const char c : text) {
-        if (c == '&') {
-            escaped += "\\u0026";
-        } else if (c == '\'') {
-            escaped += "\\u0027";
-        } else if (c == '\\') {
-            escaped += "\\\\";
-        } else {
-            escaped += c;
-        }
-    }
-    return escaped + "\"";
-}
-
-// The inventory as Windows PowerShell 5.1 prints the script's hashtables: keys in hash order,
-// four-blank indentation, two blanks after the colon, CRLF line ends; one entity as a bare
-// object.
-std::string inventoryOutput(const std::vector<Entity>& entities) {
-    std::vector<std::string> objects;
-    for (const Entity& e : entities) {
-        const std::string id = jsonText(e.instanceId);
-        objects.push_back("{\r\n"
-                          "        \"Service\":  " +
-                          e.service + ",\r\n        \"ConfigManagerErrorCode\":  " + e.errorCode +
-                          ",\r\n        \"ClassGuid\":  null,\r\n        \"HardwareID\":  " + id +
-                          ",\r\n        \"PNPDeviceID\":  " + id + ",\r\n        \"Name\":  " +
-                          e.name + ",\r\n        \"Description\":  " + e.name +
-                          ",\r\n        \"PNPClass\":  " + e.pnpClass + "\r\n    }");
-    }
-    std::string text = "[\r\n";
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        text += "    " + objects[i] + (i + 1 < objects.size() ? ",\r\n" : "\r\n");
-    }
-    return text + "]\r\n";
-}
 
 // A few lines of the USB ID list, in its published format.
 constexpr std::string_view kUsbIds = "# usb.ids excerpt\n"
@@ -80,7 +33,7 @@ struct Machine {
     }
 
     void inventory(const std::vector<Entity>& entities) {
-        processes.answerOutput("Win32_PnPEntity", inventoryOutput(entities));
+        processes.answerOutput("Win32_PnPEntity", test::inventoryOutput(entities));
         test::waitFor(enumeratePnpDevices(probe));
         processes.calls.clear();
     }
@@ -98,12 +51,6 @@ struct Machine {
     PowerShellRunner powerShell{processes};
     WindowsProbe probe;
 };
-
-std::string properties(const std::string& locationPath, const std::string& description) {
-    return "{\r\n    \"SubClass\":  \"\",\r\n    \"DeviceDescription\":  " + jsonText(description) +
-           ",\r\n    \"LocationPaths\":  [\r\n                          " + jsonText(locationPath) +
-           "\r\n                      ]\r\n}\r\n";
-}
 
 TEST(InputProbeTest, GivesOneEntryPerPhysicalDevice) {
     Machine machine;
@@ -235,9 +182,10 @@ TEST(UsbProbeTest, ReportsControllersAndStorageWithTheirPaths) {
     machine.inventory(kUsbBucket);
     machine.processes.answerOutput(
         "'PCI\\VEN_8086&DEV_A36D&SUBSYS_86941043&REV_10\\3&11583659&0&A0'",
-        properties("PCIROOT(0)#PCI(1400)", "USB 3.1 eXtensible Host Controller"));
-    machine.processes.answerOutput("'USB\\VID_0781&PID_5581\\4C530001''1'",
-                                   properties("PCIROOT(0)#PCI(1400)#USBROOT(0)#USB(3)", "Ultra"));
+        test::devicePropertiesOutput("PCIROOT(0)#PCI(1400)", "USB 3.1 eXtensible Host Controller"));
+    machine.processes.answerOutput(
+        "'USB\\VID_0781&PID_5581\\4C530001''1'",
+        test::devicePropertiesOutput("PCIROOT(0)#PCI(1400)#USBROOT(0)#USB(3)", "Ultra"));
 
     const Json devices = test::waitFor(queryUsb(machine.probe));
 
@@ -284,9 +232,11 @@ TEST(SystemDevicesProbeTest, ReportsEveryDeviceAndFailsWithAPropertyQuery) {
         Machine machine;
         machine.inventory(bucket);
         machine.processes.answerOutput(
-            "'ACPI\\PNP0103\\0'", properties("ACPI(_SB_)#ACPI(PCI0)#ACPI(LPCB)#ACPI(HPET)", ""));
-        machine.processes.answerOutput("'PCI\\VEN_8086&DEV_7A04",
-                                       properties("PCIROOT(0)#PCI(1F00)", "LPC Controller"));
+            "'ACPI\\PNP0103\\0'",
+            test::devicePropertiesOutput("ACPI(_SB_)#ACPI(PCI0)#ACPI(LPCB)#ACPI(HPET)", ""));
+        machine.processes.answerOutput(
+            "'PCI\\VEN_8086&DEV_7A04",
+            test::devicePropertiesOutput("PCIROOT(0)#PCI(1F00)", "LPC Controller"));
         machine.processes.answerOutput("'ROOT\\O''BRIEN_TIMER\\0000'",
                                        "{\r\n    \"SubClass\":  \"\",\r\n    \"DeviceDescription\":"
                                        "  \"\",\r\n    \"LocationPaths\":  \"\"\r\n}\r\n");
