@@ -69,6 +69,15 @@ DetectionRequest detectionRequest(ReportProfile profile) {
     return {{WindowsSystemInfoType::ALL}, false, std::string(kSystemInfoKey)};
 }
 
+Json reportJson(const SystemSnapshot& snapshot, const Json& deviceMaps) {
+    Json report = snapshot.toJson();
+    for (const auto& [key, value] : deviceMaps.items()) {
+        // The snapshot's "System" is the computer system record; the device map goes beside it.
+        report[key == "System" ? "SystemDevices" : key] = value;
+    }
+    return report;
+}
+
 QCoro::Task<std::optional<std::string>>
 runReport(ReportOptions options, HardwareInfoService& service, std::FILE* status, bool colour) {
     const DetectionRequest request = detectionRequest(options.profile);
@@ -94,10 +103,11 @@ runReport(ReportOptions options, HardwareInfoService& service, std::FILE* status
         co_return std::nullopt;
     }
     try {
+        const Json deviceMaps = service.deviceMaps(request.snapshotKey);
         if (options.text) {
-            co_return formatSnapshotText(*snapshot, colour);
+            co_return formatSnapshotText(*snapshot, colour, deviceMaps);
         }
-        co_return toReportJson(snapshot->toJson());
+        co_return toReportJson(reportJson(*snapshot, deviceMaps));
     } catch (const std::exception& error) {
         writeDiagnostic("quelbo-report: ", error.what());
     }

@@ -46,10 +46,15 @@ struct DetectionRequest {
 
 DetectionRequest detectionRequest(ReportProfile profile);
 
+// The JSON that quelbo-report prints: the snapshot as the report files hold it, followed by the
+// device maps a snapshot has no place for (HardwareInfoService::deviceMaps) under their category
+// keys, System's under "SystemDevices".
+Json reportJson(const SystemSnapshot& snapshot, const Json& deviceMaps);
+
 // Runs the detection of the options' profile on the service, writing every status text as one
-// line to `status` while it runs. Gives the text for standard output (the snapshot JSON as the
-// report files hold it, or the summary, coloured when `colour` is set), or none when the
-// detection failed or produced no snapshot. Never fails.
+// line to `status` while it runs. Gives the text for standard output (reportJson, or the
+// summary, coloured when `colour` is set), or none when the detection failed or produced no
+// snapshot. Never fails.
 QCoro::Task<std::optional<std::string>>
 runReport(ReportOptions options, HardwareInfoService& service, std::FILE* status, bool colour);
 

@@ -250,6 +250,51 @@ void writeBluetooth(TextWriter& out, const std::optional<BluetoothList>& adapter
     }
 }
 
+std::string textAt(const Json& device, const char* key) {
+    const auto found = device.find(key);
+    return found != device.end() && found->is_string() ? found->get<std::string>() : "";
+}
+
+std::string labelledText(std::string_view label, const std::string& text) {
+    return text.empty() ? std::string() : std::string(label) + text;
+}
+
+// The block of a device map that the snapshot does not keep (input, biometric, SD card and
+// system devices): one line per device with its bus, IDs and input type, and its paths.
+void writeDeviceMap(TextWriter& out, std::string_view title, const Json& deviceMaps,
+                    const char* category) {
+    out.title(title);
+    const auto found = deviceMaps.find(category);
+    if (found == deviceMaps.end() || !found->is_object()) {
+        out.line({"(未获取)"});
+        return;
+    }
+    if (found->empty()) {
+        out.line({"(无)"});
+        return;
+    }
+    for (const auto& [name, device] : found->items()) {
+        if (!device.is_object()) {
+            out.line({name});
+            continue;
+        }
+        const std::string deviceId = textAt(device, "Device ID");
+        out.line({name, labelledText("总线: ", textAt(device, "Bus Type")),
+                  deviceId.empty() ? labelledText("设备: ", textAt(device, "Device"))
+                                   : "设备ID: " + deviceId,
+                  labelledText("类型: ", textAt(device, "Device Type"))});
+        const auto optionalText = [&](const char* key) -> std::optional<std::string> {
+            std::string text = textAt(device, key);
+            return text.empty() ? std::nullopt : std::optional<std::string>(std::move(text));
+        };
+        if (const std::string devicePaths =
+                paths(optionalText("ACPI Path"), optionalText("PCI Path"));
+            !devicePaths.empty()) {
+            out.line({devicePaths});
+        }
+    }
+}
+
 void writeFirmwareSettings(TextWriter& out, const SystemSnapshot& snapshot) {
     out.title("当前BIOS设置");
     const std::optional<GpuDevice> referenceGpu =
@@ -290,7 +335,8 @@ void writeFirmwareSettings(TextWriter& out, const SystemSnapshot& snapshot) {
 
 } // namespace
 
-std::string formatSnapshotText(const SystemSnapshot& snapshot, bool colour) {
+std::string formatSnapshotText(const SystemSnapshot& snapshot, bool colour,
+                               const Json& deviceMaps) {
     TextWriter out(colour);
     writeCpus(out, snapshot.cpu);
     writeMotherboard(out, snapshot.motherboard);
@@ -303,6 +349,9 @@ std::string formatSnapshotText(const SystemSnapshot& snapshot, bool colour) {
     writeAudio(out, snapshot.audio);
     writeBluetooth(out, snapshot.bluetooth);
     writeDevicesWithPaths(out, "USB", snapshot.usb, "设备ID: ");
+    writeDeviceMap(out, "输入设备", deviceMaps, "Input");
+    writeDeviceMap(out, "生物识别设备", deviceMaps, "Biometric");
+    writeDeviceMap(out, "SD读卡器", deviceMaps, "SDCard");
 
     out.title("操作系统");
     if (snapshot.operatingSystem) {
@@ -316,7 +365,12 @@ std::string formatSnapshotText(const SystemSnapshot& snapshot, bool colour) {
     out.title("系统");
     if (snapshot.system) {
         const ComputerSystemInfo& system = *snapshot.system;
-        out.line({system.manufacturer, system.model, system.name});
+        // Read from the System device map, the record normally holds no texts at all.
+        if (system.manufacturer.empty() && system.model.empty() && system.name.empty()) {
+            out.line({"(无)"});
+        } else {
+            out.line({system.manufacturer, system.model, system.name});
+        }
     } else {
         out.line({"(未获取)"});
     }
@@ -335,6 +389,8 @@ std::string formatSnapshotText(const SystemSnapshot& snapshot, bool colour) {
     } else {
         out.line({"(未获取)"});
     }
+
+    writeDeviceMap(out, "全部系统设备", deviceMaps, "System");
 
     writeFirmwareSettings(out, snapshot);
     return std::move(out).text();

@@ -10,7 +10,10 @@ namespace quelbo {
 // order, a title line and one indented line per device, with the verdicts of the compatibility
 // rules. With colour set, titles and settings in the state they should have are blue, parts
 // that are not supported and settings to change are red, and a network adapter's macOS driver
-// is green (ANSI escape sequences). Categories the detection did not deliver say so.
-std::string formatSnapshotText(const SystemSnapshot& snapshot, bool colour);
+// is green (ANSI escape sequences). Categories the detection did not deliver say so. The
+// device maps a snapshot does not keep (HardwareInfoService::deviceMaps: Input, Biometric,
+// SDCard, System) get blocks of their own.
+std::string formatSnapshotText(const SystemSnapshot& snapshot, bool colour,
+                               const Json& deviceMaps = Json::object());
 
 } // namespace quelbo

@@ -65,6 +65,15 @@ QCoro::Task<void> HardwareInfoService::detect(std::vector<WindowsSystemInfoType>
         cache_[snapshotKey] =
             std::make_shared<const SystemSnapshot>(SystemSnapshot::fromJson(results));
         operationTimes_[snapshotKey] = results.at("operationTimes");
+        Json deviceMaps = Json::object();
+        for (const auto category : {WindowsSystemInfoType::Biometric, WindowsSystemInfoType::System,
+                                    WindowsSystemInfoType::Input, WindowsSystemInfoType::SDCard}) {
+            const std::string key(categoryKey(category));
+            if (const auto found = results.find(key); found != results.end()) {
+                deviceMaps[key] = *found;
+            }
+        }
+        deviceMaps_[snapshotKey] = std::move(deviceMaps);
         publishStatus("硬件信息查询完成,已缓存");
     } catch (...) {
         failure = std::current_exception();
@@ -167,6 +176,11 @@ HardwareInfoService::cachedSnapshot(std::string_view snapshotKey) const {
     return it == cache_.end() ? nullptr : it->second;
 }
 
+Json HardwareInfoService::deviceMaps(std::string_view snapshotKey) const {
+    const auto it = deviceMaps_.find(snapshotKey);
+    return it == deviceMaps_.end() ? Json::object() : it->second;
+}
+
 Json HardwareInfoService::operationTimes(std::string_view snapshotKey) const {
     const auto it = operationTimes_.find(snapshotKey);
     return it == operationTimes_.end() ? Json::object() : it->second;
@@ -175,6 +189,9 @@ Json HardwareInfoService::operationTimes(std::string_view snapshotKey) const {
 void HardwareInfoService::forget(std::string_view snapshotKey) {
     if (const auto it = cache_.find(snapshotKey); it != cache_.end()) {
         cache_.erase(it);
+    }
+    if (const auto it = deviceMaps_.find(snapshotKey); it != deviceMaps_.end()) {
+        deviceMaps_.erase(it);
     }
     if (pending_.find(snapshotKey) != pending_.end()) {
         return;

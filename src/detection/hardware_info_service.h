@@ -44,13 +44,19 @@ public:
     // detection replaces the cache entry.
     std::shared_ptr<const SystemSnapshot> cachedSnapshot(std::string_view snapshotKey) const;
 
-    // Drops the cached snapshot of the key; without a detection in flight for the key, also
-    // empties the PnP buckets of a probe still held for it.
+    // Drops the cached snapshot and device maps of the key; without a detection in flight for
+    // the key, also empties the PnP buckets of a probe still held for it.
     void forget(std::string_view snapshotKey);
 
     // The milliseconds each category of the key's last successful detection took (category
     // key -> integer); an empty object when there is none. A failed category has no entry.
     Json operationTimes(std::string_view snapshotKey) const;
+
+    // The values of the key's last successful detection that its snapshot has no place for:
+    // the device maps of Biometric, Input and SDCard, and System's device map (the snapshot
+    // reads only a few record keys from it). Category key -> value, for the categories the
+    // detection delivered; an empty object when there is none.
+    Json deviceMaps(std::string_view snapshotKey) const;
 
     // Publishes a status text; never fails.
     void publishStatus(const std::string& text);
@@ -74,6 +80,7 @@ private:
     std::map<std::string, std::shared_ptr<CompletionMarker>, std::less<>> pending_;
     std::map<std::string, std::shared_ptr<WindowsProbe>, std::less<>> activeProbes_;
     std::map<std::string, Json, std::less<>> operationTimes_;
+    std::map<std::string, Json, std::less<>> deviceMaps_;
 };
 
 } // namespace quelbo

@@ -1,6 +1,7 @@
 #include "probes/windows_probe.h"
 
 #include "platform/cpuid.h"
+#include "probes/input_system_probes.h"
 #include "probes/monitor_probes.h"
 #include "probes/platform_probes.h"
 #include "probes/pnp_inventory.h"
@@ -22,6 +23,15 @@ CategoryOperations windowsCategoryOperations() {
     operations.byIndex[categoryIndex(WindowsSystemInfoType::Disk)] = queryDisks;
     operations.byIndex[categoryIndex(WindowsSystemInfoType::OperatingSystem)] =
         queryOperatingSystem;
+    operations.byIndex[categoryIndex(WindowsSystemInfoType::USB)] = queryUsb;
+    operations.byIndex[categoryIndex(WindowsSystemInfoType::System)] = querySystemDevices;
+    // These read the buckets alone and finish at once; the coordinator still awaits a task.
+    operations.byIndex[categoryIndex(WindowsSystemInfoType::Biometric)] =
+        [](WindowsProbe& probe) -> QCoro::Task<Json> { co_return queryBiometric(probe); };
+    operations.byIndex[categoryIndex(WindowsSystemInfoType::Input)] =
+        [](WindowsProbe& probe) -> QCoro::Task<Json> { co_return queryInput(probe); };
+    operations.byIndex[categoryIndex(WindowsSystemInfoType::SDCard)] =
+        [](WindowsProbe& probe) -> QCoro::Task<Json> { co_return querySdCards(probe); };
     return operations;
 }
 

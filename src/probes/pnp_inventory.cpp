@@ -85,6 +85,10 @@ QCoro::Task<void> enumeratePnpDevices(WindowsProbe& probe) {
     try {
         const RunResult result = co_await probe.powerShell().run(pnpInventoryScript());
         Json entities = Json::parse(result.standardOutput);
+        // Windows PowerShell 5.1 prints a machine's only entity as a bare object.
+        if (entities.is_object()) {
+            entities = Json::array({std::move(entities)});
+        }
         if (!entities.is_array()) {
             throw std::runtime_error(std::string("inventory is not a JSON list but ") +
                                      entities.type_name());

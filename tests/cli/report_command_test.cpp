@@ -2,6 +2,7 @@
 #include "cli/report_text.h"
 
 #include "probes/windows_probe.h"
+#include "support/pnp_inventory_output.h"
 #include "support/scripted_process_runner.h"
 #include "support/wait.h"
 
@@ -77,12 +78,16 @@ TEST(RunReport, PrintsTheSnapshotAndStatusLines) {
     for (const auto& [key, value] : snapshot.items()) {
         keys.push_back(key);
     }
-    EXPECT_EQ(keys, (std::vector<std::string>{"CPU", "Motherboard", "Monitor", "Memory", "Disk",
-                                              "DiskController", "GPU", "Network", "Audio",
-                                              "Bluetooth", "USB", "OperatingSystem", "System",
-                                              "BIOS", "AHCI", "SecureBoot", "CSM", "HPET"}));
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{
+                  "CPU",       "Motherboard",   "Monitor", "Memory",     "Disk", "DiskController",
+                  "GPU",       "Network",       "Audio",   "Bluetooth",  "USB",  "OperatingSystem",
+                  "System",    "BIOS",          "AHCI",    "SecureBoot", "CSM",  "HPET",
+                  "Biometric", "SystemDevices", "Input",   "SDCard"}));
     EXPECT_EQ(snapshot["BIOS"]["Version"], "DELL   - 1072009");
     EXPECT_EQ(*report, toReportJson(snapshot));
+    // The inventory got no answer: the device categories are there, and empty.
+    EXPECT_EQ(snapshot["Input"], Json::object());
 
     std::rewind(status);
     std::string lines;
@@ -93,6 +98,71 @@ TEST(RunReport, PrintsTheSnapshotAndStatusLines) {
     EXPECT_THAT(lines, HasSubstr("需要获取所有硬件信息，更新所需信息列表\n"));
     EXPECT_THAT(lines, HasSubstr("BIOS信息查询已完成\n"));
     EXPECT_TRUE(lines.ends_with("硬件信息初始化完成，清理资源\n")) << lines;
+}
+
+// A detection of every category through the real probes on a small machine: the device
+// categories a snapshot keeps (USB) and those it does not (Input, Biometric, SDCard, System's
+// device map) all reach the report and the summary.
+TEST(RunReport, AllPrintsTheInputAndSystemDeviceCategories) {
+    test::ScriptedProcessRunner processes;
+    processes.answerOutput(
+        "Win32_PnPEntity",
+        test::inventoryOutput({
+            {"\"USB Input Device\"", "\"HIDClass\"", R"(USB\VID_046D&PID_C52B&MI_00\7&2A&0&0000)",
+             "\"HidUsb\""},
+            {"\"Standard PS/2 Keyboard\"", "\"Keyboard\"", R"(ACPI\PNP0303\4&2E5A8B44&0)",
+             "\"i8042prt\""},
+            {"\"USB Root Hub (USB 3.0)\"", "\"USB\"", R"(USB\ROOT_HUB30\4&1A2B3C4D&0&0)",
+             "\"USBHUB3\""},
+            {"\"Intel(R) USB 3.1 eXtensible Host Controller\"", "\"USB\"",
+             R"(PCI\VEN_8086&DEV_A36D&SUBSYS_86941043&REV_10\3&1&0&A0)", "\"USBXHCI\""},
+            {"\"High precision event timer\"", "\"System\"", R"(ACPI\PNP0103\0)"},
+            {"\"Synaptics WBDI\"", "\"Biometric\"", R"(USB\VID_06CB&PID_00BD\A1B2C3)"},
+            {"\"Realtek PCIE CardReader\"", "\"SDHost\"",
+             R"(PCI\VEN_10EC&DEV_5287&SUBSYS_10431A20&REV_01\01)"},
+        }));
+    processes.answerOutput("'PCI\\VEN_8086&DEV_A36D",
+                           test::devicePropertiesOutput("PCIROOT(0)#PCI(1400)", ""));
+    processes.answerOutput("'ACPI\\PNP0103\\0'",
+                           test::devicePropertiesOutput("ACPI(_SB_)#ACPI(PCI0)#ACPI(HPET)", ""));
+    HardwareInfoService service(processes, windowsCategoryOperations());
+    std::FILE* status = std::tmpfile();
+    ASSERT_NE(status, nullptr);
+    ReportOptions options;
+    options.profile = ReportProfile::All;
+    const std::optional<std::string> report =
+        test::waitFor(runReport(options, service, status, false));
+    ASSERT_TRUE(report.has_value());
+    const Json printed = Json::parse(*report);
+    EXPECT_EQ(printed["USB"], Json::parse(R"j({"Intel(R) USB 3.1 eXtensible Host Controller":
+        {"Bus Type": "PCI", "Device ID": "8086-A36D", "Subsystem ID": "86941043",
+         "ACPI Path": null, "PCI Path": "PciRoot(0x0)/Pci(0x14,0x0)"}})j"));
+    EXPECT_EQ(printed["Input"], Json::parse(R"j({
+        "Unifying Receiver": {"Bus Type": "USB", "Device ID": "046D-C52B"},
+        "Standard PS/2 Keyboard": {"Bus Type": "ACPI", "Device": "PNP0303", "Device Type": "PS/2"}
+    })j"));
+    EXPECT_EQ(printed["Biometric"].size(), 1u);
+    EXPECT_EQ(printed["SDCard"].size(), 1u);
+    EXPECT_EQ(printed["SystemDevices"]["High precision event timer"]["ACPI Path"],
+              "\\_SB.PCI0.HPET");
+
+    options.text = true;
+    const std::optional<std::string> summary =
+        test::waitFor(runReport(options, service, status, false));
+    std::fclose(status);
+    ASSERT_TRUE(summary.has_value());
+    EXPECT_THAT(*summary, HasSubstr("USB\n  Intel(R) USB 3.1 eXtensible Host Controller  设备ID: "
+                                    "8086-A36D\n  PCI Path: PciRoot(0x0)/Pci(0x14,0x0)\n"));
+    EXPECT_THAT(*summary, HasSubstr("输入设备\n  Unifying Receiver  总线: USB  设备ID: 046D-C52B\n"
+                                    "  Standard PS/2 Keyboard  总线: ACPI  设备: PNP0303  类型: "
+                                    "PS/2\n"));
+    EXPECT_THAT(*summary,
+                HasSubstr("生物识别设备\n  Synaptics WBDI  总线: USB  设备ID: 06CB-00BD\n"));
+    EXPECT_THAT(*summary, HasSubstr("SD读卡器\n  Realtek PCIE CardReader  总线: PCI  设备ID: "
+                                    "10EC-5287\n"));
+    EXPECT_THAT(*summary, HasSubstr("系统\n  (无)\n"));
+    EXPECT_THAT(*summary, HasSubstr("全部系统设备\n  High precision event timer  总线: ACPI  设备: "
+                                    "PNP0103\n  ACPI Path: \\_SB.PCI0.HPET\n"));
 }
 
 SystemSnapshot judgedMachine() {

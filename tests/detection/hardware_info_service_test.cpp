@@ -200,6 +200,13 @@ TEST_F(Coordinator, AllAsksForTheOther21CategoriesInIndexOrder) {
     EXPECT_EQ(statuses[1], "需要获取所有硬件信息，更新所需信息列表");
     EXPECT_EQ(service.operationTimes("kSystemInfoKey").size(), 21u);
     EXPECT_TRUE(service.cachedSnapshot("kSystemInfoKey")->bios.has_value());
+    // The device maps the snapshot has no place for are kept beside it, until forgotten.
+    const Json deviceMaps = service.deviceMaps("kSystemInfoKey");
+    EXPECT_EQ(deviceMaps["Biometric"], probes.values[T::Biometric]);
+    EXPECT_EQ(deviceMaps.size(), 4u) << deviceMaps.dump();
+    EXPECT_EQ(service.deviceMaps("kSystemInfoOverviewKey"), Json::object());
+    service.forget("kSystemInfoKey");
+    EXPECT_EQ(service.deviceMaps("kSystemInfoKey"), Json::object());
 }
 
 TEST_F(Coordinator, ACategoryWithoutAProbeIsReportedAsFailed) {

@@ -1,0 +1,231 @@
+#include "probes/input_system_probes.h"
+
+#include "knowledge/id_lists.h"
+#include "platform/diagnostics.h"
+#include "probes/device_id.h"
+#include "probes/device_properties.h"
+#include "probes/pnp_inventory.h"
+
+#include <algorithm>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace quelbo {
+
+namespace {
+
+// Names of HID collections that are no keyboard or pointing device of their own: the extra
+// collections a keyboard, mouse or receiver exposes for media keys, power buttons, airplane mode
+// and vendor tools.
+constexpr std::string_view kInputNoisePhrases[] = {"wireless radio controls",
+                                                   "vendor-defined device",
+                                                   "consumer control device", "system controller"};
+
+constexpr std::pair<std::string_view, std::string_view> kInputServiceTypes[] = {
+    {"i8042prt", "PS/2"}, {"kbdclass", "PS/2"}, {"kbdhid", "USB"},
+    {"mouhid", "USB"},    {"HidUsb", "USB"},
+};
+
+std::optional<std::string> textOf(const Json& object, const char* key) {
+    const auto found = object.find(key);
+    if (found == object.end() || !found->is_string()) {
+        return std::nullopt;
+    }
+    return found->get<std::string>();
+}
+
+// The entity's display name; Windows leaves it null for some devices.
+std::string nameOf(const PnpEntity& entity) {
+    return textOf(entity, "Name").value_or("Unknown");
+}
+
+// The entity's instance ID. The inventory prints an empty text for an entity without one.
+std::optional<std::string> instanceIdOf(const PnpEntity& entity) {
+    std::optional<std::string> instanceId = textOf(entity, "PNPDeviceID");
+    if (instanceId && instanceId->empty()) {
+        return std::nullopt;
+    }
+    return instanceId;
+}
+
+bool isWorking(const PnpEntity& entity) {
+    const auto found = entity.find("ConfigManagerErrorCode");
+    return found != entity.end() && found->is_number() && *found == 0;
+}
+
+// The entries of the buckets' entities that pass the filter, keyed by name. With properties
+// set, each entry also gets the device's properties, queried one device after another.
+template <typename Filter>
+QCoro::Task<Json> deviceMap(WindowsProbe& probe, std::vector<std::string_view> bucketNames,
+                            bool withProperties, Filter keep) {
+    // A copy: the buckets must not be read across a suspension point.
+    std::vector<PnpEntity> entities;
+    for (const std::string_view bucket : bucketNames) {
+        const auto& list = probe.buckets[bucket];
+        entities.insert(entities.end(), list.begin(), list.end());
+    }
+    Json devices = Json::object();
+    for (const PnpEntity& entity : entities) {
+        const std::optional<std::string> instanceId = instanceIdOf(entity);
+        if (!instanceId) {
+            continue;
+        }
+        DeviceIdInfo entry = parseDeviceId(*instanceId);
+        if (!keep(entity, entry)) {
+            continue;
+        }
+        if (withProperties) {
+            const Json properties = co_await queryDeviceProperties(probe.powerShell(), *instanceId);
+            for (const auto& [key, value] : properties.items()) {
+                entry[key] = value;
+            }
+        }
+        const std::string key = uniqueDeviceKey(nameOf(entity), devices);
+        devices[key] = std::move(entry);
+    }
+    co_return devices;
+}
+
+// The synchronous form, for the probes that query nothing.
+template <typename Filter>
+Json plainDeviceMap(const WindowsProbe& probe, std::vector<std::string_view> bucketNames,
+                    Filter keep) {
+    Json devices = Json::object();
+    for (const std::string_view bucket : bucketNames) {
+        for (const PnpEntity& entity : probe.buckets[bucket]) {
+            const std::optional<std::string> instanceId = instanceIdOf(entity);
+            if (!instanceId) {
+                continue;
+            }
+            DeviceIdInfo entry = parseDeviceId(*instanceId);
+            if (!keep(entity, entry)) {
+                continue;
+            }
+            const std::string key = uniqueDeviceKey(nameOf(entity), devices);
+            devices[key] = std::move(entry);
+        }
+    }
+    return devices;
+}
+
+// What identifies one physical input device across its collections: the device part
+// (ELAN0732, PNP0303) or the vendor and product (046DC52B), without hyphens.
+std::string inputDeviceKey(const DeviceIdInfo& entry) {
+    std::string key = textOf(entry, "Device").value_or(textOf(entry, "Device ID").value_or(""));
+    key.erase(std::remove(key.begin(), key.end(), '-'), key.end());
+    return key;
+}
+
+} // namespace
+
+std::optional<std::string_view> inputDeviceTypeOfService(std::string_view service) {
+    for (const auto& [name, type] : kInputServiceTypes) {
+        if (name == service) {
+            return type;
+        }
+    }
+    return std::nullopt;
+}
+
+QCoro::Task<Json> queryUsb(WindowsProbe& probe) {
+    // Only the host controllers and storage matter for a USB port map; hubs, composite parents
+    // and the functions behind them would repeat every attached device.
+    // GCC 12 rejects a braced list inside a co_await expression; hence the named local.
+    std::vector<std::string_view> buckets{"USB"};
+    co_return co_await deviceMap(probe, std::move(buckets), !probe.overview(),
+                                 [](const PnpEntity& entity, const DeviceIdInfo& entry) {
+                                     return textOf(entry, "Bus Type") == "PCI" ||
+                                            textOf(entity, "Service") == "USBSTOR";
+                                 });
+}
+
+QCoro::Task<Json> querySystemDevices(WindowsProbe& probe) {
+    std::vector<std::string_view> buckets{"System"};
+    co_return co_await deviceMap(probe, std::move(buckets), !probe.overview(),
+                                 [](const PnpEntity&, const DeviceIdInfo&) { return true; });
+}
+
+Json queryBiometric(const WindowsProbe& probe) {
+    return plainDeviceMap(probe, {"Biometric"}, [](const PnpEntity&, const DeviceIdInfo& entry) {
+        const std::string busType = textOf(entry, "Bus Type").value_or("");
+        return busType == "ROOT" || busType == "USB";
+    });
+}
+
+Json querySdCards(const WindowsProbe& probe) {
+    return plainDeviceMap(probe, {"SDHost", "MTD"},
+                          [](const PnpEntity&, const DeviceIdInfo&) { return true; });
+}
+
+Json queryInput(const WindowsProbe& probe) {
+    Json devices = Json::object();
+    std::set<std::string> reported;
+    // The last I2C HID device met: its HID collections follow it in the bucket and are reported
+    // in its name, as one ACPI device.
+    std::optional<Json> pendingAcpi;
+    for (const std::string_view bucket : {"HIDClass", "Keyboard", "Mouse"}) {
+        for (const PnpEntity& entity : probe.buckets[bucket]) {
+            const std::optional<std::string> instanceId = instanceIdOf(entity);
+            if (!instanceId) {
+                continue;
+            }
+            DeviceIdInfo entry = parseDeviceId(*instanceId);
+            const std::string deviceKey = inputDeviceKey(entry);
+            const std::optional<std::string> name = textOf(entity, "Name");
+            if (name && nameMatchesAny(kInputNoisePhrases, *name)) {
+                continue;
+            }
+            // Disabled, failed or unplugged devices, and devices that name no hardware (a
+            // Bluetooth HID device's ID carries its IDs in a form that gives none).
+            if (!isWorking(entity) || deviceKey.empty()) {
+                continue;
+            }
+            const std::optional<std::string> service = textOf(entity, "Service");
+            const std::optional<std::string_view> deviceType =
+                service ? inputDeviceTypeOfService(*service) : std::nullopt;
+            entry["Device Type"] = std::string(deviceType.value_or(""));
+
+            if (textOf(entity, "PNPClass") == "HIDClass") {
+                if (textOf(entry, "Bus Type") == "ACPI") {
+                    pendingAcpi = Json{{"Bus Type", "ACPI"},
+                                       {"Device", deviceKey},
+                                       {"Device Type", nameOf(entity)}};
+                    continue;
+                }
+                if (pendingAcpi && textOf(*pendingAcpi, "Device") == deviceKey) {
+                    for (const auto& [key, value] : pendingAcpi->items()) {
+                        entry[key] = value;
+                    }
+                }
+            }
+            if (reported.contains(deviceKey)) {
+                continue;
+            }
+            const std::string busType = textOf(entry, "Bus Type").value_or("");
+            if (busType != "ACPI" && busType != "USB" && busType != "HID") {
+                continue;
+            }
+            reported.insert(deviceKey);
+            std::string deviceName = nameOf(entity);
+            if (busType != "ACPI") {
+                // Windows names every HID collection generically ("HID Keyboard Device"); the
+                // USB ID list knows the product.
+                const std::optional<std::string> listed =
+                    lookupIdListName(probe.usbIds, textOf(entry, "Device ID").value_or(""));
+                if (listed) {
+                    deviceName = *listed;
+                } else {
+                    writeDiagnostic("error! usbIds is Empty !");
+                }
+                entry["Bus Type"] = "USB";
+                entry.erase("Device Type");
+            }
+            const std::string key = uniqueDeviceKey(deviceName, devices);
+            devices[key] = std::move(entry);
+        }
+    }
+    return devices;
+}
+
+} // namespace quelbo
