@@ -92,6 +92,10 @@ void ElidedLabel::setColor(QColor color) {
     update();
 }
 
+QColor ElidedLabel::shownColor() const {
+    return color_.isValid() ? color_ : style::bodyTextColor(palette());
+}
+
 QStringList ElidedLabel::shownLines() const {
     return elidedLines(text_, font(), contentsRect().width(), maxLines_);
 }
@@ -126,7 +130,7 @@ int ElidedLabel::heightForWidth(int width) const {
 
 void ElidedLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setPen(color_.isValid() ? color_ : style::bodyTextColor(palette()));
+    painter.setPen(shownColor());
     const QRect area = contentsRect();
     const QStringList lines = shownLines();
     const int lineHeight = QFontMetrics(font()).lineSpacing();

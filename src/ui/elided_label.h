@@ -29,6 +29,8 @@ public:
     void setAlignment(Qt::Alignment alignment);
     // The text colour; invalid means the theme's body text colour.
     void setColor(QColor color);
+    // The colour the text is drawn in now.
+    QColor shownColor() const;
 
     // What is drawn at the current width.
     QStringList shownLines() const;
