@@ -138,6 +138,13 @@ protected:
                           content->minimumSizeHint().width());
             }
         }
+        // Paths are shown whole on one line; only the long EDID is cut to its box.
+        for (const CopyableText* value : page.findChildren<CopyableText*>()) {
+            if (value->objectName() != QStringLiteral("monitorEdid")) {
+                EXPECT_EQ(value->shownLines(), QStringList{value->value()})
+                    << value->objectName().toStdString();
+            }
+        }
         for (const ElidedLabel* text : page.findChildren<ElidedLabel*>()) {
             if (!text->isVisible()) {
                 continue;
@@ -183,6 +190,16 @@ TEST_F(CardScreenshots, BothTabsInBothThemesAtSmallAndWideSizes) {
                         .arg(size.width())
                         .arg(size.height());
                 save(window.grab(), name);
+                // Scrolled to the end, where the floating button sits over the list.
+                auto* list = page->findChild<QScrollArea*>(QStringLiteral("cardsView"));
+                list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+                QApplication::processEvents();
+                save(window.grab(), name + QStringLiteral("-end"));
+                // The last item can be brought out from under the floating button.
+                const auto* panel = page->findChild<QWidget*>(QStringLiteral("biosSettingsPanel"));
+                const auto* button = page->findChild<QWidget*>(QStringLiteral("redetectButton"));
+                EXPECT_LE(panel->mapTo(page, QPoint(0, panel->height())).y(), button->y());
+                list->verticalScrollBar()->setValue(0);
                 // The whole list, also the part below the window's bottom edge.
                 save(page->findChild<QWidget*>(QStringLiteral("cardList"))->grab(),
                      name + QStringLiteral("-list"));
