@@ -1,5 +1,9 @@
 #include "ui/card_list.h"
 
+#include "ui/bios_settings_panel.h"
+#include "ui/category_cards.h"
+#include "ui/ui_services.h"
+
 namespace quelbo {
 
 std::vector<CardKind> visibleCards(const SystemSnapshot& snapshot, bool detailTab) {
@@ -27,25 +31,35 @@ std::vector<CardKind> visibleCards(const SystemSnapshot& snapshot, bool detailTa
 }
 
 QWidget* createCard(CardKind kind, const SystemSnapshot& snapshot, UiServices& services) {
-    (void)snapshot;
-    (void)services;
-    // Each card's widget is added here as it is written; until then the card is left out of
-    // the list rather than shown as a placeholder.
+    const CardServices copy{services.clipboard, services.messageBar};
     switch (kind) {
     case CardKind::OperatingSystem:
+        return createOperatingSystemCard(*snapshot.operatingSystem,
+                                         snapshot.motherboard ? &*snapshot.motherboard : nullptr);
     case CardKind::Cpu:
+        return createCpuCard(*snapshot.cpu);
     case CardKind::Motherboard:
+        return createMotherboardCard(*snapshot.motherboard);
     case CardKind::Monitor:
+        return createMonitorCard(*snapshot.monitor, copy);
     case CardKind::Memory:
+        return createMemoryCard(*snapshot.memory);
     case CardKind::Disk:
+        return createDiskCard(*snapshot.disk);
     case CardKind::StorageController:
+        return createStorageControllerCard(*snapshot.diskController, copy);
     case CardKind::Gpu:
+        return createGpuCard(*snapshot.gpu, copy);
     case CardKind::Network:
+        return createNetworkCard(*snapshot.network, copy);
     case CardKind::Audio:
+        return createAudioCard(*snapshot.audio, copy);
     case CardKind::Bluetooth:
+        return createBluetoothCard(*snapshot.bluetooth, copy);
     case CardKind::SystemDevices:
+        return createSystemDevicesCard(*snapshot.hpet, copy);
     case CardKind::BiosSettings:
-        return nullptr;
+        return new BiosSettingsPanel(snapshot);
     }
     return nullptr;
 }

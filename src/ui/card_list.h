@@ -32,8 +32,8 @@ enum class CardKind {
 // adapter; the BIOS settings panel needs both the AHCI result and the GPU list.
 std::vector<CardKind> visibleCards(const SystemSnapshot& snapshot, bool detailTab);
 
-// The widget of one card for this snapshot, or nullptr while that card has no widget yet.
-// The snapshot must outlive the widget.
+// The widget of one card for this snapshot; kind must be one visibleCards gives for it. The
+// widget copies what it shows, so the snapshot may go first.
 QWidget* createCard(CardKind kind, const SystemSnapshot& snapshot, UiServices& services);
 
 } // namespace quelbo

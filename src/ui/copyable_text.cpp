@@ -73,7 +73,7 @@ int CopyableText::textHeight(int lines) const {
 }
 
 QSize CopyableText::sizeHint() const {
-    const int width = QFontMetrics(font()).horizontalAdvance(value_) + 1;
+    const int width = naturalTextWidth(value_, font()) + 1;
     return {width, textHeight(1)};
 }
 

@@ -173,7 +173,9 @@ QWidget* DetectionPage::buildCardsView() {
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("cardList"));
     cardLayout_ = new QVBoxLayout(content);
-    cardLayout_->setContentsMargins(10, 10, 10, 10);
+    // Room under the last card for the floating button, so that the list's end can be scrolled
+    // out from under it.
+    cardLayout_->setContentsMargins(10, 10, 10, 10 + kButtonHeight + kButtonMargin);
     cardLayout_->setSpacing(6);
     cardLayout_->addStretch(1);
     return content;

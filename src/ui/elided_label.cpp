@@ -8,6 +8,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace quelbo {
 
@@ -57,6 +58,24 @@ QStringList elidedLines(const QString& text, const QFont& font, int width, int m
     return lines;
 }
 
+int naturalTextWidth(const QString& text, const QFont& font) {
+    qreal widest = 0;
+    for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragraph, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            // A line is measured only once it has a width; without wrapping any will do.
+            line.setLineWidth(1e6);
+            widest = std::max(widest, line.naturalTextWidth());
+        }
+        layout.endLayout();
+    }
+    return static_cast<int>(std::ceil(widest));
+}
+
 ElidedLabel::ElidedLabel(QString text, QWidget* parent) : QWidget(parent), text_(std::move(text)) {
     QFont f = font();
     f.setPixelSize(style::kBodyTextPixelSize);
@@ -92,19 +111,19 @@ void ElidedLabel::setColor(QColor color) {
     update();
 }
 
+QColor ElidedLabel::shownColor() const {
+    return color_.isValid() ? color_ : style::bodyTextColor(palette());
+}
+
 QStringList ElidedLabel::shownLines() const {
     return elidedLines(text_, font(), contentsRect().width(), maxLines_);
 }
 
 QSize ElidedLabel::sizeHint() const {
     const QFontMetrics metrics(font());
-    int widest = 0;
-    int lineCount = 0;
-    for (const QString& line : text_.split(QLatin1Char('\n'))) {
-        widest = std::max(widest, metrics.horizontalAdvance(line));
-        ++lineCount;
-    }
-    lineCount = std::clamp(lineCount, 1, maxLines_);
+    const int widest = naturalTextWidth(text_, font());
+    const int lineCount =
+        std::clamp(static_cast<int>(text_.count(QLatin1Char('\n'))) + 1, 1, maxLines_);
     const QMargins m = contentsMargins();
     return {widest + m.left() + m.right() + 1,
             lineCount * metrics.lineSpacing() + m.top() + m.bottom()};
@@ -126,7 +145,7 @@ int ElidedLabel::heightForWidth(int width) const {
 
 void ElidedLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setPen(color_.isValid() ? color_ : style::bodyTextColor(palette()));
+    painter.setPen(shownColor());
     const QRect area = contentsRect();
     const QStringList lines = shownLines();
     const int lineHeight = QFontMetrics(font()).lineSpacing();

@@ -13,6 +13,10 @@ namespace quelbo {
 // cut with an ellipsis. Line breaks in the text are kept.
 QStringList elidedLines(const QString& text, const QFont& font, int width, int maxLines);
 
+// The width elidedLines needs to keep each line of the text whole: the widest line as the
+// text layout measures it, rounded up. Font metrics round each glyph and may come out short.
+int naturalTextWidth(const QString& text, const QFont& font);
+
 // A text that shows at most maxLines lines and cuts what does not fit with an ellipsis, as
 // every plain text of the window does (one line unless told otherwise). The full text stays
 // available through text().
@@ -29,6 +33,8 @@ public:
     void setAlignment(Qt::Alignment alignment);
     // The text colour; invalid means the theme's body text colour.
     void setColor(QColor color);
+    // The colour the text is drawn in now.
+    QColor shownColor() const;
 
     // What is drawn at the current width.
     QStringList shownLines() const;

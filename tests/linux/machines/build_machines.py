@@ -73,7 +73,9 @@ class Machine:
         self.write(path + "/subsystem_device", "0x%04x\n" % subsystem[1])
         if driver:
             self.link(path + "/driver", "/sys/bus/pci/drivers/" + driver)
-            os.makedirs(self.path("/sys/bus/pci/drivers/" + driver), exist_ok=True)
+            # A driver folder holds its control files; git keeps no empty folder, and a
+            # link into a missing folder would read as no driver at all.
+            self.write("/sys/bus/pci/drivers/" + driver + "/uevent", "")
         if acpi:
             self.write(path + "/firmware_node/path", acpi + "\n")
         lines = []
@@ -106,7 +108,9 @@ class Machine:
             self.write(interface + "/bInterfaceProtocol", klass[4:6] + "\n")
             if driver:
                 self.link(interface + "/driver", "/sys/bus/usb/drivers/" + driver)
-                os.makedirs(self.path("/sys/bus/usb/drivers/" + driver), exist_ok=True)
+                # A driver folder holds its control files; git keeps no empty folder, and a
+                # link into a missing folder would read as no driver at all.
+                self.write("/sys/bus/usb/drivers/" + driver + "/uevent", "")
         return path
 
     def block(self, name, device_path, disk_path, size_bytes, rotational, files=None,

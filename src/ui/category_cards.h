@@ -1,0 +1,31 @@
+#pragma once
+
+// The cards of a detection page, one per information category. Each takes the records it
+// shows, copies what it prints into its widgets and judges the parts with the compatibility,
+// network and audio rules: red for a part macOS cannot use or an interface that needs AHCI,
+// green for the macOS driver of a network adapter, blue for titles. Device paths and EDID
+// data are clickable values that copy themselves.
+
+#include "model/records.h"
+#include "ui/category_card.h"
+
+namespace quelbo {
+
+// No title; the platform ("Desktop", "Laptop") only when there is a motherboard record.
+CategoryCard* createOperatingSystemCard(const OperatingSystemInfo& system,
+                                        const MotherboardInfo* board);
+CategoryCard* createCpuCard(const CpuList& cpus);
+CategoryCard* createMotherboardCard(const MotherboardInfo& board);
+CategoryCard* createMonitorCard(const MonitorList& monitors, const CardServices& services);
+CategoryCard* createMemoryCard(const MemoryList& modules);
+CategoryCard* createDiskCard(const DiskList& disks);
+CategoryCard* createStorageControllerCard(const StorageControllerList& controllers,
+                                          const CardServices& services);
+CategoryCard* createGpuCard(const GpuList& gpus, const CardServices& services);
+CategoryCard* createNetworkCard(const NetworkList& adapters, const CardServices& services);
+CategoryCard* createAudioCard(const AudioList& devices, const CardServices& services);
+CategoryCard* createBluetoothCard(const BluetoothList& adapters, const CardServices& services);
+// The event timer device (the snapshot's HPET entry).
+CategoryCard* createSystemDevicesCard(const PnpDevice& timer, const CardServices& services);
+
+} // namespace quelbo
