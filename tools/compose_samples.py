@@ -706,7 +706,7 @@ def intel_laptop():
         "devices": devices,
         "monitors": [panel],
         "display_resources": [
-            (igpu, 0, [(0x603C000000, 0x603CFFFFFF), (0x4000000000, 0x400FFFFFFF)]),
+            (igpu, 0, [(0xA0000000, 0xA0FFFFFF), (0xB0000000, 0xBFFFFFFF)]),
         ],
         "bios": {"Name": "F1CN52WW", "Version": "LENOVO - 1", "Manufacturer": "LENOVO"},
         "processors": [{
@@ -757,7 +757,7 @@ def amd_desktop():
     gpu = Device("Display", "AMD Radeon RX 6600",
                  "PCI\\VEN_1002&DEV_73FF&SUBSYS_E4471DA2&REV_C7\\6&1B7A5E3F&0&00000019",
                  service="amdkmdag", cc="030000", pci="PCIROOT(0)#PCI(0301)#PCI(0000)#PCI(0000)#PCI(0000)",
-                 acpi="ACPI(_SB_)#ACPI(PCI0)#ACPI(GPP0)#ACPI(SWUS)#ACPI(SWDS)#ACPI(VGA_)", subclass=0)
+                 acpi="ACPI(_SB_)#ACPI(PCI0)#ACPI(GPP8)#ACPI(SWUS)#ACPI(SWDS)#ACPI(VGA_)", subclass=0)
     hda = Device("System", "High Definition Audio 控制器",
                  "PCI\\VEN_1022&DEV_1487&SUBSYS_A1941849&REV_00\\4&3B9E2A1C&0&0341",
                  service="HDAudBus", cc="040300", pci="PCIROOT(0)#PCI(0801)#PCI(0004)",
@@ -766,7 +766,7 @@ def amd_desktop():
                      "PCI\\VEN_1002&DEV_AB28&SUBSYS_AB281002&REV_00\\6&1B7A5E3F&0&01000019",
                      service="HDAudBus", cc="040300",
                      pci="PCIROOT(0)#PCI(0301)#PCI(0000)#PCI(0000)#PCI(0001)",
-                     acpi="ACPI(_SB_)#ACPI(PCI0)#ACPI(GPP0)#ACPI(SWUS)#ACPI(SWDS)#ACPI(HDAU)", subclass=3)
+                     acpi="ACPI(_SB_)#ACPI(PCI0)#ACPI(GPP8)#ACPI(SWUS)#ACPI(SWDS)#ACPI(HDAU)", subclass=3)
     codec = Device("MEDIA", "Realtek High Definition Audio",
                    "HDAUDIO\\FUNC_01&VEN_10EC&DEV_1220&SUBSYS_1849A194&REV_1001\\5&1E2D3C4B&0&0001",
                    service="HDAudAddService",
@@ -797,7 +797,7 @@ def amd_desktop():
         Device("System", "AMD GPIO Controller", "ACPI\\AMDI0030\\0", service="amdgpio2",
                hardware_ids=["ACPI\\AMDI0030", "*AMDI0030"], acpi="ACPI(_SB_)#ACPI(GPIO)"),
         Device("System", "PCI Express 根端口", "PCI\\VEN_1022&DEV_1483&SUBSYS_14531022&REV_00\\3&2411E6FE&0&19",
-               service="pci", cc="060400", pci="PCIROOT(0)#PCI(0301)", acpi="ACPI(_SB_)#ACPI(PCI0)#ACPI(GPP0)", subclass=4),
+               service="pci", cc="060400", pci="PCIROOT(0)#PCI(0301)", acpi="ACPI(_SB_)#ACPI(PCI0)#ACPI(GPP8)", subclass=4),
         hda,
         acpi_device("高精度事件计时器", "ACPI\\PNP0103\\0", "ACPI(_SB_)#ACPI(PCI0)#ACPI(SBRG)#ACPI(HPET)"),
         acpi_device("系统 CMOS/实时时钟", "ACPI\\PNP0B00\\0", "ACPI(_SB_)#ACPI(PCI0)#ACPI(SBRG)#ACPI(RTC0)"),
@@ -822,7 +822,7 @@ def amd_desktop():
                acpi="ACPI(_SB_)#ACPI(PCI0)#ACPI(GP17)#ACPI(SATA)", subclass=6),
         Device("SCSIAdapter", "标准 NVM Express 控制器",
                "PCI\\VEN_15B7&DEV_5017&SUBSYS_501715B7&REV_01\\4&2E8A7C1B&0&0009", service="stornvme",
-               cc="010802", pci="PCIROOT(0)#PCI(0102)#PCI(0000)",
+               cc="010802", pci="PCIROOT(0)#PCI(0101)#PCI(0000)",
                acpi="ACPI(_SB_)#ACPI(PCI0)#ACPI(GPP0)#ACPI(NVME)", subclass=8),
         Device("DiskDrive", "WD_BLACK SN770 1TB", "SCSI\\DISK&VEN_NVME&PROD_WD_BLACK_SN770_1\\5&2C1A4E3B&0&000000",
                service="disk", hardware_ids=["SCSI\\DiskNVMe____WD_BLACK_SN770_1TB731100WD", "SCSI\\DiskNVMe____"]),
