@@ -60,9 +60,8 @@ bool waitFor(const std::function<bool()>& condition, int boundMs, int stepMs = 1
 }
 
 QRect windowGeometry(const QString& windowId) {
-    const ToolRun run =
-        runTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"),
-                                            QStringLiteral("--shell"), windowId});
+    const ToolRun run = runTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"),
+                                                            QStringLiteral("--shell"), windowId});
     int x = 0, y = 0, width = 0, height = 0;
     for (const QString& line : run.out.split('\n')) {
         const QStringList pair = line.split('=');
@@ -235,11 +234,13 @@ protected:
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         environment.insert(QStringLiteral("PATH"), QStringLiteral(QUELBO_STAND_IN_FOLDER) + ":" +
                                                        environment.value(QStringLiteral("PATH")));
-        environment.insert(QStringLiteral("QUELBO_SAMPLE_MACHINE"), QStringLiteral("intel-desktop"));
+        environment.insert(QStringLiteral("QUELBO_SAMPLE_MACHINE"),
+                           QStringLiteral("intel-desktop"));
         environment.insert(QStringLiteral("QUELBO_SAMPLE_LOG"), standInLog());
         environment.insert(QStringLiteral("HOME"), home.path());
         environment.insert(QStringLiteral("USERPROFILE"), home.path());
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                           home.filePath(QStringLiteral("config")));
         program.setProcessEnvironment(environment);
         program.setProcessChannelMode(QProcess::MergedChannels);
         program.start(QStringLiteral(QUELBO_EXECUTABLE), QStringList());
@@ -249,10 +250,10 @@ protected:
         QString windowId;
         waitFor(
             [&] {
-                const ToolRun run = runTool(
-                    QStringLiteral("xdotool"),
-                    {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                     QStringLiteral("--pid"), QString::number(program.processId())});
+                const ToolRun run =
+                    runTool(QStringLiteral("xdotool"),
+                            {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                             QStringLiteral("--pid"), QString::number(program.processId())});
                 windowId = run.out.split('\n', Qt::SkipEmptyParts).value(0);
                 return !windowId.isEmpty();
             },
@@ -326,8 +327,8 @@ TEST_F(WindowUnderX, DetectsWritesReportsCopiesAPathAndShowsTheStoredSnapshotsOn
 
     // "详细配置" detects the detailed pass and writes sysInfo.txt.
     ASSERT_TRUE(showDetailTab(*area));
-    ASSERT_TRUE(waitFor([&] { return QFile::exists(desktopFile("sysInfo.txt")); },
-                        kDetectionBoundMs))
+    ASSERT_TRUE(
+        waitFor([&] { return QFile::exists(desktopFile("sysInfo.txt")); }, kDetectionBoundMs))
         << program.readAll().toStdString();
     const std::optional<QImage> detail = settledGrab(*area);
     ASSERT_TRUE(detail);
@@ -337,8 +338,7 @@ TEST_F(WindowUnderX, DetectsWritesReportsCopiesAPathAndShowsTheStoredSnapshotsOn
     {
         QFile report(desktopFile("sysInfo.txt"));
         ASSERT_TRUE(report.open(QIODevice::ReadOnly));
-        collectValues(nlohmann::json::parse(report.readAll().toStdString()), "", acpiPaths,
-                      texts);
+        collectValues(nlohmann::json::parse(report.readAll().toStdString()), "", acpiPaths, texts);
     }
     ASSERT_FALSE(acpiPaths.empty());
 
