@@ -11,34 +11,8 @@
 
 namespace quelbo {
 
-namespace {
-
-std::unique_ptr<HardwareInfoService>& serviceSlot() {
-    static std::unique_ptr<HardwareInfoService> service;
-    return service;
-}
-
-} // namespace
-
 HardwareInfoService::HardwareInfoService(ProcessRunner& processes, CategoryOperations operations)
     : powerShell_(processes), operations_(std::move(operations)) {}
-
-HardwareInfoService& HardwareInfoService::install(ProcessRunner& processes,
-                                                  CategoryOperations operations) {
-    auto& slot = serviceSlot();
-    if (!slot) {
-        slot = std::make_unique<HardwareInfoService>(processes, std::move(operations));
-    }
-    return *slot;
-}
-
-HardwareInfoService& HardwareInfoService::instance() {
-    auto& slot = serviceSlot();
-    if (!slot) {
-        throw std::logic_error("HardwareInfoService::install was not called");
-    }
-    return *slot;
-}
 
 QCoro::Task<void> HardwareInfoService::detect(std::vector<WindowsSystemInfoType> categories,
                                               bool overview, std::string snapshotKey) {

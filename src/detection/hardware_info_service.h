@@ -26,11 +26,6 @@ public:
     // The services are borrowed and must outlive the service.
     HardwareInfoService(ProcessRunner& processes, CategoryOperations operations);
 
-    // The process-wide service. install() creates it once at start-up with the real platform
-    // services; instance() before install() is a programming error.
-    static HardwareInfoService& install(ProcessRunner& processes, CategoryOperations operations);
-    static HardwareInfoService& instance();
-
     // Completes when the detection has finished, or at once when one for the key is already
     // in flight. Fails when the detection failed; the key is then no longer pending.
     QCoro::Task<void> detect(std::vector<WindowsSystemInfoType> categories, bool overview,
@@ -52,17 +47,17 @@ public:
     // key -> integer); an empty object when there is none. A failed category has no entry.
     Json operationTimes(std::string_view snapshotKey) const;
 
+    StatusFeed& statusFeed() { return feed_; }
+
+private:
     // Publishes a status text; never fails.
     void publishStatus(const std::string& text);
-
-    StatusFeed& statusFeed() { return feed_; }
 
     // The detection result map of one detection: the category values in finishing order plus
     // "operationTimes" (category key -> milliseconds).
     QCoro::Task<Json> queryAll(std::string snapshotKey,
                                std::vector<WindowsSystemInfoType> categories);
 
-private:
     QCoro::Task<void> queryCategory(WindowsSystemInfoType category,
                                     std::shared_ptr<WindowsProbe> probe, Json& results,
                                     Json& timings);

@@ -534,6 +534,8 @@ Json StorageController::toJson() const {
 }
 
 UsbDevice UsbDevice::fromJson(const Json& j) {
+    // The same fields as a storage controller, named by its own category in an error.
+    requireObject(j, "USB");
     UsbDevice u;
     static_cast<StorageController&>(u) = StorageController::fromJson(j);
     return u;
@@ -588,7 +590,8 @@ Json MonitorInfo::toJson() const {
 }
 
 PnpDevice PnpDevice::fromJson(const Json& j) {
-    return decodeFields<PnpDevice>(j, "HPET", pnpDeviceFields());
+    // Any PnP device entry, not only the event timer's: named by its record in an error.
+    return decodeFields<PnpDevice>(j, "PnpDevice", pnpDeviceFields());
 }
 
 Json PnpDevice::toJson() const {

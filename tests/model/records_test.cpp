@@ -135,6 +135,22 @@ TEST(Records, EachRecordWritesItsKeysInTheirFixedOrder) {
     }
 }
 
+// A record decoded on its own names itself: a PnP device entry need not be the event timer's.
+TEST(Records, ARecordThatIsNoObjectNamesItsOwnRecord) {
+    const auto messageOf = [](auto decode) {
+        try {
+            decode();
+        } catch (const DecodeError& e) {
+            return std::string(e.what());
+        }
+        return std::string("decoded");
+    };
+    EXPECT_EQ(messageOf([] { PnpDevice::fromJson(parse("[]")); }),
+              "\"PnpDevice\": expected an object, got array");
+    EXPECT_EQ(messageOf([] { UsbDevice::fromJson(parse("1")); }),
+              "\"USB\": expected an object, got number");
+}
+
 TEST(Records, SixtyFourBitIntegersSurvive) {
     const auto disk = DiskInfo::fromJson(parse(R"({"Size": 4000787030016})"));
     EXPECT_EQ(disk.size, 4000787030016LL);

@@ -25,8 +25,7 @@ int main(int argc, char** argv) {
     openPreferencesReportingErrors(preferences);
 
     QtProcessRunner processes;
-    HardwareInfoService& hardware =
-        HardwareInfoService::install(processes, windowsCategoryOperations());
+    HardwareInfoService hardware(processes, windowsCategoryOperations());
     PersistentSnapshotKeeper keeper(preferences);
     QtClipboard clipboard;
 
