@@ -12,7 +12,11 @@
 namespace quelbo {
 
 HardwareInfoService::HardwareInfoService(ProcessRunner& processes, CategoryOperations operations)
-    : powerShell_(processes), operations_(std::move(operations)) {}
+    : HardwareInfoService(processes, std::move(operations), systemClock_) {}
+
+HardwareInfoService::HardwareInfoService(ProcessRunner& processes, CategoryOperations operations,
+                                         Clock& clock)
+    : clock_(clock), powerShell_(processes), operations_(std::move(operations)) {}
 
 QCoro::Task<void> HardwareInfoService::detect(std::vector<WindowsSystemInfoType> categories,
                                               bool overview, std::string snapshotKey) {
@@ -95,7 +99,7 @@ QCoro::Task<void> HardwareInfoService::queryCategory(WindowsSystemInfoType categ
                                                      std::shared_ptr<WindowsProbe> probe,
                                                      Json& results, Json& timings) {
     const std::string key(categoryKey(category));
-    const auto started = std::chrono::steady_clock::now();
+    const auto started = clock_.now();
     Json value;
     std::exception_ptr failure;
     try {
@@ -114,8 +118,8 @@ QCoro::Task<void> HardwareInfoService::queryCategory(WindowsSystemInfoType categ
         publishStatus(key + "信息查询失败: " + errorText(failure));
         co_return;
     }
-    const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(
-        std::chrono::steady_clock::now() - started);
+    const auto elapsed =
+        std::chrono::duration_cast<std::chrono::microseconds>(clock_.now() - started);
     timings[key] = elapsed.count() / 1000;
     results[key] = std::move(value);
     publishStatus(key + "信息查询已完成");
