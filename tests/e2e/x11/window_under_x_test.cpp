@@ -402,21 +402,23 @@ TEST_F(WindowUnderX, DetectsWritesReportsCopiesAPathAndShowsTheStoredSnapshotsOn
     ASSERT_TRUE(QFile::remove(standInLog()));
     area = start();
     ASSERT_TRUE(area);
-    const std::optional<QImage> storedOverview = settledGrab(*area);
-    ASSERT_TRUE(storedOverview);
-    storedOverview->save(screenshots + "/overview-second-start.png");
-    EXPECT_LT(differingShare(*storedOverview, *overview), 0.01);
+    // Each tab must come to show what the first start showed once detected.
+    const auto settlesAs = [&](const QImage& expected, const QString& file) {
+        std::optional<QImage> shown;
+        const bool same = waitFor(
+            [&] {
+                shown = settledGrab(*area);
+                return shown && differingShare(*shown, expected) < 0.01;
+            },
+            kSettleBoundMs);
+        if (shown) {
+            shown->save(screenshots + "/" + file);
+        }
+        return same;
+    };
+    EXPECT_TRUE(settlesAs(*overview, QStringLiteral("overview-second-start.png")));
     ASSERT_TRUE(showDetailTab(*area));
-    std::optional<QImage> storedDetail;
-    // The click has to reach the window before the detail page is there to settle.
-    ASSERT_TRUE(waitFor(
-        [&] {
-            storedDetail = settledGrab(*area);
-            return storedDetail && differingShare(*storedDetail, *storedOverview) > 0.01;
-        },
-        kSettleBoundMs));
-    storedDetail->save(screenshots + "/detail-second-start.png");
-    EXPECT_LT(differingShare(*storedDetail, *detail), 0.01);
+    EXPECT_TRUE(settlesAs(*detail, QStringLiteral("detail-second-start.png")));
     EXPECT_FALSE(QFile::exists(standInLog())) << "the second start ran PowerShell queries";
     EXPECT_FALSE(QFile::exists(desktopFile("sysInfo-preview.txt")));
     EXPECT_FALSE(QFile::exists(desktopFile("sysInfo.txt")));
