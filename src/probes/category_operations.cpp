@@ -1,6 +1,8 @@
 #include "probes/windows_probe.h"
 
 #include "platform/cpuid.h"
+#include "probes/device_class_probes.h"
+#include "probes/firmware_probes.h"
 #include "probes/platform_probes.h"
 #include "probes/pnp_inventory.h"
 
@@ -20,6 +22,18 @@ CategoryOperations windowsCategoryOperations() {
     operations.byIndex[categoryIndex(WindowsSystemInfoType::Disk)] = queryDisks;
     operations.byIndex[categoryIndex(WindowsSystemInfoType::OperatingSystem)] =
         queryOperatingSystem;
+    // Device classes (Part 4.5).
+    operations.byIndex[categoryIndex(WindowsSystemInfoType::DiskController)] =
+        queryDiskControllers;
+    operations.byIndex[categoryIndex(WindowsSystemInfoType::GPU)] = queryGpus;
+    operations.byIndex[categoryIndex(WindowsSystemInfoType::Audio)] = queryAudio;
+    operations.byIndex[categoryIndex(WindowsSystemInfoType::Network)] = queryNetwork;
+    operations.byIndex[categoryIndex(WindowsSystemInfoType::Bluetooth)] = queryBluetooth;
+    // Firmware settings (Part 4.6).
+    operations.byIndex[categoryIndex(WindowsSystemInfoType::AHCI)] = queryAhci;
+    operations.byIndex[categoryIndex(WindowsSystemInfoType::HPET)] = queryHpet;
+    operations.byIndex[categoryIndex(WindowsSystemInfoType::SecureBoot)] = querySecureBoot;
+    operations.byIndex[categoryIndex(WindowsSystemInfoType::CSM)] = queryCsm;
     return operations;
 }
 
