@@ -22,14 +22,13 @@ CategoryOperations windowsCategoryOperations() {
     operations.byIndex[categoryIndex(WindowsSystemInfoType::Disk)] = queryDisks;
     operations.byIndex[categoryIndex(WindowsSystemInfoType::OperatingSystem)] =
         queryOperatingSystem;
-    // Device classes (Part 4.5).
-    operations.byIndex[categoryIndex(WindowsSystemInfoType::DiskController)] =
-        queryDiskControllers;
+    // Device classes.
+    operations.byIndex[categoryIndex(WindowsSystemInfoType::DiskController)] = queryDiskControllers;
     operations.byIndex[categoryIndex(WindowsSystemInfoType::GPU)] = queryGpus;
     operations.byIndex[categoryIndex(WindowsSystemInfoType::Audio)] = queryAudio;
     operations.byIndex[categoryIndex(WindowsSystemInfoType::Network)] = queryNetwork;
     operations.byIndex[categoryIndex(WindowsSystemInfoType::Bluetooth)] = queryBluetooth;
-    // Firmware settings (Part 4.6).
+    // Firmware settings.
     operations.byIndex[categoryIndex(WindowsSystemInfoType::AHCI)] = queryAhci;
     operations.byIndex[categoryIndex(WindowsSystemInfoType::HPET)] = queryHpet;
     operations.byIndex[categoryIndex(WindowsSystemInfoType::SecureBoot)] = querySecureBoot;

@@ -65,7 +65,8 @@ QCoro::Task<void> addDeviceProperties(WindowsProbe& probe, Json& entry, std::str
     if (probe.overview()) {
         co_return;
     }
-    const Json properties = co_await queryDeviceProperties(probe.powerShell(), std::move(instanceId));
+    const Json properties =
+        co_await queryDeviceProperties(probe.powerShell(), std::move(instanceId));
     addKeys(entry, properties);
 }
 

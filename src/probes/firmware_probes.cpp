@@ -126,8 +126,8 @@ QCoro::Task<Json> queryHpet(WindowsProbe& probe) {
     if (!timer) {
         co_return hpet;
     }
-    Json properties = co_await queryDeviceProperties(
-        probe.powerShell(), textOf(*timer, "PNPDeviceID").value_or(""));
+    Json properties = co_await queryDeviceProperties(probe.powerShell(),
+                                                     textOf(*timer, "PNPDeviceID").value_or(""));
     hpet["Name"] = textOf(*timer, "Name").value_or("Unknown");
     if (const auto description = textOf(*timer, "Description")) {
         properties["Description"] = *description;

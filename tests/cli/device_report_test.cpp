@@ -69,7 +69,8 @@ TEST(DeviceReport, TextShowsEachDeviceCategoryWithItsVerdictsAndLabels) {
     EXPECT_THAT(text, HasSubstr("IntelMausi"));
     EXPECT_THAT(text, HasSubstr("Realtek High Definition Audio  设备ID: 10EC-0887  型号: "
                                 "Realtek ALC887 (支持)"));
-    EXPECT_THAT(text, HasSubstr("Intel(R) Wireless Bluetooth(R)  英特尔(Intel)  设备ID: 8087-0AAA"));
+    EXPECT_THAT(text,
+                HasSubstr("Intel(R) Wireless Bluetooth(R)  英特尔(Intel)  设备ID: 8087-0AAA"));
     EXPECT_THAT(text, HasSubstr("Cannon Lake PCH SATA AHCI Controller  设备ID: 8086-A352"));
     EXPECT_THAT(text, HasSubstr("High precision event timer  ACPI Path: \\_SB.PCI0.LPCB.HPET"));
     // The reference GPU is the discrete one: its BAR type has bit 24 set and a range above

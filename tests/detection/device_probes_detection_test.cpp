@@ -73,8 +73,8 @@ TEST(DeviceProbesInADetection, AllFillsEveryDeviceClassAndFirmwareCategory) {
     const auto snapshot = detection.detect({T::ALL}, false);
     ASSERT_TRUE(snapshot);
 
-    EXPECT_EQ(namesOf(snapshot->gpu), (std::vector<std::string>{"Intel(R) UHD Graphics 630",
-                                                                "NVIDIA GeForce RTX 3060"}));
+    EXPECT_EQ(namesOf(snapshot->gpu),
+              (std::vector<std::string>{"Intel(R) UHD Graphics 630", "NVIDIA GeForce RTX 3060"}));
     const GpuDevice& nvidia = *snapshot->gpu->find("NVIDIA GeForce RTX 3060");
     EXPECT_EQ(nvidia.deviceId, "10DE-2504");
     EXPECT_EQ(nvidia.manufacturer, "NVIDIA");
@@ -124,14 +124,12 @@ TEST(DeviceProbesInADetection, AllFillsEveryDeviceClassAndFirmwareCategory) {
 
 TEST(DeviceProbesInADetection, APropertyQueryFailsItsCategoryAndLeavesTheOthersIntact) {
     Detection detection;
-    detection.processes.answer(test::propertiesNeedle(desktop::kNvidiaGpu),
-                               [] {
-                                   ProcessResult failed;
-                                   failed.exitCode = 1;
-                                   failed.standardError =
-                                       "Get-PnpDeviceProperty : Access is denied.";
-                                   return failed;
-                               }());
+    detection.processes.answer(test::propertiesNeedle(desktop::kNvidiaGpu), [] {
+        ProcessResult failed;
+        failed.exitCode = 1;
+        failed.standardError = "Get-PnpDeviceProperty : Access is denied.";
+        return failed;
+    }());
     desktop::answer(detection.processes);
     const auto snapshot = detection.detect(detailCategories(), false);
     ASSERT_TRUE(snapshot);
@@ -148,8 +146,8 @@ TEST(DeviceProbesInADetection, APropertyQueryFailsItsCategoryAndLeavesTheOthersI
     EXPECT_EQ(namesOf(snapshot->diskController).size(), 2u);
     EXPECT_TRUE(snapshot->hpet.has_value());
     EXPECT_EQ(snapshot->ahci, true);
-    for (const char* key : {"Audio", "Network", "Bluetooth", "DiskController", "AHCI", "HPET",
-                            "SecureBoot", "CSM"}) {
+    for (const char* key :
+         {"Audio", "Network", "Bluetooth", "DiskController", "AHCI", "HPET", "SecureBoot", "CSM"}) {
         EXPECT_THAT(detection.statuses, Contains(std::string(key) + "信息查询已完成"));
     }
     EXPECT_THAT(detection.statuses, Not(Contains("GPU信息查询已完成")));

@@ -19,13 +19,13 @@ namespace quelbo {
 namespace {
 
 using namespace std::chrono_literals;
-using ::testing::HasSubstr;
-using ::testing::Not;
-using ::testing::StartsWith;
 using test::crlf;
 using test::devicePropertiesOutput;
 using test::memoryRangesOutput;
 using test::PnpEntityText;
+using ::testing::HasSubstr;
+using ::testing::Not;
+using ::testing::StartsWith;
 
 const std::string kRtx3060 = R"(PCI\VEN_10DE&DEV_2504&SUBSYS_397D1462&REV_A1\4&2283F625&0&0008)";
 const std::string kRtx3060Second =
@@ -158,13 +158,14 @@ TEST(QueryGpus, QuotesAnInstanceIdWithASingleQuoteInEveryScript) {
 TEST(QueryGpus, BuildsEachEntryFromIdsIdentificationPropertiesBarTypeAndRanges) {
     Machine machine;
     machine.file({"Display", "Intel(R) UHD Graphics 630", kUhd630});
-    machine.processes.answerOutput(test::propertiesNeedle(kUhd630),
-                                   devicePropertiesOutput("0", "Intel(R) UHD Graphics 630",
-                                                          {"PCIROOT(0)#PCI(0200)",
-                                                           "ACPI(_SB_)#ACPI(PCI0)#ACPI(GFX0)"}));
+    machine.processes.answerOutput(
+        test::propertiesNeedle(kUhd630),
+        devicePropertiesOutput("0", "Intel(R) UHD Graphics 630",
+                               {"PCIROOT(0)#PCI(0200)", "ACPI(_SB_)#ACPI(PCI0)#ACPI(GFX0)"}));
     machine.processes.answerOutput(test::barTypesNeedle(kUhd630), "16777218\r\n");
-    machine.processes.answerOutput(test::memoryRangesNeedle(kUhd630),
-                                   memoryRangesOutput({{0xA0000000, 0xA0FFFFFF}, {0xB000, 0xB03F}}));
+    machine.processes.answerOutput(
+        test::memoryRangesNeedle(kUhd630),
+        memoryRangesOutput({{0xA0000000, 0xA0FFFFFF}, {0xB000, 0xB03F}}));
     const Json gpus = run([&] { return queryGpus(machine.probe); });
 
     ASSERT_EQ(keysOf(gpus), std::vector<std::string>{"Intel(R) UHD Graphics 630"});
@@ -229,8 +230,8 @@ TEST(QueryGpus, TwoAdaptersWithOneNameGetTwoKeys) {
     machine.file({"Display", "NVIDIA GeForce RTX 3060", kRtx3060Second});
     machine.processes.answerOutput(test::barTypesNeedle(kRtx3060Second), "1\r\n");
     const Json gpus = run([&] { return queryGpus(machine.probe); });
-    EXPECT_EQ(keysOf(gpus), (std::vector<std::string>{"NVIDIA GeForce RTX 3060",
-                                                      "NVIDIA GeForce RTX 3060\\_1"}));
+    EXPECT_EQ(keysOf(gpus),
+              (std::vector<std::string>{"NVIDIA GeForce RTX 3060", "NVIDIA GeForce RTX 3060\\_1"}));
     EXPECT_FALSE(gpus["NVIDIA GeForce RTX 3060"].contains("Bar Type"));
     EXPECT_EQ(gpus["NVIDIA GeForce RTX 3060\\_1"]["Bar Type"], "1");
 }
@@ -243,12 +244,17 @@ TEST(QueryGpus, NamesAnAdapterWithoutANameFromThePciIdList) {
     };
     const Case cases[] = {
         {"no name", {"Display", std::nullopt, kRtx3060}, "GA106 [GeForce RTX 3060 Lite Hash Rate]"},
-        {"the name Unknown", {"Display", "Unknown", kUhd630}, "CoffeeLake-S GT2 [UHD Graphics 630]"},
-        {"class Unknown", {"Unknown", "Video Controller (VGA Compatible)", kUhd630},
+        {"the name Unknown",
+         {"Display", "Unknown", kUhd630},
          "CoffeeLake-S GT2 [UHD Graphics 630]"},
-        {"class null", {std::nullopt, "Video Controller", kUhd630},
+        {"class Unknown",
+         {"Unknown", "Video Controller (VGA Compatible)", kUhd630},
          "CoffeeLake-S GT2 [UHD Graphics 630]"},
-        {"a device the list lacks", {"Display", std::nullopt, R"(PCI\VEN_10DE&DEV_FFFE\1)"},
+        {"class null",
+         {std::nullopt, "Video Controller", kUhd630},
+         "CoffeeLake-S GT2 [UHD Graphics 630]"},
+        {"a device the list lacks",
+         {"Display", std::nullopt, R"(PCI\VEN_10DE&DEV_FFFE\1)"},
          "Unknown"},
         {"an ID without a device pair", {"Display", std::nullopt, R"(PCI\CC_0300\1)"}, "Unknown"},
     };
@@ -289,8 +295,8 @@ TEST(QueryGpus, Above4GDecodingFromTheMemoryRanges) {
         {"only the end above 4 GiB",
          output(memoryRangesOutput({{0xFFFF0000, 0x10000FFFF}, {0xA0000000, 0xA0FFFFFF}})), "1",
          ""},
-        {"all ranges below", output(memoryRangesOutput({{0xA0000000, 0xA0FFFFFF}, {0, 0xFFFFFFFF}})),
-         "0", ""},
+        {"all ranges below",
+         output(memoryRangesOutput({{0xA0000000, 0xA0FFFFFF}, {0, 0xFFFFFFFF}})), "0", ""},
         {"one range above, printed as a bare object",
          output(memoryRangesOutput({{412316860416, 412585295871}})), "1", ""},
         {"one range below, printed as a bare object",
@@ -351,7 +357,8 @@ TEST(QueryGpus, BarTypeOnlyWhenPowerShellPrintsOne) {
         Machine machine(true);
         machine.file({"Display", "NVIDIA GeForce RTX 3060", kRtx3060});
         machine.processes.answer("DEVPKEY_PciDevice_BarTypes", c.answer);
-        const Json gpu = run([&] { return queryGpus(machine.probe); }).at("NVIDIA GeForce RTX 3060");
+        const Json gpu =
+            run([&] { return queryGpus(machine.probe); }).at("NVIDIA GeForce RTX 3060");
         if (c.barType) {
             EXPECT_EQ(gpu.value("Bar Type", ""), *c.barType);
         } else {
@@ -408,16 +415,16 @@ TEST(QueryGpus, HandlesAdaptersOneAfterAnotherAwaitingEachQuery) {
         EXPECT_THAT(scripts[i], HasSubstr(order[i % 3])) << i;
         EXPECT_THAT(scripts[i], HasSubstr(i < 3 ? "DEV_3E92" : "DEV_2504")) << i;
     }
-    EXPECT_EQ(keysOf(gpus), (std::vector<std::string>{"Intel(R) UHD Graphics 630",
-                                                      "NVIDIA GeForce RTX 3060"}));
+    EXPECT_EQ(keysOf(gpus),
+              (std::vector<std::string>{"Intel(R) UHD Graphics 630", "NVIDIA GeForce RTX 3060"}));
 }
 
 TEST(HasMemoryAbove4G, LooksForAnIntegerAddressAboveFFFFFFFF) {
     EXPECT_FALSE(hasMemoryAbove4G(Json::array()));
     EXPECT_FALSE(hasMemoryAbove4G(Json::parse(R"([{"StartingAddress": 4294967295}])")));
     EXPECT_TRUE(hasMemoryAbove4G(Json::parse(R"([{"StartingAddress": 4294967296}])")));
-    EXPECT_TRUE(hasMemoryAbove4G(
-        Json::parse(R"([{"StartingAddress": 0, "EndingAddress": 1}, {"EndingAddress": 412585295871}])")));
+    EXPECT_TRUE(hasMemoryAbove4G(Json::parse(
+        R"([{"StartingAddress": 0, "EndingAddress": 1}, {"EndingAddress": 412585295871}])")));
     EXPECT_TRUE(hasMemoryAbove4G(Json::parse(R"({"StartingAddress": 412316860416})")));
     EXPECT_TRUE(hasMemoryAbove4G(Json::parse(R"([{"StartingAddress": 18446744073709551615}])")));
     // Missing values, texts, fractions, negatives and elements that are no maps count for
@@ -431,10 +438,14 @@ TEST(HasMemoryAbove4G, LooksForAnIntegerAddressAboveFFFFFFFF) {
 // ---------------------------------------------------------------------------------------------
 // Audio
 
-const std::string kRealtekCodec = R"(HDAUDIO\FUNC_01&VEN_10EC&DEV_0256&SUBSYS_10431A20&REV_1000\4&1)";
-const std::string kHdaController = R"(PCI\VEN_8086&DEV_A348&SUBSYS_86941043&REV_10\3&11583659&0&FB)";
-const std::string kSpeakers = R"(SWD\MMDEVAPI\{0.0.0.00000000}.{3F1B4C2E-8B5D-4E0A-9C27-1D5E6F7A8B9C})";
-const std::string kMicrophone = R"(SWD\MMDEVAPI\{0.0.1.00000000}.{7A2C9E41-0D3B-4F6E-8A15-2B4C6D8E0F13})";
+const std::string kRealtekCodec =
+    R"(HDAUDIO\FUNC_01&VEN_10EC&DEV_0256&SUBSYS_10431A20&REV_1000\4&1)";
+const std::string kHdaController =
+    R"(PCI\VEN_8086&DEV_A348&SUBSYS_86941043&REV_10\3&11583659&0&FB)";
+const std::string kSpeakers =
+    R"(SWD\MMDEVAPI\{0.0.0.00000000}.{3F1B4C2E-8B5D-4E0A-9C27-1D5E6F7A8B9C})";
+const std::string kMicrophone =
+    R"(SWD\MMDEVAPI\{0.0.1.00000000}.{7A2C9E41-0D3B-4F6E-8A15-2B4C6D8E0F13})";
 
 TEST(QueryAudio, JoinsEndpointsToTheirCodecAndAddsTheControllersPaths) {
     Machine machine;
@@ -444,19 +455,21 @@ TEST(QueryAudio, JoinsEndpointsToTheirCodecAndAddsTheControllersPaths) {
     machine.file({"MEDIA", "Realtek(R) Audio", kRealtekCodec});
     // Get-PnpDeviceProperty prints the parent as Windows keeps it; the lists are keyed in upper
     // case.
-    machine.processes.answerOutput(test::parentNeedle(kSpeakers),
-                                   R"(HDAUDIO\FUNC_01&VEN_10EC&DEV_0256&SUBSYS_10431A20&REV_1000\4&1)"
-                                   "\r\n");
-    machine.processes.answerOutput(test::parentNeedle(kMicrophone),
-                                   R"(hdaudio\func_01&ven_10ec&dev_0256&subsys_10431a20&rev_1000\4&1)"
-                                   "\r\n");
+    machine.processes.answerOutput(
+        test::parentNeedle(kSpeakers),
+        R"(HDAUDIO\FUNC_01&VEN_10EC&DEV_0256&SUBSYS_10431A20&REV_1000\4&1)"
+        "\r\n");
+    machine.processes.answerOutput(
+        test::parentNeedle(kMicrophone),
+        R"(hdaudio\func_01&ven_10ec&dev_0256&subsys_10431a20&rev_1000\4&1)"
+        "\r\n");
     machine.processes.answer(test::parentNeedle(R"(SWD\MMDEVAPI\{0.0.0.00000000}.{0})"),
                              failedRun("Get-PnpDeviceProperty : not found"));
     machine.processes.answerOutput(test::parentNeedle(kRealtekCodec), kHdaController + "\r\n");
-    machine.processes.answerOutput(test::propertiesNeedle(kHdaController),
-                                   devicePropertiesOutput("3", "Cannon Lake PCH cAVS",
-                                                          {"PCIROOT(0)#PCI(1F03)",
-                                                           "ACPI(_SB_)#ACPI(PCI0)#ACPI(HDAS)"}));
+    machine.processes.answerOutput(
+        test::propertiesNeedle(kHdaController),
+        devicePropertiesOutput("3", "Cannon Lake PCH cAVS",
+                               {"PCIROOT(0)#PCI(1F03)", "ACPI(_SB_)#ACPI(PCI0)#ACPI(HDAS)"}));
     const Json audio = run([&] { return queryAudio(machine.probe); });
 
     EXPECT_EQ(audio, (Json{{"Realtek(R) Audio",
@@ -469,11 +482,10 @@ TEST(QueryAudio, JoinsEndpointsToTheirCodecAndAddsTheControllersPaths) {
                              {"SubClass", "3"},
                              {"Description", "Cannon Lake PCH cAVS"}}}}));
     EXPECT_EQ(machine.scripts(),
-              (std::vector<std::string>{parentDeviceScript(kSpeakers),
-                                        parentDeviceScript(kMicrophone),
-                                        parentDeviceScript(R"(SWD\MMDEVAPI\{0.0.0.00000000}.{0})"),
-                                        parentDeviceScript(kRealtekCodec),
-                                        devicePropertiesScript(kHdaController)}));
+              (std::vector<std::string>{
+                  parentDeviceScript(kSpeakers), parentDeviceScript(kMicrophone),
+                  parentDeviceScript(R"(SWD\MMDEVAPI\{0.0.0.00000000}.{0})"),
+                  parentDeviceScript(kRealtekCodec), devicePropertiesScript(kHdaController)}));
     EXPECT_EQ(AudioDevice::fromJson(audio["Realtek(R) Audio"]).audioEndpoints,
               "[Speakers, Microphone]");
 }
@@ -489,7 +501,8 @@ TEST(QueryAudio, KeepsCodecsOfTheAudioBusesAndSkipsDisplayAudio) {
          R"(HDAUDIO\FUNC_01&VEN_10DE&DEV_228E&SUBSYS_397D1462&REV_1001\5&2)"},
         {"MEDIA", "Virtual Audio Device", R"(ROOT\MEDIA\0000)"},
         {"MEDIA", "Realtek(R) Audio", kRealtekCodec},
-        {"MEDIA", "Realtek(R) Audio", R"(INTELAUDIO\FUNC_01&VEN_10EC&DEV_0295&SUBSYS_10280872&REV_1000\5&3)"},
+        {"MEDIA", "Realtek(R) Audio",
+         R"(INTELAUDIO\FUNC_01&VEN_10EC&DEV_0295&SUBSYS_10280872&REV_1000\5&3)"},
         {"MEDIA", "Logitech USB Headset", R"(USB\VID_046D&PID_0A44&MI_00\7&2A2C5D5E&0&0000)"},
         {"MEDIA", "AMD Audio CoProcessor", R"(ACP\FUNC_01&VEN_1022&DEV_15E2\4&1)"},
         {"MEDIA", "Smart Sound Technology", R"(INTELAUDIO\DSP&CTLR_DEV_A0C8\4&1)"},
@@ -501,10 +514,9 @@ TEST(QueryAudio, KeepsCodecsOfTheAudioBusesAndSkipsDisplayAudio) {
     nullId["PNPDeviceID"] = nullptr;
     machine.probe.buckets.find("MEDIA")->push_back(nullId);
     const Json audio = run([&] { return queryAudio(machine.probe); });
-    EXPECT_EQ(keysOf(audio),
-              (std::vector<std::string>{"Realtek(R) Audio", "Realtek(R) Audio\\_1",
-                                        "Logitech USB Headset", "AMD Audio CoProcessor",
-                                        "Smart Sound Technology"}));
+    EXPECT_EQ(keysOf(audio), (std::vector<std::string>{
+                                 "Realtek(R) Audio", "Realtek(R) Audio\\_1", "Logitech USB Headset",
+                                 "AMD Audio CoProcessor", "Smart Sound Technology"}));
     EXPECT_EQ(audio["Realtek(R) Audio\\_1"]["Device ID"], "10EC-0295");
     EXPECT_EQ(audio["Logitech USB Headset"]["Device ID"], "046D-0A44");
     EXPECT_FALSE(audio["Smart Sound Technology"].contains("Device ID"));
@@ -574,22 +586,21 @@ void fileNetwork(Machine& machine) {
 TEST(QueryNetwork, KeepsPciAdaptersWithPropertiesAndUsbAdaptersAsParsed) {
     Machine machine;
     fileNetwork(machine);
-    machine.processes.answerOutput(test::propertiesNeedle(kI219),
-                                   devicePropertiesOutput("0", std::nullopt,
-                                                          {"PCIROOT(0)#PCI(1F06)",
-                                                           "ACPI(_SB_)#ACPI(PCI0)#ACPI(GLAN)"}));
+    machine.processes.answerOutput(
+        test::propertiesNeedle(kI219),
+        devicePropertiesOutput("0", std::nullopt,
+                               {"PCIROOT(0)#PCI(1F06)", "ACPI(_SB_)#ACPI(PCI0)#ACPI(GLAN)"}));
     const Json adapters = run([&] { return queryNetwork(machine.probe); });
-    EXPECT_EQ(adapters,
-              (Json{{"Intel(R) Ethernet Connection (7) I219-V",
-                     {{"Bus Type", "PCI"},
-                      {"Device ID", "8086-15BC"},
-                      {"Subsystem ID", "86721043"},
-                      {"ACPI Path", R"(\_SB.PCI0.GLAN)"},
-                      {"PCI Path", "PciRoot(0x0)/Pci(0x1f,0x6)"},
-                      {"SubClass", "0"},
-                      {"Description", ""}}},
-                    {"Realtek 8812BU Wireless LAN 802.11ac USB NIC",
-                     {{"Bus Type", "USB"}, {"Device ID", "0BDA-B812"}}}}));
+    EXPECT_EQ(adapters, (Json{{"Intel(R) Ethernet Connection (7) I219-V",
+                               {{"Bus Type", "PCI"},
+                                {"Device ID", "8086-15BC"},
+                                {"Subsystem ID", "86721043"},
+                                {"ACPI Path", R"(\_SB.PCI0.GLAN)"},
+                                {"PCI Path", "PciRoot(0x0)/Pci(0x1f,0x6)"},
+                                {"SubClass", "0"},
+                                {"Description", ""}}},
+                              {"Realtek 8812BU Wireless LAN 802.11ac USB NIC",
+                               {{"Bus Type", "USB"}, {"Device ID", "0BDA-B812"}}}}));
     EXPECT_EQ(machine.scripts(), std::vector<std::string>{devicePropertiesScript(kI219)});
 }
 
@@ -597,8 +608,9 @@ TEST(QueryNetwork, TheOverviewPassRunsNothing) {
     Machine machine(true);
     fileNetwork(machine);
     const Json adapters = run([&] { return queryNetwork(machine.probe); });
-    EXPECT_EQ(keysOf(adapters), (std::vector<std::string>{"Intel(R) Ethernet Connection (7) I219-V",
-                                                          "Realtek 8812BU Wireless LAN 802.11ac USB NIC"}));
+    EXPECT_EQ(keysOf(adapters),
+              (std::vector<std::string>{"Intel(R) Ethernet Connection (7) I219-V",
+                                        "Realtek 8812BU Wireless LAN 802.11ac USB NIC"}));
     EXPECT_TRUE(machine.processes.calls.empty());
     EXPECT_EQ(NetworkDevice::fromJson(adapters["Intel(R) Ethernet Connection (7) I219-V"]).deviceId,
               "8086-15BC");
@@ -672,17 +684,16 @@ TEST(QueryDiskControllers, ReadsHdcThenScsiAdaptersAndSkipsCardReaders) {
     machine.file({"HDC", "O2Micro MMC Host", R"(PCI\VEN_1217&DEV_8621\4&4)"});
     machine.file({"HDC", "SD Host Controller", sd});
     machine.file({"HDC", "Standard SATA AHCI Controller", R"(PCI\VEN_1B21&DEV_0612\4&5)"});
-    machine.processes.answerOutput("Get-PnpDeviceProperty",
-                                   devicePropertiesOutput("6", std::nullopt,
-                                                          {"PCIROOT(0)#PCI(1700)",
-                                                           "ACPI(_SB_)#ACPI(PCI0)#ACPI(SAT0)"}));
+    machine.processes.answerOutput(
+        "Get-PnpDeviceProperty",
+        devicePropertiesOutput("6", std::nullopt,
+                               {"PCIROOT(0)#PCI(1700)", "ACPI(_SB_)#ACPI(PCI0)#ACPI(SAT0)"}));
     const Json controllers = run([&] { return queryDiskControllers(machine.probe); });
-    EXPECT_EQ(keysOf(controllers),
-              (std::vector<std::string>{"Cannon Lake PCH SATA AHCI Controller",
-                                        "SD Host Controller",
-                                        "ASM1061/ASM1062 Serial ATA Controller",
-                                        "NVMe SSD Controller SM981/PM981/PM983",
-                                        "Marvell Controller"}));
+    EXPECT_EQ(
+        keysOf(controllers),
+        (std::vector<std::string>{"Cannon Lake PCH SATA AHCI Controller", "SD Host Controller",
+                                  "ASM1061/ASM1062 Serial ATA Controller",
+                                  "NVMe SSD Controller SM981/PM981/PM983", "Marvell Controller"}));
     EXPECT_EQ(controllers["Cannon Lake PCH SATA AHCI Controller"],
               (Json{{"Bus Type", "PCI"},
                     {"Device ID", "8086-A352"},
@@ -703,10 +714,9 @@ TEST(QueryDiskControllers, TheOverviewPassRunsNothingAndOneNameGetsTwoKeys) {
     machine.file({"HDC", "Standard SATA AHCI Controller", R"(PCI\VEN_1B4B&DEV_FFFE\4&2)"});
     machine.file({"HDC", "Standard SATA AHCI Controller", R"(PCI\VEN_1B4B&DEV_FFFE\4&3)"});
     const Json controllers = run([&] { return queryDiskControllers(machine.probe); });
-    EXPECT_EQ(keysOf(controllers), (std::vector<std::string>{
-                                       "Standard SATA AHCI Controller",
-                                       "Standard SATA AHCI Controller\\_1",
-                                       "Standard SATA AHCI Controller\\_2"}));
+    EXPECT_EQ(keysOf(controllers), (std::vector<std::string>{"Standard SATA AHCI Controller",
+                                                             "Standard SATA AHCI Controller\\_1",
+                                                             "Standard SATA AHCI Controller\\_2"}));
     EXPECT_TRUE(machine.processes.calls.empty());
 }
 

@@ -15,10 +15,10 @@
 namespace quelbo {
 namespace {
 
-using ::testing::Not;
-using ::testing::StartsWith;
 using test::devicePropertiesOutput;
 using test::PnpEntityText;
+using ::testing::Not;
+using ::testing::StartsWith;
 
 ProcessResult output(std::string text) {
     ProcessResult result;
@@ -272,10 +272,9 @@ TEST(QueryHpet, TheEntityDescriptionReplacesTheBusReportedOneInItsPlace) {
     bare.file({"System", "High precision event timer", kHpet});
     bare.processes.answerOutput(test::propertiesNeedle(kHpet),
                                 devicePropertiesOutput("\"\"", "HPET", {}));
-    EXPECT_EQ(capturing([&] { return queryHpet(bare.probe); }, diagnostics),
-              (Json{{"Name", "High precision event timer"},
-                    {"SubClass", ""},
-                    {"Description", "HPET"}}));
+    EXPECT_EQ(
+        capturing([&] { return queryHpet(bare.probe); }, diagnostics),
+        (Json{{"Name", "High precision event timer"}, {"SubClass", ""}, {"Description", "HPET"}}));
 }
 
 TEST(QueryHpet, NoEventTimerGivesTheEmptyMapWithoutAQuery) {
@@ -318,10 +317,10 @@ TEST(DeviceAndFirmwareProbes, AreTheOperationsOfTheirCategories) {
     Machine machine;
     machine.processes.answerOutput("SecureBoot\\State", "1\r\n");
     std::string diagnostics;
-    EXPECT_EQ(capturing([&] { return operations.byIndex[categoryIndex(T::SecureBoot)](
-                                  machine.probe); },
-                        diagnostics),
-              Json(true));
+    EXPECT_EQ(
+        capturing([&] { return operations.byIndex[categoryIndex(T::SecureBoot)](machine.probe); },
+                  diagnostics),
+        Json(true));
 }
 
 } // namespace

@@ -227,14 +227,21 @@ inline std::string memoryRangesNeedle(const std::string& instanceId) {
 // and an NVMe controller, the event timer and a Z390 chipset. Secure Boot off, CSM off, AHCI on.
 
 namespace desktop {
-inline const std::string kIntelGpu = R"(PCI\VEN_8086&DEV_3E92&SUBSYS_86941043&REV_00\3&11583659&0&10)";
-inline const std::string kNvidiaGpu = R"(PCI\VEN_10DE&DEV_2504&SUBSYS_397D1462&REV_A1\4&2283F625&0&0008)";
-inline const std::string kEthernet = R"(PCI\VEN_8086&DEV_15BC&SUBSYS_86721043&REV_10\3&11583659&0&FE)";
+inline const std::string kIntelGpu =
+    R"(PCI\VEN_8086&DEV_3E92&SUBSYS_86941043&REV_00\3&11583659&0&10)";
+inline const std::string kNvidiaGpu =
+    R"(PCI\VEN_10DE&DEV_2504&SUBSYS_397D1462&REV_A1\4&2283F625&0&0008)";
+inline const std::string kEthernet =
+    R"(PCI\VEN_8086&DEV_15BC&SUBSYS_86721043&REV_10\3&11583659&0&FE)";
 inline const std::string kWifi = R"(PCI\VEN_8086&DEV_A370&SUBSYS_00348086&REV_10\3&11583659&0&A3)";
-inline const std::string kCodec = R"(HDAUDIO\FUNC_01&VEN_10EC&DEV_0887&SUBSYS_10438698&REV_1003\4&2D1B5C4A&0&0001)";
-inline const std::string kAudioController = R"(PCI\VEN_8086&DEV_A348&SUBSYS_86941043&REV_10\3&11583659&0&FB)";
-inline const std::string kSpeakers = R"(SWD\MMDEVAPI\{0.0.0.00000000}.{3F1B4C2E-8B5D-4E0A-9C27-1D5E6F7A8B9C})";
-inline const std::string kMicrophone = R"(SWD\MMDEVAPI\{0.0.1.00000000}.{7A2C9E41-0D3B-4F6E-8A15-2B4C6D8E0F13})";
+inline const std::string kCodec =
+    R"(HDAUDIO\FUNC_01&VEN_10EC&DEV_0887&SUBSYS_10438698&REV_1003\4&2D1B5C4A&0&0001)";
+inline const std::string kAudioController =
+    R"(PCI\VEN_8086&DEV_A348&SUBSYS_86941043&REV_10\3&11583659&0&FB)";
+inline const std::string kSpeakers =
+    R"(SWD\MMDEVAPI\{0.0.0.00000000}.{3F1B4C2E-8B5D-4E0A-9C27-1D5E6F7A8B9C})";
+inline const std::string kMicrophone =
+    R"(SWD\MMDEVAPI\{0.0.1.00000000}.{7A2C9E41-0D3B-4F6E-8A15-2B4C6D8E0F13})";
 inline const std::string kBluetooth = R"(USB\VID_8087&PID_0AAA&REV_0002\5&2C1F4E3D&0&14)";
 inline const std::string kSata = R"(PCI\VEN_8086&DEV_A352&SUBSYS_86941043&REV_10\3&11583659&0&B8)";
 inline const std::string kNvme = R"(PCI\VEN_144D&DEV_A808&SUBSYS_A801144D&REV_00\4&3A0E5E8&0&00E8)";
@@ -271,10 +278,10 @@ inline std::vector<PnpEntityText> inventory() {
 inline void answer(ScriptedProcessRunner& processes) {
     processes.answerOutput("Win32_PnPEntity", pnpInventoryOutput(inventory()));
 
-    processes.answerOutput(propertiesNeedle(kIntelGpu),
-                           devicePropertiesOutput("0", "Intel(R) UHD Graphics 630",
-                                                  {"PCIROOT(0)#PCI(0200)",
-                                                   "ACPI(_SB_)#ACPI(PCI0)#ACPI(GFX0)"}));
+    processes.answerOutput(
+        propertiesNeedle(kIntelGpu),
+        devicePropertiesOutput("0", "Intel(R) UHD Graphics 630",
+                               {"PCIROOT(0)#PCI(0200)", "ACPI(_SB_)#ACPI(PCI0)#ACPI(GFX0)"}));
     processes.answerOutput(propertiesNeedle(kNvidiaGpu),
                            devicePropertiesOutput("0", "NVIDIA GeForce RTX 3060",
                                                   {"PCIROOT(0)#PCI(0100)#PCI(0000)",
@@ -283,37 +290,37 @@ inline void answer(ScriptedProcessRunner& processes) {
     processes.answerOutput(barTypesNeedle(kNvidiaGpu), "16777218\r\n");
     processes.answerOutput(memoryRangesNeedle(kIntelGpu),
                            memoryRangesOutput({{0xA0000000, 0xA0FFFFFF}}));
-    processes.answerOutput(memoryRangesNeedle(kNvidiaGpu),
-                           memoryRangesOutput({{0xA2000000, 0xA2FFFFFF},
-                                               {412316860416, 412585295871},
-                                               {0xB000, 0xB07F}}));
+    processes.answerOutput(
+        memoryRangesNeedle(kNvidiaGpu),
+        memoryRangesOutput(
+            {{0xA2000000, 0xA2FFFFFF}, {412316860416, 412585295871}, {0xB000, 0xB07F}}));
 
-    processes.answerOutput(propertiesNeedle(kEthernet),
-                           devicePropertiesOutput("0", std::nullopt,
-                                                  {"PCIROOT(0)#PCI(1F06)",
-                                                   "ACPI(_SB_)#ACPI(PCI0)#ACPI(GLAN)"}));
-    processes.answerOutput(propertiesNeedle(kWifi),
-                           devicePropertiesOutput("128", std::nullopt,
-                                                  {"PCIROOT(0)#PCI(1403)",
-                                                   "ACPI(_SB_)#ACPI(PCI0)#ACPI(CNVW)"}));
+    processes.answerOutput(
+        propertiesNeedle(kEthernet),
+        devicePropertiesOutput("0", std::nullopt,
+                               {"PCIROOT(0)#PCI(1F06)", "ACPI(_SB_)#ACPI(PCI0)#ACPI(GLAN)"}));
+    processes.answerOutput(
+        propertiesNeedle(kWifi),
+        devicePropertiesOutput("128", std::nullopt,
+                               {"PCIROOT(0)#PCI(1403)", "ACPI(_SB_)#ACPI(PCI0)#ACPI(CNVW)"}));
 
     processes.answerOutput(parentNeedle(kSpeakers), kCodec + "\r\n");
     processes.answerOutput(parentNeedle(kMicrophone), kCodec + "\r\n");
     processes.answerOutput(parentNeedle(kCodec), kAudioController + "\r\n");
-    processes.answerOutput(propertiesNeedle(kAudioController),
-                           devicePropertiesOutput("3", std::nullopt,
-                                                  {"PCIROOT(0)#PCI(1F03)",
-                                                   "ACPI(_SB_)#ACPI(PCI0)#ACPI(HDAS)"}));
+    processes.answerOutput(
+        propertiesNeedle(kAudioController),
+        devicePropertiesOutput("3", std::nullopt,
+                               {"PCIROOT(0)#PCI(1F03)", "ACPI(_SB_)#ACPI(PCI0)#ACPI(HDAS)"}));
 
     processes.answerOutput(propertiesNeedle(kBluetooth),
                            devicePropertiesOutput("\"\"", "Intel(R) Wireless Bluetooth(R)",
                                                   {"PCIROOT(0)#PCI(1400)#USBROOT(0)#USB(14)",
                                                    "ACPI(_SB_)#ACPI(PCI0)#ACPI(XHC_)#ACPI(RHUB)#"
                                                    "ACPI(HS14)"}));
-    processes.answerOutput(propertiesNeedle(kSata),
-                           devicePropertiesOutput("6", std::nullopt,
-                                                  {"PCIROOT(0)#PCI(1700)",
-                                                   "ACPI(_SB_)#ACPI(PCI0)#ACPI(SAT0)"}));
+    processes.answerOutput(
+        propertiesNeedle(kSata),
+        devicePropertiesOutput("6", std::nullopt,
+                               {"PCIROOT(0)#PCI(1700)", "ACPI(_SB_)#ACPI(PCI0)#ACPI(SAT0)"}));
     processes.answerOutput(propertiesNeedle(kNvme),
                            devicePropertiesOutput("8", std::nullopt,
                                                   {"PCIROOT(0)#PCI(1B04)#PCI(0000)",
