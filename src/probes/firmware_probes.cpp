@@ -52,6 +52,10 @@ QCoro::Task<Json> queryRegistryFlag(WindowsProbe& probe, std::string_view script
     std::string failure;
     try {
         const RunResult result = co_await probe.powerShell().run(std::string(script));
+        if (result.exitCode != 0) {
+            // A failed query reads as a setting that is off; the line tells the two apart.
+            writeDiagnostic(failurePrefix, result.standardError);
+        }
         co_return decodeFlag(result);
     } catch (const std::exception& error) {
         failure = error.what();
@@ -96,6 +100,7 @@ QCoro::Task<Json> queryAhci(WindowsProbe& probe) {
     try {
         const RunResult result = co_await probe.powerShell().run(std::string(kAhciScript));
         if (result.exitCode != 0) {
+            writeDiagnostic("", result.standardError);
             co_return false;
         }
         const Json service = Json::parse(result.standardOutput);

@@ -123,6 +123,7 @@ struct FlagCase {
     const char* what;
     ProcessResult answer;
     bool expected;
+    std::string diagnostics = "";
 };
 
 void expectFlags(Query query, const char* needle, const std::vector<FlagCase>& cases) {
@@ -132,7 +133,7 @@ void expectFlags(Query query, const char* needle, const std::vector<FlagCase>& c
         machine.processes.answer(needle, c.answer);
         std::string diagnostics;
         EXPECT_EQ(capturing([&] { return query(machine.probe); }, diagnostics), Json(c.expected));
-        EXPECT_EQ(diagnostics, "");
+        EXPECT_EQ(diagnostics, c.diagnostics);
     }
 }
 
@@ -145,7 +146,8 @@ TEST(QuerySecureBoot, IsOnOnlyForTheOutputOne) {
                     {"nothing", output(""), false},
                     {"the catch text", output("无法获取 UEFISecureBootEnabled 的值\r\n"), false},
                     {"True", output("True\r\n"), false},
-                    {"1 with a non-zero exit code", failedRun("Test-Path : denied"), false},
+                    {"a non-zero exit code", failedRun("Test-Path : denied"), false,
+                     "Error querying Secure Boot state: Test-Path : denied\n"},
                 });
 }
 
@@ -158,7 +160,8 @@ TEST(QueryCsm, IsOnUnlessTheScriptFoundNovga) {
                 {
                     {"boot options with NOVGA", output("0\r\n"), false},
                     {"boot options without NOVGA", output("1\r\n"), true},
-                    {"a non-zero exit code", failedWithOne, false},
+                    {"a non-zero exit code", failedWithOne, false,
+                     "Error querying CSM state: Get-ItemProperty : denied\n"},
                     {"nothing", output(""), false},
                 });
 }
@@ -192,7 +195,7 @@ TEST(QueryAhci, IsOnWhenTheDriverStartsAtBoot) {
         {"start as a text", output("{\r\n    \"Start\":  \"0\"\r\n}\r\n"), false, false},
         {"start null", output("{\r\n    \"Start\":  null\r\n}\r\n"), false, false},
         {"no start", output("{\r\n\r\n}\r\n"), false, false},
-        {"a non-zero exit code", failedRun("Get-ItemProperty : Cannot find path"), false, false},
+        {"a non-zero exit code", failedRun("Get-ItemProperty : Cannot find path"), false, true},
         {"not JSON", output("Get-ItemProperty : Cannot find path\r\n"), false, true},
         {"nothing", output(""), false, true},
         {"a list", output("[\r\n    {\r\n        \"Start\":  0\r\n    }\r\n]\r\n"), false, true},
