@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -66,13 +67,18 @@ void requireSerialisable(const Json& value, std::string_view what);
 
 // Drives a task to its end; its error, if any, is returned instead of thrown.
 template <typename T> struct Outcome {
-    std::optional<T> value;
+    std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> value;
     std::exception_ptr error;
 };
 template <typename T> Outcome<T> drive(QCoro::Task<T> task) {
     Outcome<T> outcome;
     try {
-        outcome.value.emplace(test::waitFor(std::move(task)));
+        if constexpr (std::is_void_v<T>) {
+            test::waitFor(std::move(task));
+            outcome.value.emplace(true);
+        } else {
+            outcome.value.emplace(test::waitFor(std::move(task)));
+        }
     } catch (...) {
         outcome.error = std::current_exception();
     }

@@ -1,7 +1,7 @@
 // parseDeviceId and uniqueDeviceKey over any instance ID text. Instance IDs reach them from
 // decoded JSON, so the input is taken as console output (valid UTF-8) first.
 
-#include "fuzz_support.h"
+#include "support/fuzz_support.h"
 
 #include "platform/native_console.h"
 #include "probes/device_id.h"

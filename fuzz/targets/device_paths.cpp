@@ -2,7 +2,7 @@
 // std::invalid_argument (its callers turn that into a failed device query); nothing else may
 // escape either of them.
 
-#include "fuzz_support.h"
+#include "support/fuzz_support.h"
 
 #include "platform/native_console.h"
 #include "probes/device_id.h"

@@ -1,7 +1,7 @@
 // parseIdList over any text in the pci.ids/usb.ids line format, then lookups of the keys the
 // text itself names and of the identifiers built from them.
 
-#include "fuzz_support.h"
+#include "support/fuzz_support.h"
 
 #include "knowledge/id_lists.h"
 

@@ -2,7 +2,7 @@
 // std::exceptions (the monitor queries catch them); normalised EDID entries must hold the hex
 // form of their bytes, each at most once.
 
-#include "fuzz_support.h"
+#include "support/fuzz_support.h"
 
 #include "probes/monitor_probes.h"
 

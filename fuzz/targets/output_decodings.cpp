@@ -3,7 +3,7 @@
 // JSON of the wrong shape may fail the decoding with a std::exception (the probes catch it);
 // a result must be of the promised shape.
 
-#include "fuzz_support.h"
+#include "support/fuzz_support.h"
 
 #include "platform/native_console.h"
 #include "probes/powershell_runner.h"

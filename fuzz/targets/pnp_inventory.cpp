@@ -1,7 +1,7 @@
 // The PnP inventory: decoding the inventory script's output and sorting every entity into its
 // bucket. It never fails; whatever it filed must sit in the bucket of its class.
 
-#include "fuzz_support.h"
+#include "support/fuzz_support.h"
 
 #include "probes/pnp_inventory.h"
 

@@ -4,7 +4,7 @@
 // parent queries. USB and System may fail, as a property query may; the others never do. Every
 // result is an object of device objects, writable as JSON.
 
-#include "fuzz_support.h"
+#include "support/fuzz_support.h"
 
 #include "probes/input_system_probes.h"
 #include "probes/pnp_inventory.h"

@@ -2,7 +2,7 @@
 // three WMI queries, the EDID query and the parent device queries, in that order. It never
 // fails; its result is an object of monitor objects, writable as JSON.
 
-#include "fuzz_support.h"
+#include "support/fuzz_support.h"
 
 #include "probes/monitor_probes.h"
 #include "probes/pnp_inventory.h"

@@ -3,7 +3,7 @@
 // in the order of kNeedles. Only the Motherboard probe may fail (on a PCSystemType that is no
 // number); every result must have its category's JSON type and be writable as JSON.
 
-#include "fuzz_support.h"
+#include "support/fuzz_support.h"
 
 #include "probes/platform_probes.h"
 

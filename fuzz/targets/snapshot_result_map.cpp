@@ -2,7 +2,7 @@
 // DecodeError; a decoded snapshot must encode to text and decode again to itself (the second
 // round, since the first drops the monitors' raw EDID texts by design).
 
-#include "fuzz_support.h"
+#include "support/fuzz_support.h"
 
 #include "model/records.h"
 

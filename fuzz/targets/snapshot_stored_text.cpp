@@ -2,7 +2,7 @@
 // broken version finds it. Any refusal must be a std::exception (restoreOrDetect then detects
 // afresh); a loaded snapshot stored and loaded again must stay the same.
 
-#include "fuzz_support.h"
+#include "support/fuzz_support.h"
 
 #include "detection/snapshot_cache.h"
 #include "model/categories.h"
