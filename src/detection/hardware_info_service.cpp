@@ -11,34 +11,12 @@
 
 namespace quelbo {
 
-namespace {
-
-std::unique_ptr<HardwareInfoService>& serviceSlot() {
-    static std::unique_ptr<HardwareInfoService> service;
-    return service;
-}
-
-} // namespace
-
 HardwareInfoService::HardwareInfoService(ProcessRunner& processes, CategoryOperations operations)
-    : powerShell_(processes), operations_(std::move(operations)) {}
+    : HardwareInfoService(processes, std::move(operations), systemClock_) {}
 
-HardwareInfoService& HardwareInfoService::install(ProcessRunner& processes,
-                                                  CategoryOperations operations) {
-    auto& slot = serviceSlot();
-    if (!slot) {
-        slot = std::make_unique<HardwareInfoService>(processes, std::move(operations));
-    }
-    return *slot;
-}
-
-HardwareInfoService& HardwareInfoService::instance() {
-    auto& slot = serviceSlot();
-    if (!slot) {
-        throw std::logic_error("HardwareInfoService::install was not called");
-    }
-    return *slot;
-}
+HardwareInfoService::HardwareInfoService(ProcessRunner& processes, CategoryOperations operations,
+                                         Clock& clock)
+    : clock_(clock), powerShell_(processes), operations_(std::move(operations)) {}
 
 QCoro::Task<void> HardwareInfoService::detect(std::vector<WindowsSystemInfoType> categories,
                                               bool overview, std::string snapshotKey) {
@@ -130,7 +108,7 @@ QCoro::Task<void> HardwareInfoService::queryCategory(WindowsSystemInfoType categ
                                                      std::shared_ptr<WindowsProbe> probe,
                                                      Json& results, Json& timings) {
     const std::string key(categoryKey(category));
-    const auto started = std::chrono::steady_clock::now();
+    const auto started = clock_.now();
     Json value;
     std::exception_ptr failure;
     try {
@@ -153,8 +131,8 @@ QCoro::Task<void> HardwareInfoService::queryCategory(WindowsSystemInfoType categ
         publishStatus(key + "信息查询失败: " + errorText(failure));
         co_return;
     }
-    const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(
-        std::chrono::steady_clock::now() - started);
+    const auto elapsed =
+        std::chrono::duration_cast<std::chrono::microseconds>(clock_.now() - started);
     timings[key] = elapsed.count() / 1000;
     results[key] = std::move(value);
     publishStatus(key + "信息查询已完成");

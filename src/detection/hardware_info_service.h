@@ -4,6 +4,7 @@
 #include "detection/status_feed.h"
 #include "model/categories.h"
 #include "model/records.h"
+#include "platform/clock.h"
 #include "probes/windows_probe.h"
 
 #include <QCoroTask>
@@ -23,13 +24,10 @@ namespace quelbo {
 // Everything runs on the UI thread; the maps are touched only between suspension points.
 class HardwareInfoService {
 public:
-    // The services are borrowed and must outlive the service.
+    // The services are borrowed and must outlive the service. Durations are measured on the
+    // clock; without one, on the system's monotonic clock.
     HardwareInfoService(ProcessRunner& processes, CategoryOperations operations);
-
-    // The process-wide service. install() creates it once at start-up with the real platform
-    // services; instance() before install() is a programming error.
-    static HardwareInfoService& install(ProcessRunner& processes, CategoryOperations operations);
-    static HardwareInfoService& instance();
+    HardwareInfoService(ProcessRunner& processes, CategoryOperations operations, Clock& clock);
 
     // Completes when the detection has finished, or at once when one for the key is already
     // in flight. Fails when the detection failed; the key is then no longer pending.
@@ -58,21 +56,26 @@ public:
     // detection delivered; an empty object when there is none.
     Json deviceMaps(std::string_view snapshotKey) const;
 
+    StatusFeed& statusFeed() { return feed_; }
+
+    // The clock the detections are timed on.
+    Clock& clock() const { return clock_; }
+
+private:
     // Publishes a status text; never fails.
     void publishStatus(const std::string& text);
-
-    StatusFeed& statusFeed() { return feed_; }
 
     // The detection result map of one detection: the category values in finishing order plus
     // "operationTimes" (category key -> milliseconds).
     QCoro::Task<Json> queryAll(std::string snapshotKey,
                                std::vector<WindowsSystemInfoType> categories);
 
-private:
     QCoro::Task<void> queryCategory(WindowsSystemInfoType category,
                                     std::shared_ptr<WindowsProbe> probe, Json& results,
                                     Json& timings);
 
+    SystemClock systemClock_;
+    Clock& clock_;
     PowerShellRunner powerShell_;
     CategoryOperations operations_;
     StatusFeed feed_;

@@ -47,10 +47,10 @@ QCoro::Task<void> redetect(std::shared_ptr<TabSession> session, HardwareInfoServ
     keeper.removeStoredSnapshot(key);
     service.forget(key);
 
-    const auto started = std::chrono::steady_clock::now();
+    const auto started = service.clock().now();
     co_await runTabDetection(session, service, keeper);
-    const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(
-        std::chrono::steady_clock::now() - started);
+    const auto elapsed =
+        std::chrono::duration_cast<std::chrono::microseconds>(service.clock().now() - started);
     writeDiagnostic(key + "查询硬件信息耗时: " + std::to_string(elapsed.count() / 1000) + " ms");
 }
 

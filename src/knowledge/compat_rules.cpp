@@ -9,34 +9,14 @@
 namespace quelbo {
 namespace {
 
-int hexDigitValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 // The 64 bits of an integer text: a signed decimal (two's complement when negative) or a
 // 0x-prefixed hexadecimal of at most 64 bits. None for anything else, including values out of
 // range, so that garbage never reads as a set bit.
 std::optional<std::uint64_t> parseIntegerBits(std::string_view text) {
     text = trimWhitespace(text);
-    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-        std::uint64_t value = 0;
-        for (const char c : text.substr(2)) {
-            const int digit = hexDigitValue(c);
-            if (digit < 0 || value > (std::numeric_limits<std::uint64_t>::max() >> 4)) {
-                return std::nullopt;
-            }
-            value = (value << 4) | static_cast<std::uint64_t>(digit);
-        }
-        return value;
+    const NumberReading hex = readUnsigned(text, {.base = 16, .hexPrefix = true});
+    if (hex.error != NumberError::MissingPrefix) {
+        return hex.ok() ? std::optional<std::uint64_t>(hex.value) : std::nullopt;
     }
 
     bool negative = false;
@@ -44,24 +24,14 @@ std::optional<std::uint64_t> parseIntegerBits(std::string_view text) {
         negative = text.front() == '-';
         text.remove_prefix(1);
     }
-    if (text.empty()) {
-        return std::nullopt;
-    }
     // The magnitude of the most negative int64 is one more than the largest positive one.
     const std::uint64_t limit =
         static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) + (negative ? 1 : 0);
-    std::uint64_t magnitude = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') {
-            return std::nullopt;
-        }
-        const auto digit = static_cast<std::uint64_t>(c - '0');
-        if (magnitude > (limit - digit) / 10) {
-            return std::nullopt;
-        }
-        magnitude = magnitude * 10 + digit;
+    const NumberReading magnitude = readUnsigned(text, {.base = 10, .maximum = limit});
+    if (!magnitude.ok()) {
+        return std::nullopt;
     }
-    return negative ? std::uint64_t{0} - magnitude : magnitude;
+    return negative ? std::uint64_t{0} - magnitude.value : magnitude.value;
 }
 
 const std::unordered_set<std::string_view>& unsupportedGpuIds() {

@@ -1,7 +1,9 @@
 #include "knowledge/gpu_identifier.h"
 
+#include "model/text.h"
 #include "platform/diagnostics.h"
 
+#include <limits>
 #include <unordered_map>
 #include <vector>
 
@@ -28,27 +30,9 @@ const GpuPrefixRule* firstFittingRule(std::span<const GpuPrefixRule> rules,
 // The device part as a hexadecimal number; 0 when it is not one (0 is in no table). Leading
 // zeros do not count; a number beyond 32 bits is in no table either and also gives 0.
 std::uint32_t hexValue(std::string_view devicePart) {
-    if (devicePart.empty()) {
-        return 0;
-    }
-    std::uint32_t value = 0;
-    for (const char c : devicePart) {
-        std::uint32_t digit = 0;
-        if (c >= '0' && c <= '9') {
-            digit = static_cast<std::uint32_t>(c - '0');
-        } else if (c >= 'a' && c <= 'f') {
-            digit = static_cast<std::uint32_t>(c - 'a' + 10);
-        } else if (c >= 'A' && c <= 'F') {
-            digit = static_cast<std::uint32_t>(c - 'A' + 10);
-        } else {
-            return 0;
-        }
-        if (value > (UINT32_MAX - digit) / 16) {
-            return 0;
-        }
-        value = value * 16 + digit;
-    }
-    return value;
+    const NumberReading reading = readUnsigned(
+        devicePart, {.base = 16, .maximum = std::numeric_limits<std::uint32_t>::max()});
+    return reading.ok() ? static_cast<std::uint32_t>(reading.value) : 0;
 }
 
 struct NvidiaChip {

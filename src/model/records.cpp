@@ -1,5 +1,8 @@
 #include "model/records.h"
 
+#include <tuple>
+#include <type_traits>
+
 namespace quelbo {
 
 namespace {
@@ -121,434 +124,478 @@ template <typename Record> std::optional<Record> record(const Json& parent, std:
     return Record::fromJson(*value);
 }
 
-template <typename T> Json orNull(const std::optional<T>& value) {
-    return value ? Json(*value) : Json(nullptr);
+// Reading one member from its key. The member's type chooses the JSON kind; a member that
+// always holds a value takes the fallback when the key is missing or null.
+void readValue(const Json& j, std::string_view key, OptText& out, const OptText&) {
+    out = text(j, key);
+}
+void readValue(const Json& j, std::string_view key, std::string& out, const std::string& fallback) {
+    out = text(j, key, fallback);
+}
+void readValue(const Json& j, std::string_view key, OptInt& out, const OptInt&) {
+    out = integer(j, key);
+}
+void readValue(const Json& j, std::string_view key, std::int64_t& out, std::int64_t fallback) {
+    out = integer(j, key, fallback);
+}
+void readValue(const Json& j, std::string_view key, std::optional<bool>& out,
+               const std::optional<bool>&) {
+    out = boolean(j, key);
+}
+void readValue(const Json& j, std::string_view key, bool& out, bool fallback) {
+    out = boolean(j, key).value_or(fallback);
+}
+template <typename Record>
+void readValue(const Json& j, std::string_view key, std::optional<std::vector<Record>>& out,
+               const std::optional<std::vector<Record>>&) {
+    out = list<Record>(j, key);
+}
+template <typename Record>
+void readValue(const Json& j, std::string_view key, std::optional<KeyedMap<Record>>& out,
+               const std::optional<KeyedMap<Record>>&) {
+    out = keyedMap<Record>(j, key);
+}
+template <typename Record>
+void readValue(const Json& j, std::string_view key, std::optional<Record>& out,
+               const std::optional<Record>&) {
+    out = record<Record>(j, key);
 }
 
-template <typename Record> Json listJson(const std::vector<Record>& records) {
+// Writing one member: absent values as null, records through their own toJson.
+Json valueJson(const std::string& value) {
+    return value;
+}
+Json valueJson(std::int64_t value) {
+    return value;
+}
+Json valueJson(bool value) {
+    return value;
+}
+template <typename Record> Json valueJson(const std::vector<Record>& records) {
     Json array = Json::array();
     for (const auto& r : records) {
         array.push_back(r.toJson());
     }
     return array;
 }
-
-template <typename Record> Json mapJson(const KeyedMap<Record>& map) {
+template <typename Record> Json valueJson(const KeyedMap<Record>& map) {
     Json result = Json::object();
     for (const auto& [key, value] : map) {
         result[key] = value.toJson();
     }
     return result;
 }
+template <typename Record> Json valueJson(const Record& record) {
+    return record.toJson();
+}
+template <typename T> Json valueJson(const std::optional<T>& value) {
+    return value ? valueJson(*value) : Json(nullptr);
+}
 
-template <typename T, typename Encode>
-Json optionalJson(const std::optional<T>& value, Encode encode) {
-    return value ? encode(*value) : Json(nullptr);
+// One entry of a record's field list: the key read by fromJson, the key written by toJson (the
+// same but for the raw EDID text), the member, and the decoding default of a member that always
+// holds a value.
+template <typename Record, typename Member> struct Field {
+    std::string_view readKey;
+    std::string_view writtenKey;
+    Member Record::*member;
+    Member fallback;
+
+    void read(const Json& j, Record& record) const {
+        readValue(j, readKey, record.*member, fallback);
+    }
+    void write(const Record& record, Json& j) const {
+        j[std::string(writtenKey)] = valueJson(record.*member);
+    }
+};
+
+template <typename Record, typename Member>
+Field<Record, Member> field(std::string_view key, Member Record::*member,
+                            std::type_identity_t<Member> fallback = {}) {
+    return {key, key, member, std::move(fallback)};
+}
+
+template <typename Record, typename Member>
+Field<Record, Member> renamedField(std::string_view readKey, std::string_view writtenKey,
+                                   Member Record::*member) {
+    return {readKey, writtenKey, member, {}};
+}
+
+// Decodes and encodes a record by its field list, a tuple of Fields in JSON key order. The
+// name stands for the key in the error of a value that is no object.
+template <typename Record, typename Fields>
+Record decodeFields(const Json& j, std::string_view name, const Fields& fields) {
+    requireObject(j, name);
+    Record record;
+    std::apply([&](const auto&... f) { (f.read(j, record), ...); }, fields);
+    return record;
+}
+
+template <typename Record, typename Fields>
+Json encodeFields(const Record& record, const Fields& fields) {
+    Json j = Json::object();
+    std::apply([&](const auto&... f) { (f.write(record, j), ...); }, fields);
+    return j;
+}
+
+// The field lists, one per record, in JSON key order.
+
+const auto& cpuFields() {
+    using R = CpuInfo;
+    static const auto fields = std::tuple{
+        field("Manufacturer", &R::manufacturer),
+        field("Name", &R::name),
+        field("NumberOfCores", &R::numberOfCores),
+        field("NumberOfEnabledCore", &R::numberOfEnabledCore),
+        field("NumberOfLogicalProcessors", &R::numberOfLogicalProcessors),
+        field("ProcessorId", &R::processorId),
+        field("ThreadCount", &R::threadCount),
+        field("Family", &R::family),
+        field("Description", &R::description),
+        field("Caption", &R::caption),
+        field("Architecture", &R::architecture),
+        field("DeviceID", &R::deviceId),
+        field("ProcessorType", &R::processorType),
+        field("SocketDesignation", &R::socketDesignation),
+        field("MaxClockSpeed", &R::maxClockSpeed),
+        field("VirtualizationFirmwareEnabled", &R::virtualizationFirmwareEnabled, false),
+        field("Codename", &R::codename),
+        field("SIMD Features", &R::simdFeatures),
+    };
+    return fields;
+}
+
+const auto& motherboardFields() {
+    using R = MotherboardInfo;
+    static const auto fields = std::tuple{
+        field("Manufacturer", &R::manufacturer, ""),
+        field("Model", &R::model, ""),
+        field("Name", &R::name, ""),
+        field("Product", &R::product, ""),
+        field("SerialNumber", &R::serialNumber, ""),
+        field("Tag", &R::tag, ""),
+        field("Version", &R::version, ""),
+        field("Chipset", &R::chipset, ""),
+        field("Platform", &R::platform, ""),
+    };
+    return fields;
+}
+
+const auto& biosFields() {
+    using R = BiosInfo;
+    static const auto fields =
+        std::tuple{field("Name", &R::name, ""), field("Version", &R::version, ""),
+                   field("Manufacturer", &R::manufacturer, "")};
+    return fields;
+}
+
+const auto& computerSystemFields() {
+    using R = ComputerSystemInfo;
+    static const auto fields = std::tuple{
+        field("Manufacturer", &R::manufacturer, ""),
+        field("Model", &R::model, ""),
+        field("Name", &R::name, ""),
+        field("NumberOfProcessors", &R::numberOfProcessors),
+        field("TotalPhysicalMemory", &R::totalPhysicalMemory),
+        field("PCSystemType", &R::pcSystemType),
+        field("CurrentTimeZone", &R::currentTimeZone),
+    };
+    return fields;
+}
+
+const auto& operatingSystemFields() {
+    using R = OperatingSystemInfo;
+    static const auto fields = std::tuple{
+        field("Caption", &R::caption),
+        field("CSName", &R::csName),
+        field("OSArchitecture", &R::osArchitecture),
+        field("BuildNumber", &R::buildNumber),
+        field("SerialNumber", &R::serialNumber),
+    };
+    return fields;
+}
+
+const auto& memoryFields() {
+    using R = MemoryModule;
+    static const auto fields = std::tuple{
+        field("BankLabel", &R::bankLabel),
+        field("Capacity", &R::capacity),
+        field("ConfiguredClockSpeed", &R::configuredClockSpeed),
+        field("DeviceLocator", &R::deviceLocator),
+        field("Manufacturer", &R::manufacturer),
+        field("MemoryType", &R::memoryType),
+        field("PartNumber", &R::partNumber),
+        field("SerialNumber", &R::serialNumber),
+        field("SMBIOSMemoryType", &R::smbiosMemoryType),
+        field("Speed", &R::speed),
+    };
+    return fields;
+}
+
+const auto& diskFields() {
+    using R = DiskInfo;
+    static const auto fields = std::tuple{
+        field("Model", &R::model),
+        field("BusType", &R::busType),
+        field("MediaType", &R::mediaType),
+        field("Size", &R::size),
+        field("UniqueId", &R::uniqueId),
+        field("HealthStatus", &R::healthStatus),
+        field("FriendlyName", &R::friendlyName),
+        field("Manufacturer", &R::manufacturer),
+        field("SerialNumber", &R::serialNumber),
+        field("PhysicalSectorSize", &R::physicalSectorSize),
+        field("LogicalSectorSize", &R::logicalSectorSize),
+    };
+    return fields;
+}
+
+const auto& storageControllerFields() {
+    using R = StorageController;
+    static const auto fields = std::tuple{
+        field("Bus Type", &R::busType),         field("Device ID", &R::deviceId),
+        field("Subsystem ID", &R::subsystemId), field("ACPI Path", &R::acpiPath),
+        field("PCI Path", &R::pciPath),
+    };
+    return fields;
+}
+
+const auto& bluetoothFields() {
+    using R = BluetoothDevice;
+    static const auto fields = std::tuple{
+        field("Bus Type", &R::busType),      field("Device ID", &R::deviceId),
+        field("DeviceDesc", &R::deviceDesc), field("ACPI Path", &R::acpiPath),
+        field("PCI Path", &R::pciPath),
+    };
+    return fields;
+}
+
+const auto& audioFields() {
+    using R = AudioDevice;
+    static const auto fields = std::tuple{
+        field("Bus Type", &R::busType),         field("Device ID", &R::deviceId),
+        field("Subsystem ID", &R::subsystemId), field("Audio Endpoints", &R::audioEndpoints),
+        field("ACPI Path", &R::acpiPath),       field("PCI Path", &R::pciPath),
+    };
+    return fields;
+}
+
+const auto& networkFields() {
+    using R = NetworkDevice;
+    static const auto fields = std::tuple{
+        field("Bus Type", &R::busType),         field("Device ID", &R::deviceId),
+        field("Subsystem ID", &R::subsystemId), field("ACPI Path", &R::acpiPath),
+        field("PCI Path", &R::pciPath),         field("SubClass", &R::subClass),
+    };
+    return fields;
+}
+
+const auto& gpuFields() {
+    using R = GpuDevice;
+    static const auto fields = std::tuple{
+        field("Device ID", &R::deviceId),
+        field("Subsystem ID", &R::subsystemId),
+        field("Manufacturer", &R::manufacturer),
+        field("Codename", &R::codename),
+        field("Device Type", &R::deviceType),
+        field("ACPI Path", &R::acpiPath),
+        field("PCI Path", &R::pciPath),
+        field("Bar Type", &R::barType),
+        field("Above4GDecode", &R::above4GDecode),
+    };
+    return fields;
+}
+
+const auto& edidFields() {
+    using R = EdidInfo;
+    static const auto fields = std::tuple{
+        field("HardwareID", &R::hardwareId),
+        // The probe delivers the raw text under "EDID"; the cache and the reports keep it under
+        // "OriginEDID", so a snapshot read back from the cache has none.
+        renamedField("EDID", "OriginEDID", &R::edid),
+        field("FriendlyName", &R::friendlyName),
+        field("StrEDID", &R::strEdid),
+    };
+    return fields;
+}
+
+const auto& monitorFields() {
+    using R = MonitorInfo;
+    static const auto fields = std::tuple{
+        field("Size", &R::size),
+        field("Connector Type", &R::connectorType),
+        field("Resolution", &R::resolution),
+        field("CurrentRefreshRate", &R::currentRefreshRate),
+        field("HardwareID", &R::hardwareId),
+        field("Connected GPU", &R::connectedGpu),
+        field("EDID", &R::edid),
+    };
+    return fields;
+}
+
+const auto& pnpDeviceFields() {
+    using R = PnpDevice;
+    static const auto fields = std::tuple{
+        field("ClassGuid", &R::classGuid, ""),
+        field("Name", &R::name, "Unknown"),
+        field("PNPClass", &R::pnpClass, "Unknown"),
+        field("PNPDeviceID", &R::pnpDeviceId, ""),
+        field("HardwareID", &R::hardwareId, ""),
+        field("Service", &R::service, ""),
+        field("Description", &R::description, ""),
+        field("ConfigManagerErrorCode", &R::configManagerErrorCode, -1),
+        field("ACPI Path", &R::acpiPath, ""),
+        field("PCI Path", &R::pciPath, ""),
+        field("ParentDeviceID", &R::parentDeviceId, ""),
+    };
+    return fields;
+}
+
+const auto& snapshotFields() {
+    using R = SystemSnapshot;
+    static const auto fields = std::tuple{
+        field("CPU", &R::cpu),         field("Motherboard", &R::motherboard),
+        field("Monitor", &R::monitor), field("Memory", &R::memory),
+        field("Disk", &R::disk),       field("DiskController", &R::diskController),
+        field("GPU", &R::gpu),         field("Network", &R::network),
+        field("Audio", &R::audio),     field("Bluetooth", &R::bluetooth),
+        field("USB", &R::usb),         field("OperatingSystem", &R::operatingSystem),
+        field("System", &R::system),   field("BIOS", &R::bios),
+        field("AHCI", &R::ahci),       field("SecureBoot", &R::secureBoot),
+        field("CSM", &R::csm),         field("HPET", &R::hpet),
+    };
+    return fields;
 }
 
 } // namespace
 
 CpuInfo CpuInfo::fromJson(const Json& j) {
-    requireObject(j, "CPU");
-    CpuInfo c;
-    c.manufacturer = text(j, "Manufacturer");
-    c.name = text(j, "Name");
-    c.numberOfCores = integer(j, "NumberOfCores");
-    c.numberOfEnabledCore = integer(j, "NumberOfEnabledCore");
-    c.numberOfLogicalProcessors = integer(j, "NumberOfLogicalProcessors");
-    c.processorId = text(j, "ProcessorId");
-    c.threadCount = integer(j, "ThreadCount");
-    c.family = integer(j, "Family");
-    c.description = text(j, "Description");
-    c.caption = text(j, "Caption");
-    c.architecture = integer(j, "Architecture");
-    c.deviceId = text(j, "DeviceID");
-    c.processorType = integer(j, "ProcessorType");
-    c.socketDesignation = text(j, "SocketDesignation");
-    c.maxClockSpeed = integer(j, "MaxClockSpeed");
-    c.virtualizationFirmwareEnabled = boolean(j, "VirtualizationFirmwareEnabled").value_or(false);
-    c.codename = text(j, "Codename");
-    c.simdFeatures = text(j, "SIMD Features");
-    return c;
+    return decodeFields<CpuInfo>(j, "CPU", cpuFields());
 }
 
 Json CpuInfo::toJson() const {
-    Json j = Json::object();
-    j["Manufacturer"] = orNull(manufacturer);
-    j["Name"] = orNull(name);
-    j["NumberOfCores"] = orNull(numberOfCores);
-    j["NumberOfEnabledCore"] = orNull(numberOfEnabledCore);
-    j["NumberOfLogicalProcessors"] = orNull(numberOfLogicalProcessors);
-    j["ProcessorId"] = orNull(processorId);
-    j["ThreadCount"] = orNull(threadCount);
-    j["Family"] = orNull(family);
-    j["Description"] = orNull(description);
-    j["Caption"] = orNull(caption);
-    j["Architecture"] = orNull(architecture);
-    j["DeviceID"] = orNull(deviceId);
-    j["ProcessorType"] = orNull(processorType);
-    j["SocketDesignation"] = orNull(socketDesignation);
-    j["MaxClockSpeed"] = orNull(maxClockSpeed);
-    j["VirtualizationFirmwareEnabled"] = virtualizationFirmwareEnabled;
-    j["Codename"] = orNull(codename);
-    j["SIMD Features"] = orNull(simdFeatures);
-    return j;
+    return encodeFields(*this, cpuFields());
 }
 
 MotherboardInfo MotherboardInfo::fromJson(const Json& j) {
-    requireObject(j, "Motherboard");
-    MotherboardInfo m;
-    m.manufacturer = text(j, "Manufacturer", "");
-    m.model = text(j, "Model", "");
-    m.name = text(j, "Name", "");
-    m.product = text(j, "Product", "");
-    m.serialNumber = text(j, "SerialNumber", "");
-    m.tag = text(j, "Tag", "");
-    m.version = text(j, "Version", "");
-    m.chipset = text(j, "Chipset", "");
-    m.platform = text(j, "Platform", "");
-    return m;
+    return decodeFields<MotherboardInfo>(j, "Motherboard", motherboardFields());
 }
 
 Json MotherboardInfo::toJson() const {
-    Json j = Json::object();
-    j["Manufacturer"] = manufacturer;
-    j["Model"] = model;
-    j["Name"] = name;
-    j["Product"] = product;
-    j["SerialNumber"] = serialNumber;
-    j["Tag"] = tag;
-    j["Version"] = version;
-    j["Chipset"] = chipset;
-    j["Platform"] = platform;
-    return j;
+    return encodeFields(*this, motherboardFields());
 }
 
 BiosInfo BiosInfo::fromJson(const Json& j) {
-    requireObject(j, "BIOS");
-    BiosInfo b;
-    b.name = text(j, "Name", "");
-    b.version = text(j, "Version", "");
-    b.manufacturer = text(j, "Manufacturer", "");
-    return b;
+    return decodeFields<BiosInfo>(j, "BIOS", biosFields());
 }
 
 Json BiosInfo::toJson() const {
-    Json j = Json::object();
-    j["Name"] = name;
-    j["Version"] = version;
-    j["Manufacturer"] = manufacturer;
-    return j;
+    return encodeFields(*this, biosFields());
 }
 
 ComputerSystemInfo ComputerSystemInfo::fromJson(const Json& j) {
-    requireObject(j, "System");
-    ComputerSystemInfo s;
-    s.manufacturer = text(j, "Manufacturer", "");
-    s.model = text(j, "Model", "");
-    s.name = text(j, "Name", "");
-    s.numberOfProcessors = integer(j, "NumberOfProcessors");
-    s.totalPhysicalMemory = integer(j, "TotalPhysicalMemory");
-    s.pcSystemType = integer(j, "PCSystemType");
-    s.currentTimeZone = integer(j, "CurrentTimeZone");
-    return s;
+    return decodeFields<ComputerSystemInfo>(j, "System", computerSystemFields());
 }
 
 Json ComputerSystemInfo::toJson() const {
-    Json j = Json::object();
-    j["Manufacturer"] = manufacturer;
-    j["Model"] = model;
-    j["Name"] = name;
-    j["NumberOfProcessors"] = orNull(numberOfProcessors);
-    j["TotalPhysicalMemory"] = orNull(totalPhysicalMemory);
-    j["PCSystemType"] = orNull(pcSystemType);
-    j["CurrentTimeZone"] = orNull(currentTimeZone);
-    return j;
+    return encodeFields(*this, computerSystemFields());
 }
 
 OperatingSystemInfo OperatingSystemInfo::fromJson(const Json& j) {
-    requireObject(j, "OperatingSystem");
-    OperatingSystemInfo o;
-    o.caption = text(j, "Caption");
-    o.csName = text(j, "CSName");
-    o.osArchitecture = text(j, "OSArchitecture");
-    o.buildNumber = text(j, "BuildNumber");
-    o.serialNumber = text(j, "SerialNumber");
-    return o;
+    return decodeFields<OperatingSystemInfo>(j, "OperatingSystem", operatingSystemFields());
 }
 
 Json OperatingSystemInfo::toJson() const {
-    Json j = Json::object();
-    j["Caption"] = orNull(caption);
-    j["CSName"] = orNull(csName);
-    j["OSArchitecture"] = orNull(osArchitecture);
-    j["BuildNumber"] = orNull(buildNumber);
-    j["SerialNumber"] = orNull(serialNumber);
-    return j;
+    return encodeFields(*this, operatingSystemFields());
 }
 
 MemoryModule MemoryModule::fromJson(const Json& j) {
-    requireObject(j, "Memory");
-    MemoryModule m;
-    m.bankLabel = text(j, "BankLabel");
-    m.capacity = integer(j, "Capacity");
-    m.configuredClockSpeed = integer(j, "ConfiguredClockSpeed");
-    m.deviceLocator = text(j, "DeviceLocator");
-    m.manufacturer = text(j, "Manufacturer");
-    m.memoryType = integer(j, "MemoryType");
-    m.partNumber = text(j, "PartNumber");
-    m.serialNumber = text(j, "SerialNumber");
-    m.smbiosMemoryType = integer(j, "SMBIOSMemoryType");
-    m.speed = integer(j, "Speed");
-    return m;
+    return decodeFields<MemoryModule>(j, "Memory", memoryFields());
 }
 
 Json MemoryModule::toJson() const {
-    Json j = Json::object();
-    j["BankLabel"] = orNull(bankLabel);
-    j["Capacity"] = orNull(capacity);
-    j["ConfiguredClockSpeed"] = orNull(configuredClockSpeed);
-    j["DeviceLocator"] = orNull(deviceLocator);
-    j["Manufacturer"] = orNull(manufacturer);
-    j["MemoryType"] = orNull(memoryType);
-    j["PartNumber"] = orNull(partNumber);
-    j["SerialNumber"] = orNull(serialNumber);
-    j["SMBIOSMemoryType"] = orNull(smbiosMemoryType);
-    j["Speed"] = orNull(speed);
-    return j;
+    return encodeFields(*this, memoryFields());
 }
 
 DiskInfo DiskInfo::fromJson(const Json& j) {
-    requireObject(j, "Disk");
-    DiskInfo d;
-    d.model = text(j, "Model");
-    d.busType = text(j, "BusType");
-    d.mediaType = text(j, "MediaType");
-    d.size = integer(j, "Size");
-    d.uniqueId = text(j, "UniqueId");
-    d.healthStatus = text(j, "HealthStatus");
-    d.friendlyName = text(j, "FriendlyName");
-    d.manufacturer = text(j, "Manufacturer");
-    d.serialNumber = text(j, "SerialNumber");
-    d.physicalSectorSize = integer(j, "PhysicalSectorSize");
-    d.logicalSectorSize = integer(j, "LogicalSectorSize");
-    return d;
+    return decodeFields<DiskInfo>(j, "Disk", diskFields());
 }
 
 Json DiskInfo::toJson() const {
-    Json j = Json::object();
-    j["Model"] = orNull(model);
-    j["BusType"] = orNull(busType);
-    j["MediaType"] = orNull(mediaType);
-    j["Size"] = orNull(size);
-    j["UniqueId"] = orNull(uniqueId);
-    j["HealthStatus"] = orNull(healthStatus);
-    j["FriendlyName"] = orNull(friendlyName);
-    j["Manufacturer"] = orNull(manufacturer);
-    j["SerialNumber"] = orNull(serialNumber);
-    j["PhysicalSectorSize"] = orNull(physicalSectorSize);
-    j["LogicalSectorSize"] = orNull(logicalSectorSize);
-    return j;
+    return encodeFields(*this, diskFields());
 }
 
 StorageController StorageController::fromJson(const Json& j) {
-    requireObject(j, "DiskController");
-    StorageController s;
-    s.busType = text(j, "Bus Type");
-    s.deviceId = text(j, "Device ID");
-    s.subsystemId = text(j, "Subsystem ID");
-    s.acpiPath = text(j, "ACPI Path");
-    s.pciPath = text(j, "PCI Path");
-    return s;
+    return decodeFields<StorageController>(j, "DiskController", storageControllerFields());
 }
 
 Json StorageController::toJson() const {
-    Json j = Json::object();
-    j["Bus Type"] = orNull(busType);
-    j["Device ID"] = orNull(deviceId);
-    j["Subsystem ID"] = orNull(subsystemId);
-    j["ACPI Path"] = orNull(acpiPath);
-    j["PCI Path"] = orNull(pciPath);
-    return j;
+    return encodeFields(*this, storageControllerFields());
 }
 
 UsbDevice UsbDevice::fromJson(const Json& j) {
+    // The same fields as a storage controller, named by its own category in an error.
+    requireObject(j, "USB");
     UsbDevice u;
     static_cast<StorageController&>(u) = StorageController::fromJson(j);
     return u;
 }
 
 BluetoothDevice BluetoothDevice::fromJson(const Json& j) {
-    requireObject(j, "Bluetooth");
-    BluetoothDevice b;
-    b.busType = text(j, "Bus Type");
-    b.deviceId = text(j, "Device ID");
-    b.deviceDesc = text(j, "DeviceDesc");
-    b.acpiPath = text(j, "ACPI Path");
-    b.pciPath = text(j, "PCI Path");
-    return b;
+    return decodeFields<BluetoothDevice>(j, "Bluetooth", bluetoothFields());
 }
 
 Json BluetoothDevice::toJson() const {
-    Json j = Json::object();
-    j["Bus Type"] = orNull(busType);
-    j["Device ID"] = orNull(deviceId);
-    j["DeviceDesc"] = orNull(deviceDesc);
-    j["ACPI Path"] = orNull(acpiPath);
-    j["PCI Path"] = orNull(pciPath);
-    return j;
+    return encodeFields(*this, bluetoothFields());
 }
 
 AudioDevice AudioDevice::fromJson(const Json& j) {
-    requireObject(j, "Audio");
-    AudioDevice a;
-    a.busType = text(j, "Bus Type");
-    a.deviceId = text(j, "Device ID");
-    a.subsystemId = text(j, "Subsystem ID");
-    a.audioEndpoints = text(j, "Audio Endpoints");
-    a.acpiPath = text(j, "ACPI Path");
-    a.pciPath = text(j, "PCI Path");
-    return a;
+    return decodeFields<AudioDevice>(j, "Audio", audioFields());
 }
 
 Json AudioDevice::toJson() const {
-    Json j = Json::object();
-    j["Bus Type"] = orNull(busType);
-    j["Device ID"] = orNull(deviceId);
-    j["Subsystem ID"] = orNull(subsystemId);
-    j["Audio Endpoints"] = orNull(audioEndpoints);
-    j["ACPI Path"] = orNull(acpiPath);
-    j["PCI Path"] = orNull(pciPath);
-    return j;
+    return encodeFields(*this, audioFields());
 }
 
 NetworkDevice NetworkDevice::fromJson(const Json& j) {
-    requireObject(j, "Network");
-    NetworkDevice n;
-    n.busType = text(j, "Bus Type");
-    n.deviceId = text(j, "Device ID");
-    n.subsystemId = text(j, "Subsystem ID");
-    n.acpiPath = text(j, "ACPI Path");
-    n.pciPath = text(j, "PCI Path");
-    n.subClass = text(j, "SubClass");
-    return n;
+    return decodeFields<NetworkDevice>(j, "Network", networkFields());
 }
 
 Json NetworkDevice::toJson() const {
-    Json j = Json::object();
-    j["Bus Type"] = orNull(busType);
-    j["Device ID"] = orNull(deviceId);
-    j["Subsystem ID"] = orNull(subsystemId);
-    j["ACPI Path"] = orNull(acpiPath);
-    j["PCI Path"] = orNull(pciPath);
-    j["SubClass"] = orNull(subClass);
-    return j;
+    return encodeFields(*this, networkFields());
 }
 
 GpuDevice GpuDevice::fromJson(const Json& j) {
-    requireObject(j, "GPU");
-    GpuDevice g;
-    g.deviceId = text(j, "Device ID");
-    g.subsystemId = text(j, "Subsystem ID");
-    g.manufacturer = text(j, "Manufacturer");
-    g.codename = text(j, "Codename");
-    g.deviceType = text(j, "Device Type");
-    g.acpiPath = text(j, "ACPI Path");
-    g.pciPath = text(j, "PCI Path");
-    g.barType = text(j, "Bar Type");
-    g.above4GDecode = text(j, "Above4GDecode");
-    return g;
+    return decodeFields<GpuDevice>(j, "GPU", gpuFields());
 }
 
 Json GpuDevice::toJson() const {
-    Json j = Json::object();
-    j["Device ID"] = orNull(deviceId);
-    j["Subsystem ID"] = orNull(subsystemId);
-    j["Manufacturer"] = orNull(manufacturer);
-    j["Codename"] = orNull(codename);
-    j["Device Type"] = orNull(deviceType);
-    j["ACPI Path"] = orNull(acpiPath);
-    j["PCI Path"] = orNull(pciPath);
-    j["Bar Type"] = orNull(barType);
-    j["Above4GDecode"] = orNull(above4GDecode);
-    return j;
+    return encodeFields(*this, gpuFields());
 }
 
 EdidInfo EdidInfo::fromJson(const Json& j) {
-    requireObject(j, "EDID");
-    EdidInfo e;
-    e.hardwareId = text(j, "HardwareID");
-    e.edid = text(j, "EDID");
-    e.friendlyName = text(j, "FriendlyName");
-    e.strEdid = text(j, "StrEDID");
-    return e;
+    return decodeFields<EdidInfo>(j, "EDID", edidFields());
 }
 
 Json EdidInfo::toJson() const {
-    Json j = Json::object();
-    j["HardwareID"] = orNull(hardwareId);
-    j["OriginEDID"] = orNull(edid);
-    j["FriendlyName"] = orNull(friendlyName);
-    j["StrEDID"] = orNull(strEdid);
-    return j;
+    return encodeFields(*this, edidFields());
 }
 
 MonitorInfo MonitorInfo::fromJson(const Json& j) {
-    requireObject(j, "Monitor");
-    MonitorInfo m;
-    m.size = text(j, "Size");
-    m.connectorType = text(j, "Connector Type");
-    m.resolution = text(j, "Resolution");
-    m.currentRefreshRate = text(j, "CurrentRefreshRate");
-    m.hardwareId = text(j, "HardwareID");
-    m.connectedGpu = text(j, "Connected GPU");
-    m.edid = record<EdidInfo>(j, "EDID");
-    return m;
+    return decodeFields<MonitorInfo>(j, "Monitor", monitorFields());
 }
 
 Json MonitorInfo::toJson() const {
-    Json j = Json::object();
-    j["Size"] = orNull(size);
-    j["Connector Type"] = orNull(connectorType);
-    j["Resolution"] = orNull(resolution);
-    j["CurrentRefreshRate"] = orNull(currentRefreshRate);
-    j["HardwareID"] = orNull(hardwareId);
-    j["Connected GPU"] = orNull(connectedGpu);
-    j["EDID"] = optionalJson(edid, [](const EdidInfo& e) { return e.toJson(); });
-    return j;
+    return encodeFields(*this, monitorFields());
 }
 
 PnpDevice PnpDevice::fromJson(const Json& j) {
-    requireObject(j, "HPET");
-    PnpDevice p;
-    p.classGuid = text(j, "ClassGuid", "");
-    p.name = text(j, "Name", "Unknown");
-    p.pnpClass = text(j, "PNPClass", "Unknown");
-    p.pnpDeviceId = text(j, "PNPDeviceID", "");
-    p.hardwareId = text(j, "HardwareID", "");
-    p.service = text(j, "Service", "");
-    p.description = text(j, "Description", "");
-    p.configManagerErrorCode = integer(j, "ConfigManagerErrorCode", -1);
-    p.acpiPath = text(j, "ACPI Path", "");
-    p.pciPath = text(j, "PCI Path", "");
-    p.parentDeviceId = text(j, "ParentDeviceID", "");
-    return p;
+    // Any PnP device entry, not only the event timer's: named by its record in an error.
+    return decodeFields<PnpDevice>(j, "PnpDevice", pnpDeviceFields());
 }
 
 Json PnpDevice::toJson() const {
-    Json j = Json::object();
-    j["ClassGuid"] = classGuid;
-    j["Name"] = name;
-    j["PNPClass"] = pnpClass;
-    j["PNPDeviceID"] = pnpDeviceId;
-    j["HardwareID"] = hardwareId;
-    j["Service"] = service;
-    j["Description"] = description;
-    j["ConfigManagerErrorCode"] = configManagerErrorCode;
-    j["ACPI Path"] = acpiPath;
-    j["PCI Path"] = pciPath;
-    j["ParentDeviceID"] = parentDeviceId;
-    return j;
+    return encodeFields(*this, pnpDeviceFields());
 }
 
 SystemSnapshot SystemSnapshot::fromJson(const Json& j) {
@@ -563,52 +610,11 @@ SystemSnapshot SystemSnapshot::fromJson(const Json& j) {
             }
         }
     }
-    SystemSnapshot s;
-    s.cpu = list<CpuInfo>(j, "CPU");
-    s.motherboard = record<MotherboardInfo>(j, "Motherboard");
-    s.monitor = keyedMap<MonitorInfo>(j, "Monitor");
-    s.memory = list<MemoryModule>(j, "Memory");
-    s.disk = list<DiskInfo>(j, "Disk");
-    s.diskController = keyedMap<StorageController>(j, "DiskController");
-    s.gpu = keyedMap<GpuDevice>(j, "GPU");
-    s.network = keyedMap<NetworkDevice>(j, "Network");
-    s.audio = keyedMap<AudioDevice>(j, "Audio");
-    s.bluetooth = keyedMap<BluetoothDevice>(j, "Bluetooth");
-    s.usb = keyedMap<UsbDevice>(j, "USB");
-    s.operatingSystem = record<OperatingSystemInfo>(j, "OperatingSystem");
-    s.system = record<ComputerSystemInfo>(j, "System");
-    s.bios = record<BiosInfo>(j, "BIOS");
-    s.ahci = boolean(j, "AHCI");
-    s.secureBoot = boolean(j, "SecureBoot");
-    s.csm = boolean(j, "CSM");
-    s.hpet = record<PnpDevice>(j, "HPET");
-    return s;
+    return decodeFields<SystemSnapshot>(j, "snapshot", snapshotFields());
 }
 
 Json SystemSnapshot::toJson() const {
-    const auto encode = [](const auto& r) { return r.toJson(); };
-    const auto encodeList = [](const auto& l) { return listJson(l); };
-    const auto encodeMap = [](const auto& m) { return mapJson(m); };
-    Json j = Json::object();
-    j["CPU"] = optionalJson(cpu, encodeList);
-    j["Motherboard"] = optionalJson(motherboard, encode);
-    j["Monitor"] = optionalJson(monitor, encodeMap);
-    j["Memory"] = optionalJson(memory, encodeList);
-    j["Disk"] = optionalJson(disk, encodeList);
-    j["DiskController"] = optionalJson(diskController, encodeMap);
-    j["GPU"] = optionalJson(gpu, encodeMap);
-    j["Network"] = optionalJson(network, encodeMap);
-    j["Audio"] = optionalJson(audio, encodeMap);
-    j["Bluetooth"] = optionalJson(bluetooth, encodeMap);
-    j["USB"] = optionalJson(usb, encodeMap);
-    j["OperatingSystem"] = optionalJson(operatingSystem, encode);
-    j["System"] = optionalJson(system, encode);
-    j["BIOS"] = optionalJson(bios, encode);
-    j["AHCI"] = orNull(ahci);
-    j["SecureBoot"] = orNull(secureBoot);
-    j["CSM"] = orNull(csm);
-    j["HPET"] = optionalJson(hpet, encode);
-    return j;
+    return encodeFields(*this, snapshotFields());
 }
 
 std::string toCompactJson(const Json& json) {

@@ -32,6 +32,38 @@ std::string_view trimWhitespace(std::string_view text) {
     return text;
 }
 
+NumberReading readUnsigned(std::string_view text, NumberFormat format) {
+    if (format.hexPrefix) {
+        if (!text.starts_with("0x") && !text.starts_with("0X")) {
+            return {0, NumberError::MissingPrefix};
+        }
+        text.remove_prefix(2);
+    }
+    if (text.empty()) {
+        return {0, NumberError::Empty};
+    }
+    std::uint64_t value = 0;
+    for (const char c : text) {
+        unsigned digit = format.base;
+        if (c >= '0' && c <= '9') {
+            digit = static_cast<unsigned>(c - '0');
+        } else if (c >= 'a' && c <= 'f') {
+            digit = static_cast<unsigned>(c - 'a' + 10);
+        } else if (c >= 'A' && c <= 'F') {
+            digit = static_cast<unsigned>(c - 'A' + 10);
+        }
+        // The first fault met from the left is the verdict.
+        if (digit >= format.base) {
+            return {0, NumberError::NotANumber};
+        }
+        if (digit > format.maximum || value > (format.maximum - digit) / format.base) {
+            return {0, NumberError::TooLarge};
+        }
+        value = value * format.base + digit;
+    }
+    return {value, NumberError::None};
+}
+
 std::string errorText(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);

@@ -1,6 +1,8 @@
 #include "probes/windows_probe.h"
 
 #include "platform/cpuid.h"
+#include "probes/device_class_probes.h"
+#include "probes/firmware_probes.h"
 #include "probes/input_system_probes.h"
 #include "probes/monitor_probes.h"
 #include "probes/platform_probes.h"
@@ -23,6 +25,18 @@ CategoryOperations windowsCategoryOperations() {
     operations.byIndex[categoryIndex(WindowsSystemInfoType::Disk)] = queryDisks;
     operations.byIndex[categoryIndex(WindowsSystemInfoType::OperatingSystem)] =
         queryOperatingSystem;
+    // Device classes.
+    operations.byIndex[categoryIndex(WindowsSystemInfoType::DiskController)] = queryDiskControllers;
+    operations.byIndex[categoryIndex(WindowsSystemInfoType::GPU)] = queryGpus;
+    operations.byIndex[categoryIndex(WindowsSystemInfoType::Audio)] = queryAudio;
+    operations.byIndex[categoryIndex(WindowsSystemInfoType::Network)] = queryNetwork;
+    operations.byIndex[categoryIndex(WindowsSystemInfoType::Bluetooth)] = queryBluetooth;
+    // Firmware settings.
+    operations.byIndex[categoryIndex(WindowsSystemInfoType::AHCI)] = queryAhci;
+    operations.byIndex[categoryIndex(WindowsSystemInfoType::HPET)] = queryHpet;
+    operations.byIndex[categoryIndex(WindowsSystemInfoType::SecureBoot)] = querySecureBoot;
+    operations.byIndex[categoryIndex(WindowsSystemInfoType::CSM)] = queryCsm;
+    // Input and system devices.
     operations.byIndex[categoryIndex(WindowsSystemInfoType::USB)] = queryUsb;
     operations.byIndex[categoryIndex(WindowsSystemInfoType::System)] = querySystemDevices;
     // These read the buckets alone and finish at once; the coordinator still awaits a task.

@@ -1,5 +1,7 @@
 #include "probes/device_id.h"
 
+#include "model/text.h"
+
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -55,30 +57,20 @@ std::optional<std::string_view> firstCapture(std::string_view text, std::string_
 }
 
 std::uint64_t parseNumber(std::string_view text, unsigned base) {
-    if (text.empty()) {
+    const NumberReading reading = readUnsigned(text, {.base = base});
+    switch (reading.error) {
+    case NumberError::None:
+        break;
+    case NumberError::Empty:
         throw std::invalid_argument("not a number: empty text");
+    case NumberError::TooLarge:
+        throw std::invalid_argument("number too large: " + std::string(text));
+    case NumberError::MissingPrefix:
+    case NumberError::NotANumber:
+        throw std::invalid_argument("not a " + std::string(base == 16 ? "hexadecimal" : "decimal") +
+                                    " number: " + std::string(text));
     }
-    std::uint64_t value = 0;
-    for (const char c : text) {
-        unsigned digit = base;
-        if (isDigit(c)) {
-            digit = static_cast<unsigned>(c - '0');
-        } else if (c >= 'a' && c <= 'f') {
-            digit = static_cast<unsigned>(c - 'a' + 10);
-        } else if (c >= 'A' && c <= 'F') {
-            digit = static_cast<unsigned>(c - 'A' + 10);
-        }
-        if (digit >= base) {
-            throw std::invalid_argument("not a " +
-                                        std::string(base == 16 ? "hexadecimal" : "decimal") +
-                                        " number: " + std::string(text));
-        }
-        if (value > (UINT64_MAX - digit) / base) {
-            throw std::invalid_argument("number too large: " + std::string(text));
-        }
-        value = value * base + digit;
-    }
-    return value;
+    return reading.value;
 }
 
 std::string hex(std::uint64_t value) {

@@ -1,12 +1,11 @@
 #include "detection/hardware_info_service.h"
 #include "detection/tab_detection.h"
 
+#include "support/manual_clock.h"
 #include "support/scripted_process_runner.h"
 #include "support/wait.h"
 
 #include <QCoreApplication>
-#include <QCoroTimer>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -20,16 +19,12 @@ namespace {
 using namespace std::chrono_literals;
 using T = WindowsSystemInfoType;
 
-QCoro::Task<void> sleepFor(std::chrono::milliseconds duration) {
-    QTimer timer;
-    timer.setSingleShot(true);
-    timer.start(duration);
-    co_await timer;
-}
-
-// Category operations that log when they start and end, answer after a chosen delay and can
-// be told to fail.
+// Category operations that log when they start and end, answer after a chosen delay on the
+// clock and can be told to fail. The inventory takes 5 ms, a category 1 ms unless told.
 struct FakeProbes {
+    explicit FakeProbes(Clock& onClock) : clock(onClock) {}
+
+    Clock& clock;
     std::vector<std::string> log;
     std::map<T, std::chrono::milliseconds> delays;
     std::map<T, Json> values;
@@ -41,7 +36,7 @@ struct FakeProbes {
         CategoryOperations ops;
         ops.enumeratePnp = [this](WindowsProbe&) -> QCoro::Task<void> {
             ++inventories;
-            co_await sleepFor(5ms);
+            co_await clock.sleepFor(5ms);
             if (!inventoryFailure.empty()) {
                 throw std::runtime_error(inventoryFailure);
             }
@@ -52,7 +47,7 @@ struct FakeProbes {
                 const std::string key(categoryKey(type));
                 log.push_back("start " + key);
                 const auto delay = delays.count(type) ? delays[type] : 1ms;
-                co_await sleepFor(delay);
+                co_await clock.sleepFor(delay);
                 log.push_back("end " + key);
                 if (failures.count(type)) {
                     throw std::runtime_error(failures[type]);
@@ -71,12 +66,24 @@ protected:
                          [this](const QString& text) { statuses.push_back(text.toStdString()); });
     }
 
-    // Lets queued status texts arrive.
-    void drain() { test::spinEventLoop(20ms); }
+    void TearDown() override {
+        // A timer left waiting would leave its detection suspended for good.
+        EXPECT_EQ(clock.pendingTimers(), 0u);
+    }
 
+    // Lets queued status texts arrive.
+    static void drain() { QCoreApplication::sendPostedEvents(); }
+
+    // Runs the clock past every delay of the fakes, then drives the task to its end.
+    template <typename T> T finish(QCoro::Task<T> task) {
+        clock.advance(1s);
+        return test::waitFor(std::move(task));
+    }
+
+    test::ManualClock clock;
     test::ScriptedProcessRunner processes;
-    FakeProbes probes;
-    HardwareInfoService service{processes, probes.operations()};
+    FakeProbes probes{clock};
+    HardwareInfoService service{processes, probes.operations(), clock};
     std::vector<std::string> statuses;
 };
 
@@ -96,7 +103,7 @@ TEST_F(Coordinator, StartsEveryCategoryBeforeAnyEndsTimesThemAndCachesTheSnapsho
     probes.values[T::AHCI] = true;
 
     EXPECT_FALSE(test::waitFor(service.awaitPending()));
-    test::waitFor(service.detect({T::CPU, T::GPU, T::AHCI}, false, "kSystemInfoKey"));
+    finish(service.detect({T::CPU, T::GPU, T::AHCI}, false, "kSystemInfoKey"));
     drain();
 
     ASSERT_EQ(probes.log.size(), 6u);
@@ -106,10 +113,9 @@ TEST_F(Coordinator, StartsEveryCategoryBeforeAnyEndsTimesThemAndCachesTheSnapsho
     EXPECT_EQ(statuses,
               expectedRun({"AHCI信息查询已完成", "GPU信息查询已完成", "CPU信息查询已完成"}));
 
-    const Json times = service.operationTimes("kSystemInfoKey");
-    EXPECT_EQ(times.size(), 3u);
-    EXPECT_GE(times["CPU"].get<int>(), 100);
-    EXPECT_LT(times["GPU"].get<int>(), times["CPU"].get<int>());
+    // Each category is timed from its own start to its own end, the inventory not included.
+    EXPECT_EQ(service.operationTimes("kSystemInfoKey"),
+              Json::parse(R"({"AHCI": 1, "GPU": 10, "CPU": 120})"));
 
     const auto snapshot = service.cachedSnapshot("kSystemInfoKey");
     ASSERT_TRUE(snapshot);
@@ -128,7 +134,11 @@ TEST_F(Coordinator, ASecondRequestForTheSameKeyJoinsTheRunningDetection) {
     test::waitFor(service.detect({T::CPU}, true, "kSystemInfoOverviewKey"));
     EXPECT_FALSE(service.cachedSnapshot("kSystemInfoOverviewKey"));
     // The joining caller waits for the running detection through awaitPending.
-    EXPECT_TRUE(test::waitFor(service.awaitPending()));
+    auto pending = service.awaitPending();
+    clock.advance(64ms);
+    EXPECT_FALSE(service.cachedSnapshot("kSystemInfoOverviewKey"));
+    clock.advance(1ms);
+    EXPECT_TRUE(test::waitFor(std::move(pending)));
     EXPECT_TRUE(service.cachedSnapshot("kSystemInfoOverviewKey"));
     test::waitFor(std::move(first));
     drain();
@@ -146,7 +156,7 @@ TEST_F(Coordinator, ASecondRequestForTheSameKeyJoinsTheRunningDetection) {
 TEST_F(Coordinator, AFailingCategoryLeavesTheOthersIntact) {
     probes.failures[T::GPU] = "Invalid argument: not hexadecimal";
     probes.values[T::Memory] = Json::parse(R"([{"Capacity": 17179869184}])");
-    test::waitFor(service.detect({T::GPU, T::Memory}, false, "kSystemInfoKey"));
+    finish(service.detect({T::GPU, T::Memory}, false, "kSystemInfoKey"));
     drain();
 
     EXPECT_EQ(statuses, expectedRun({"GPU信息查询失败: Invalid argument: not hexadecimal",
@@ -160,7 +170,9 @@ TEST_F(Coordinator, AFailingCategoryLeavesTheOthersIntact) {
 TEST_F(Coordinator, AFailedDetectionReportsPropagatesAndLeavesTheKeyFree) {
     probes.inventoryFailure = "inventory broke";
     auto running = service.detect({T::CPU}, false, "kSystemInfoKey");
-    EXPECT_THROW(test::waitFor(service.awaitPending()), std::runtime_error);
+    auto pending = service.awaitPending();
+    clock.advance(5ms);
+    EXPECT_THROW(test::waitFor(std::move(pending)), std::runtime_error);
     EXPECT_THROW(test::waitFor(std::move(running)), std::runtime_error);
     drain();
     ASSERT_GE(statuses.size(), 2u);
@@ -169,7 +181,7 @@ TEST_F(Coordinator, AFailedDetectionReportsPropagatesAndLeavesTheKeyFree) {
     EXPECT_FALSE(service.cachedSnapshot("kSystemInfoKey"));
 
     probes.inventoryFailure.clear();
-    test::waitFor(service.detect({T::CPU}, false, "kSystemInfoKey"));
+    finish(service.detect({T::CPU}, false, "kSystemInfoKey"));
     EXPECT_EQ(probes.inventories, 2);
     EXPECT_TRUE(service.cachedSnapshot("kSystemInfoKey"));
 }
@@ -177,7 +189,7 @@ TEST_F(Coordinator, AFailedDetectionReportsPropagatesAndLeavesTheKeyFree) {
 TEST_F(Coordinator, AValueItsRecordCannotReadFailsOnlyItsCategory) {
     probes.values[T::Memory] = Json::parse(R"([{"Capacity": "16 GB"}])");
     probes.values[T::BIOS] = Json::parse(R"({"Name": "1.0"})");
-    test::waitFor(service.detect({T::Memory, T::BIOS}, false, "kSystemInfoKey"));
+    finish(service.detect({T::Memory, T::BIOS}, false, "kSystemInfoKey"));
     drain();
 
     const auto snapshot = service.cachedSnapshot("kSystemInfoKey");
@@ -197,7 +209,7 @@ TEST_F(Coordinator, AllAsksForTheOther21CategoriesInIndexOrder) {
     probes.values[T::Biometric] =
         Json::parse(R"({"Goodix fingerprint": {"Device ID": "27C6-5395"}})");
     probes.values[T::BIOS] = Json::parse(R"({"Name": "1.0"})");
-    test::waitFor(service.detect({T::CPU, T::ALL}, false, "kSystemInfoKey"));
+    finish(service.detect({T::CPU, T::ALL}, false, "kSystemInfoKey"));
     drain();
     std::vector<std::string> started;
     for (const auto& line : probes.log) {
@@ -222,11 +234,11 @@ TEST_F(Coordinator, AllAsksForTheOther21CategoriesInIndexOrder) {
 
 TEST_F(Coordinator, ACategoryWithoutAProbeIsReportedAsFailed) {
     CategoryOperations none;
-    HardwareInfoService bare(processes, none);
+    HardwareInfoService bare(processes, none, clock);
     std::vector<std::string> lines;
     QObject::connect(&bare.statusFeed(), &StatusFeed::status,
                      [&lines](const QString& text) { lines.push_back(text.toStdString()); });
-    test::waitFor(bare.detect({T::Monitor}, false, "kSystemInfoKey"));
+    finish(bare.detect({T::Monitor}, false, "kSystemInfoKey"));
     drain();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Monitor信息查询失败: 暂不支持此类信息的查询"),
               lines.end());
@@ -234,22 +246,27 @@ TEST_F(Coordinator, ACategoryWithoutAProbeIsReportedAsFailed) {
 }
 
 TEST_F(Coordinator, ForgetDuringADetectionDropsOnlyTheCachedSnapshot) {
-    test::waitFor(service.detect({T::CPU}, false, "kSystemInfoKey"));
+    finish(service.detect({T::CPU}, false, "kSystemInfoKey"));
     ASSERT_TRUE(service.cachedSnapshot("kSystemInfoKey"));
     probes.delays[T::CPU] = 50ms;
     auto running = service.detect({T::CPU}, false, "kSystemInfoKey");
     service.forget("kSystemInfoKey");
     EXPECT_FALSE(service.cachedSnapshot("kSystemInfoKey"));
-    test::waitFor(std::move(running));
+    finish(std::move(running));
     EXPECT_TRUE(service.cachedSnapshot("kSystemInfoKey"));
 }
 
 TEST_F(Coordinator, TwoKeysDetectSideBySideAndAwaitPendingWaitsForBoth) {
     probes.delays[T::Monitor] = 80ms;
     auto detail = service.detect({T::Monitor}, false, "kSystemInfoKey");
-    test::waitFor(service.detect({T::CPU}, true, "kSystemInfoOverviewKey"));
+    auto overview = service.detect({T::CPU}, true, "kSystemInfoOverviewKey");
+    clock.advance(6ms);
+    test::waitFor(std::move(overview));
+    EXPECT_TRUE(service.cachedSnapshot("kSystemInfoOverviewKey"));
     EXPECT_FALSE(service.cachedSnapshot("kSystemInfoKey"));
-    EXPECT_TRUE(test::waitFor(service.awaitPending()));
+    auto pending = service.awaitPending();
+    clock.advance(79ms);
+    EXPECT_TRUE(test::waitFor(std::move(pending)));
     EXPECT_TRUE(service.cachedSnapshot("kSystemInfoKey"));
     test::waitFor(std::move(detail));
 }
@@ -271,7 +288,7 @@ struct RecordingKeeper : SnapshotKeeper {
 TEST_F(Coordinator, RedetectClearsThePageThenShowsStoresAndReportsTheNewSnapshot) {
     auto session = std::make_shared<TabSession>("kSystemInfoOverviewKey");
     RecordingKeeper keeper;
-    test::waitFor(runTabDetection(session, service, keeper));
+    finish(runTabDetection(session, service, keeper));
     const auto first = session->snapshot();
     ASSERT_TRUE(first);
     session->appendStatusLine("old");
@@ -282,7 +299,7 @@ TEST_F(Coordinator, RedetectClearsThePageThenShowsStoresAndReportsTheNewSnapshot
         sawEmptyPage |= !session->snapshot() && session->statusLines().empty();
     };
     testing::internal::CaptureStdout();
-    test::waitFor(redetect(session, service, keeper));
+    finish(redetect(session, service, keeper));
     const std::string console = testing::internal::GetCapturedStdout();
 
     EXPECT_TRUE(sawEmptyPage);
@@ -292,8 +309,8 @@ TEST_F(Coordinator, RedetectClearsThePageThenShowsStoresAndReportsTheNewSnapshot
                                  "store kSystemInfoOverviewKey", "report kSystemInfoOverviewKey",
                                  "remove kSystemInfoOverviewKey", "store kSystemInfoOverviewKey",
                                  "report kSystemInfoOverviewKey"}));
-    EXPECT_TRUE(console.starts_with("kSystemInfoOverviewKey查询硬件信息耗时: ")) << console;
-    EXPECT_TRUE(console.ends_with(" ms\n")) << console;
+    // The inventory's 5 ms and the slowest category's 40 ms.
+    EXPECT_EQ(console, "kSystemInfoOverviewKey查询硬件信息耗时: 45 ms\n");
     // The overview tab asked for its eleven categories with the overview flag.
     EXPECT_EQ(probes.log.size(), 2u * 2u * 11u);
 }
@@ -302,7 +319,7 @@ TEST_F(Coordinator, AFailedTabDetectionKeepsThePageWaitingAndKeepsNothing) {
     auto session = std::make_shared<TabSession>("kSystemInfoKey");
     RecordingKeeper keeper;
     probes.inventoryFailure = "no PowerShell";
-    EXPECT_THROW(test::waitFor(redetect(session, service, keeper)), std::runtime_error);
+    EXPECT_THROW(finish(redetect(session, service, keeper)), std::runtime_error);
     EXPECT_FALSE(session->snapshot());
     EXPECT_EQ(keeper.events, (std::vector<std::string>{"remove kSystemInfoKey"}));
 }

@@ -78,6 +78,79 @@ TEST(Records, WrongTypeFailsTheWholeDecodingNamingTheKey) {
     }
 }
 
+// The JSON form is the cache's and the report files' format: each record writes every key, in
+// this order.
+TEST(Records, EachRecordWritesItsKeysInTheirFixedOrder) {
+    const auto keysOf = [](const Json& object) {
+        std::vector<std::string> keys;
+        for (const auto& [key, value] : object.items()) {
+            keys.push_back(key);
+        }
+        return keys;
+    };
+    using Keys = std::vector<std::string>;
+    const std::pair<Json, Keys> cases[] = {
+        {CpuInfo{}.toJson(),
+         {"Manufacturer", "Name", "NumberOfCores", "NumberOfEnabledCore",
+          "NumberOfLogicalProcessors", "ProcessorId", "ThreadCount", "Family", "Description",
+          "Caption", "Architecture", "DeviceID", "ProcessorType", "SocketDesignation",
+          "MaxClockSpeed", "VirtualizationFirmwareEnabled", "Codename", "SIMD Features"}},
+        {MotherboardInfo{}.toJson(),
+         {"Manufacturer", "Model", "Name", "Product", "SerialNumber", "Tag", "Version", "Chipset",
+          "Platform"}},
+        {BiosInfo{}.toJson(), {"Name", "Version", "Manufacturer"}},
+        {ComputerSystemInfo{}.toJson(),
+         {"Manufacturer", "Model", "Name", "NumberOfProcessors", "TotalPhysicalMemory",
+          "PCSystemType", "CurrentTimeZone"}},
+        {OperatingSystemInfo{}.toJson(),
+         {"Caption", "CSName", "OSArchitecture", "BuildNumber", "SerialNumber"}},
+        {MemoryModule{}.toJson(),
+         {"BankLabel", "Capacity", "ConfiguredClockSpeed", "DeviceLocator", "Manufacturer",
+          "MemoryType", "PartNumber", "SerialNumber", "SMBIOSMemoryType", "Speed"}},
+        {DiskInfo{}.toJson(),
+         {"Model", "BusType", "MediaType", "Size", "UniqueId", "HealthStatus", "FriendlyName",
+          "Manufacturer", "SerialNumber", "PhysicalSectorSize", "LogicalSectorSize"}},
+        {StorageController{}.toJson(),
+         {"Bus Type", "Device ID", "Subsystem ID", "ACPI Path", "PCI Path"}},
+        {UsbDevice{}.toJson(), {"Bus Type", "Device ID", "Subsystem ID", "ACPI Path", "PCI Path"}},
+        {BluetoothDevice{}.toJson(),
+         {"Bus Type", "Device ID", "DeviceDesc", "ACPI Path", "PCI Path"}},
+        {AudioDevice{}.toJson(),
+         {"Bus Type", "Device ID", "Subsystem ID", "Audio Endpoints", "ACPI Path", "PCI Path"}},
+        {NetworkDevice{}.toJson(),
+         {"Bus Type", "Device ID", "Subsystem ID", "ACPI Path", "PCI Path", "SubClass"}},
+        {GpuDevice{}.toJson(),
+         {"Device ID", "Subsystem ID", "Manufacturer", "Codename", "Device Type", "ACPI Path",
+          "PCI Path", "Bar Type", "Above4GDecode"}},
+        {EdidInfo{}.toJson(), {"HardwareID", "OriginEDID", "FriendlyName", "StrEDID"}},
+        {MonitorInfo{}.toJson(),
+         {"Size", "Connector Type", "Resolution", "CurrentRefreshRate", "HardwareID",
+          "Connected GPU", "EDID"}},
+        {PnpDevice{}.toJson(),
+         {"ClassGuid", "Name", "PNPClass", "PNPDeviceID", "HardwareID", "Service", "Description",
+          "ConfigManagerErrorCode", "ACPI Path", "PCI Path", "ParentDeviceID"}},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(keysOf(cases[i].first), cases[i].second) << "case " << i;
+    }
+}
+
+// A record decoded on its own names itself: a PnP device entry need not be the event timer's.
+TEST(Records, ARecordThatIsNoObjectNamesItsOwnRecord) {
+    const auto messageOf = [](auto decode) {
+        try {
+            decode();
+        } catch (const DecodeError& e) {
+            return std::string(e.what());
+        }
+        return std::string("decoded");
+    };
+    EXPECT_EQ(messageOf([] { PnpDevice::fromJson(parse("[]")); }),
+              "\"PnpDevice\": expected an object, got array");
+    EXPECT_EQ(messageOf([] { UsbDevice::fromJson(parse("1")); }),
+              "\"USB\": expected an object, got number");
+}
+
 TEST(Records, SixtyFourBitIntegersSurvive) {
     const auto disk = DiskInfo::fromJson(parse(R"({"Size": 4000787030016})"));
     EXPECT_EQ(disk.size, 4000787030016LL);

@@ -148,6 +148,25 @@ TEST_F(PagesTest, FailedDetectionKeepsTheProgressViewWithItsStatusTexts) {
     EXPECT_FALSE(store.get("kSystemInfoOverviewKey").has_value());
 }
 
+TEST_F(PagesTest, APageDestroyedWhileItsDetectionRunsLeavesTheDetectionToFinishWithoutIt) {
+    machine->pnpDelay = 50ms;
+    auto page = std::make_unique<DetectionPage>(true, services());
+    page->show();
+    const std::shared_ptr<TabSession> session = page->session();
+    ASSERT_TRUE(page->showsProgress());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return statusLines(*page).contains(QStringLiteral("开始查询PnP设备信息")); }, 1000));
+
+    page.reset();
+    EXPECT_FALSE(session->onChanged);
+    // The detection ends as it would with the page: its snapshot goes to the session, the
+    // preferences and the report, and nothing calls into the page that is gone.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session->snapshot() != nullptr; }, 3000));
+    EXPECT_EQ(session->snapshot()->ahci, true);
+    EXPECT_TRUE(store.get("kSystemInfoOverviewKey").has_value());
+    EXPECT_EQ(machine->pnpRuns, 1);
+}
+
 TEST_F(PagesTest, HomePageCreatesTheDetailPageOnFirstSelectionAndKeepsBothPages) {
     store.entries["kSystemInfoOverviewKey"] =
         toCompactJson(SystemSnapshot::fromJson(Json{{"CSM", false}}).toJson());

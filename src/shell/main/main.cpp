@@ -30,8 +30,7 @@ int main(int argc, char** argv) {
     QtProcessRunner processes;
     BackendSelection backend = selectHardwareBackend();
     writeConsoleLine(stdout, backend.description);
-    HardwareInfoService& hardware =
-        HardwareInfoService::install(processes, std::move(backend.operations));
+    HardwareInfoService hardware(processes, std::move(backend.operations));
     PersistentSnapshotKeeper keeper(preferences);
     QtClipboard clipboard;
 

@@ -1,0 +1,146 @@
+#include "probes/firmware_probes.h"
+
+#include "platform/diagnostics.h"
+#include "probes/device_properties.h"
+
+#include <exception>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace quelbo {
+
+namespace {
+
+constexpr std::string_view kSecureBootScript =
+    "$stateKeyPath = \"Registry::HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\"
+    "SecureBoot\\State\"\n"
+    "if (Test-Path $stateKeyPath) {\n"
+    "    try {\n"
+    "        $secureBootEnabled = (Get-ItemProperty -Path $stateKeyPath -Name "
+    "UEFISecureBootEnabled).UEFISecureBootEnabled\n"
+    "        if ($secureBootEnabled -eq 1) {\n"
+    "            Write-Host \"1\"\n"
+    "        } else {\n"
+    "            Write-Host \"0\"\n"
+    "        }\n"
+    "    } catch {\n"
+    "        Write-Host \"无法获取 UEFISecureBootEnabled 的值\"\n"
+    "    }\n"
+    "} else {\n"
+    "    Write-Host \"0\"\n"
+    "}";
+
+// ControlSet001, not CurrentControlSet.
+constexpr std::string_view kCsmScript =
+    "$stateKeyPath = \"Registry::HKEY_LOCAL_MACHINE\\SYSTEM\\ControlSet001\\Control\"\n"
+    "$csmEnabled = (Get-ItemProperty -Path $stateKeyPath -Name "
+    "SystemStartOptions).SystemStartOptions\n"
+    "if ($csmEnabled -like \"*NOVGA*\") {\n"
+    "    Write-Host \"0\"\n"
+    "} else {\n"
+    "    Write-Host \"1\"\n"
+    "}";
+
+constexpr std::string_view kAhciScript =
+    "Get-ItemProperty -Path \"HKLM:\\SYSTEM\\CurrentControlSet\\Services\\storahci\" | "
+    "Select-Object Start | ConvertTo-Json";
+
+// Runs a script that prints "1" or "0"; false on every failure, with the diagnostic line.
+QCoro::Task<Json> queryRegistryFlag(WindowsProbe& probe, std::string_view script,
+                                    std::string_view failurePrefix) {
+    std::string failure;
+    try {
+        const RunResult result = co_await probe.powerShell().run(std::string(script));
+        if (result.exitCode != 0) {
+            // A failed query reads as a setting that is off; the line tells the two apart.
+            writeDiagnostic(failurePrefix, result.standardError);
+        }
+        co_return decodeFlag(result);
+    } catch (const std::exception& error) {
+        failure = error.what();
+    }
+    writeDiagnostic(failurePrefix, failure);
+    co_return false;
+}
+
+std::optional<std::string> textOf(const Json& object, const char* key) {
+    const auto found = object.find(key);
+    if (found == object.end() || !found->is_string()) {
+        return std::nullopt;
+    }
+    return found->get<std::string>();
+}
+
+} // namespace
+
+std::string_view secureBootScript() {
+    return kSecureBootScript;
+}
+
+std::string_view csmScript() {
+    return kCsmScript;
+}
+
+std::string_view ahciScript() {
+    return kAhciScript;
+}
+
+QCoro::Task<Json> querySecureBoot(WindowsProbe& probe) {
+    co_return co_await queryRegistryFlag(probe, kSecureBootScript,
+                                         "Error querying Secure Boot state: ");
+}
+
+QCoro::Task<Json> queryCsm(WindowsProbe& probe) {
+    co_return co_await queryRegistryFlag(probe, kCsmScript, "Error querying CSM state: ");
+}
+
+QCoro::Task<Json> queryAhci(WindowsProbe& probe) {
+    std::string failure;
+    try {
+        const RunResult result = co_await probe.powerShell().run(std::string(kAhciScript));
+        if (result.exitCode != 0) {
+            writeDiagnostic("", result.standardError);
+            co_return false;
+        }
+        const Json service = Json::parse(result.standardOutput);
+        if (!service.is_object()) {
+            throw std::runtime_error("expected a JSON object, got " +
+                                     std::string(service.type_name()));
+        }
+        // 0 is boot start; a text "0" is no number.
+        const auto start = service.find("Start");
+        co_return start != service.end() && start->is_number() && *start == 0;
+    } catch (const std::exception& error) {
+        failure = error.what();
+    }
+    writeDiagnostic("", failure);
+    co_return false;
+}
+
+QCoro::Task<Json> queryHpet(WindowsProbe& probe) {
+    std::optional<PnpEntity> timer;
+    for (const PnpEntity& entity : probe.buckets["System"]) {
+        const std::optional<std::string> instanceId = textOf(entity, "PNPDeviceID");
+        if (instanceId && instanceId->find("PNP0103") != std::string::npos) {
+            timer = entity;
+            break;
+        }
+    }
+    Json hpet = Json::object();
+    if (!timer) {
+        co_return hpet;
+    }
+    Json properties = co_await queryDeviceProperties(probe.powerShell(),
+                                                     textOf(*timer, "PNPDeviceID").value_or(""));
+    hpet["Name"] = textOf(*timer, "Name").value_or("Unknown");
+    if (const auto description = textOf(*timer, "Description")) {
+        properties["Description"] = *description;
+    }
+    for (const auto& item : properties.items()) {
+        hpet[item.key()] = item.value();
+    }
+    co_return hpet;
+}
+
+} // namespace quelbo
