@@ -61,6 +61,15 @@ for machine in samples/*/; do
           join_sections "$m/pnp-inventory.json" "$first_properties" "$first_parent"; } \
             >"$seeds/probe_devices/$name-$choice"
     done
+    first_bars=$(find "$m/bar-types" -type f 2>/dev/null | sort | head -1)
+    first_ranges=$(find "$m/device-memory-addresses" -type f 2>/dev/null | sort | head -1)
+    mkdir -p "$seeds/probe_device_classes"
+    for choice in $(seq 0 17); do
+        { printf "\\x$(printf %02x "$choice")"
+          join_sections "$m/pnp-inventory.json" "$first_properties" "$first_bars" \
+              "$first_ranges" "$first_parent" "$m/secure-boot.txt" "$m/csm.txt" \
+              "$m/ahci.json"; } >"$seeds/probe_device_classes/$name-$choice"
+    done
     for file in monitor-identity monitor-connections monitor-source-modes edid-registry; do
         [ -f "$m/$file.json" ] && cp "$m/$file.json" "$seeds/monitor_records/$name-$file"
     done
