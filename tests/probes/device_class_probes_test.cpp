@@ -399,7 +399,8 @@ TEST(QueryGpus, HandlesAdaptersOneAfterAnotherAwaitingEachQuery) {
     machine.file({"Display", "NVIDIA GeForce RTX 3060", kRtx3060});
     ProcessResult slow;
     slow.standardOutput = "0\r\n";
-    machine.processes.answer(test::barTypesNeedle(kUhd630), slow, 60ms);
+    // Held far longer than the look below, so that a loaded machine cannot let it end first.
+    machine.processes.answer(test::barTypesNeedle(kUhd630), slow, 1000ms);
     machine.processes.answerOutput("-KeyName @(", devicePropertiesOutput("0", std::nullopt, {}));
     ::testing::internal::CaptureStdout();
     auto task = queryGpus(machine.probe);

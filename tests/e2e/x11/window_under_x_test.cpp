@@ -1,0 +1,433 @@
+// The real quelbo program on a real X server (Xvfb, started by ctest through xvfb-run), with the
+// stand-in powershell playing the recorded intel-desktop and a temporary home. The test drives
+// it as a user would, through X: xdotool moves the pointer and clicks, xclip reads the
+// clipboard, and the screen is grabbed to find what to click and to keep screenshots of both
+// tabs in the build tree.
+
+#include <nlohmann/json.hpp>
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QProcess>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Generous bounds for a loaded two-core machine; every wait ends as soon as its condition holds.
+constexpr int kStartBoundMs = 30000;
+constexpr int kDetectionBoundMs = 120000;
+constexpr int kSettleBoundMs = 30000;
+
+struct ToolRun {
+    int exitCode = -1;
+    QString out;
+};
+
+ToolRun runTool(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(10000)) {
+        process.kill();
+        process.waitForFinished(2000);
+        return {};
+    }
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput())};
+}
+
+bool waitFor(const std::function<bool()>& condition, int boundMs, int stepMs = 100) {
+    return QTest::qWaitFor(
+        [&] {
+            if (condition()) {
+                return true;
+            }
+            QTest::qWait(stepMs);
+            return false;
+        },
+        boundMs);
+}
+
+QRect windowGeometry(const QString& windowId) {
+    const ToolRun run = runTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"),
+                                                            QStringLiteral("--shell"), windowId});
+    int x = 0, y = 0, width = 0, height = 0;
+    for (const QString& line : run.out.split('\n')) {
+        const QStringList pair = line.split('=');
+        if (pair.size() != 2) {
+            continue;
+        }
+        const int value = pair[1].toInt();
+        if (pair[0] == "X") {
+            x = value;
+        } else if (pair[0] == "Y") {
+            y = value;
+        } else if (pair[0] == "WIDTH") {
+            width = value;
+        } else if (pair[0] == "HEIGHT") {
+            height = value;
+        }
+    }
+    return QRect(x, y, width, height);
+}
+
+QImage grab(const QRect& area) {
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// Grabs until two grabs a moment apart are identical: the window has finished painting (the
+// busy indicator of a running detection keeps changing it).
+std::optional<QImage> settledGrab(const QRect& area) {
+    std::optional<QImage> last;
+    std::optional<QImage> settled;
+    waitFor(
+        [&] {
+            QImage now = grab(area);
+            if (last && now == *last) {
+                settled = now;
+                return true;
+            }
+            last = now;
+            return false;
+        },
+        kSettleBoundMs, 400);
+    return settled;
+}
+
+double differingShare(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) {
+        return 1.0;
+    }
+    long differing = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            differing += a.pixel(x, y) != b.pixel(x, y);
+        }
+    }
+    return double(differing) / (double(a.width()) * a.height());
+}
+
+bool near(QRgb pixel, QColor colour, int tolerance) {
+    return std::abs(qRed(pixel) - colour.red()) <= tolerance &&
+           std::abs(qGreen(pixel) - colour.green()) <= tolerance &&
+           std::abs(qBlue(pixel) - colour.blue()) <= tolerance;
+}
+
+// The selected tab is underlined in the primary colour #1976D2 across its width: the first
+// such run in the tab strip.
+std::optional<QRect> selectedTabUnderline(const QImage& image) {
+    const QColor primary(0x19, 0x76, 0xD2);
+    for (int y = 0; y < std::min(image.height(), 80); ++y) {
+        int start = -1;
+        for (int x = 0; x <= image.width(); ++x) {
+            const bool hit = x < image.width() && near(image.pixel(x, y), primary, 12);
+            if (hit && start < 0) {
+                start = x;
+            } else if (!hit && start >= 0) {
+                if (x - start >= 40) {
+                    return QRect(start, y, x - start, 1);
+                }
+                start = -1;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+bool isTextInk(QRgb pixel) {
+    return qRed(pixel) < 70 && qGreen(pixel) < 70 && qBlue(pixel) < 70;
+}
+
+// Clickable values are underlined by a one-pixel line in the text colour as wide as the text.
+// Glyph strokes are never that long and thin, so such runs are the copyable values, top to
+// bottom.
+std::vector<QPoint> copyableValueUnderlines(const QImage& image, int top) {
+    std::vector<QPoint> found;
+    for (int y = top + 1; y + 1 < image.height(); ++y) {
+        int start = -1;
+        for (int x = 0; x <= image.width(); ++x) {
+            const bool hit = x < image.width() && isTextInk(image.pixel(x, y));
+            if (hit && start < 0) {
+                start = x;
+            } else if (!hit && start >= 0) {
+                const int length = x - start;
+                if (length >= 30) {
+                    int thickBelow = 0;
+                    for (int i = start; i < x; ++i) {
+                        thickBelow += isTextInk(image.pixel(i, y + 1));
+                    }
+                    if (thickBelow * 4 < length) {
+                        found.emplace_back(start + std::min(length / 2, 20), y - 6);
+                    }
+                }
+                start = -1;
+            }
+        }
+    }
+    return found;
+}
+
+void click(const QPoint& screenPoint) {
+    runTool(QStringLiteral("xdotool"),
+            {QStringLiteral("mousemove"), QStringLiteral("--sync"),
+             QString::number(screenPoint.x()), QString::number(screenPoint.y()),
+             QStringLiteral("click"), QStringLiteral("1")});
+}
+
+QString clipboardText() {
+    return runTool(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"),
+                                             QStringLiteral("clipboard")})
+        .out;
+}
+
+void collectValues(const nlohmann::json& value, const std::string& key,
+                   std::set<std::string>& acpiPaths, std::set<std::string>& texts) {
+    if (value.is_object()) {
+        for (const auto& [k, v] : value.items()) {
+            collectValues(v, k, acpiPaths, texts);
+        }
+    } else if (value.is_array()) {
+        for (const auto& v : value) {
+            collectValues(v, key, acpiPaths, texts);
+        }
+    } else if (value.is_string()) {
+        texts.insert(value.get<std::string>());
+        if (key == "ACPI Path") {
+            acpiPaths.insert(value.get<std::string>());
+        }
+    }
+}
+
+class WindowUnderX : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(home.isValid());
+        ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY")) << "needs an X server (xvfb-run)";
+        QDir().mkpath(QStringLiteral(QUELBO_SCREENSHOT_FOLDER));
+    }
+    void TearDown() override { stop(); }
+
+    QString desktopFile(const char* name) const {
+        return home.filePath(QStringLiteral("Desktop/") + name);
+    }
+    QString standInLog() const { return home.filePath(QStringLiteral("stand-in.log")); }
+
+    // Starts the program and gives the area of its window once it is mapped, placed at the
+    // screen's corner at a size that shows several cards.
+    std::optional<QRect> start() {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("QUELBO_BACKEND"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.insert(QStringLiteral("PATH"), QStringLiteral(QUELBO_STAND_IN_FOLDER) + ":" +
+                                                       environment.value(QStringLiteral("PATH")));
+        environment.insert(QStringLiteral("QUELBO_SAMPLE_MACHINE"),
+                           QStringLiteral("intel-desktop"));
+        environment.insert(QStringLiteral("QUELBO_SAMPLE_LOG"), standInLog());
+        environment.insert(QStringLiteral("HOME"), home.path());
+        environment.insert(QStringLiteral("USERPROFILE"), home.path());
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                           home.filePath(QStringLiteral("config")));
+        program.setProcessEnvironment(environment);
+        program.setProcessChannelMode(QProcess::MergedChannels);
+        program.start(QStringLiteral(QUELBO_EXECUTABLE), QStringList());
+        if (!program.waitForStarted(kStartBoundMs)) {
+            return std::nullopt;
+        }
+        QString windowId;
+        waitFor(
+            [&] {
+                const ToolRun run =
+                    runTool(QStringLiteral("xdotool"),
+                            {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                             QStringLiteral("--pid"), QString::number(program.processId())});
+                windowId = run.out.split('\n', Qt::SkipEmptyParts).value(0);
+                return !windowId.isEmpty();
+            },
+            kStartBoundMs, 200);
+        if (windowId.isEmpty()) {
+            return std::nullopt;
+        }
+        runTool(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), QStringLiteral("--sync"),
+                                            windowId, QStringLiteral("0"), QStringLiteral("0")});
+        runTool(QStringLiteral("xdotool"),
+                {QStringLiteral("windowsize"), QStringLiteral("--sync"), windowId,
+                 QStringLiteral("1100"), QStringLiteral("860")});
+        const QRect area = windowGeometry(windowId);
+        return area.isValid() ? std::optional<QRect>(area) : std::nullopt;
+    }
+
+    void stop() {
+        if (program.state() != QProcess::NotRunning) {
+            program.terminate();
+            if (!program.waitForFinished(10000)) {
+                program.kill();
+                program.waitForFinished(5000);
+            }
+        }
+    }
+
+    // Clicks the second tab, right of the selected first one (both labels have four
+    // characters, so the second is as wide as the first).
+    bool showDetailTab(const QRect& area) {
+        const QImage image = grab(area);
+        const std::optional<QRect> underline = selectedTabUnderline(image);
+        if (!underline) {
+            image.save(QStringLiteral(QUELBO_SCREENSHOT_FOLDER "/no-tab-found.png"));
+            return false;
+        }
+        click(area.topLeft() +
+              QPoint(underline->right() + underline->width() / 2, underline->y() - 12));
+        return true;
+    }
+
+    static bool fileHolds(const QString& path, const QStringList& texts) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            return false;
+        }
+        const QByteArray content = file.readAll();
+        for (const QString& text : texts) {
+            if (!content.contains(text.toUtf8())) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    QTemporaryDir home;
+    QProcess program;
+};
+
+TEST_F(WindowUnderX, DetectsWritesReportsCopiesAPathAndShowsTheStoredSnapshotsOnTheNextStart) {
+    const QString screenshots = QStringLiteral(QUELBO_SCREENSHOT_FOLDER);
+
+    // First start: the overview tab detects and writes its report.
+    std::optional<QRect> area = start();
+    ASSERT_TRUE(area) << "no window appeared:\n" << program.readAll().toStdString();
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(desktopFile("sysInfo-preview.txt")); },
+                        kDetectionBoundMs))
+        << program.readAll().toStdString();
+    const std::optional<QImage> overview = settledGrab(*area);
+    ASSERT_TRUE(overview);
+    ASSERT_TRUE(overview->save(screenshots + "/overview.png"));
+
+    // "详细配置" detects the detailed pass and writes sysInfo.txt.
+    ASSERT_TRUE(showDetailTab(*area));
+    ASSERT_TRUE(
+        waitFor([&] { return QFile::exists(desktopFile("sysInfo.txt")); }, kDetectionBoundMs))
+        << program.readAll().toStdString();
+    const std::optional<QImage> detail = settledGrab(*area);
+    ASSERT_TRUE(detail);
+    ASSERT_TRUE(detail->save(screenshots + "/detail.png"));
+
+    std::set<std::string> acpiPaths, texts;
+    {
+        QFile report(desktopFile("sysInfo.txt"));
+        ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+        collectValues(nlohmann::json::parse(report.readAll().toStdString()), "", acpiPaths, texts);
+    }
+    ASSERT_FALSE(acpiPaths.empty());
+
+    // Clicking a device path copies exactly that path. The values are tried top to bottom until
+    // an ACPI path is met, scrolling the page when the visible ones hold none; each click must
+    // copy a whole value of the report.
+    std::optional<std::string> copiedAcpiPath;
+    QString previous;
+    int valuesSeen = 0;
+    QImage page = *detail;
+    for (int scrolls = 0; scrolls < 8 && !copiedAcpiPath; ++scrolls) {
+        if (scrolls > 0) {
+            runTool(QStringLiteral("xdotool"),
+                    {QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                     QString::number(area->x() + area->width() / 2),
+                     QString::number(area->y() + area->height() / 2), QStringLiteral("click"),
+                     QStringLiteral("--repeat"), QStringLiteral("5"), QStringLiteral("5")});
+            const std::optional<QImage> scrolled = settledGrab(*area);
+            ASSERT_TRUE(scrolled);
+            page = *scrolled;
+        }
+        for (const QPoint& value : copyableValueUnderlines(page, 60)) {
+            ++valuesSeen;
+            click(area->topLeft() + value);
+            QString copied;
+            waitFor(
+                [&] {
+                    copied = clipboardText();
+                    return !copied.isEmpty() && copied != previous;
+                },
+                5000);
+            if (copied.isEmpty() || copied == previous) {
+                continue; // seen before the page scrolled
+            }
+            previous = copied;
+            EXPECT_TRUE(texts.count(copied.toStdString())) << copied.toStdString();
+            if (copied.startsWith(QStringLiteral("\\_SB"))) {
+                copiedAcpiPath = copied.toStdString();
+                break;
+            }
+        }
+    }
+    EXPECT_GT(valuesSeen, 0) << "no clickable value found, see " << screenshots.toStdString();
+    ASSERT_TRUE(copiedAcpiPath) << "no ACPI path was copied";
+    EXPECT_TRUE(acpiPaths.count(*copiedAcpiPath)) << *copiedAcpiPath;
+
+    // Both snapshots are stored before the program goes.
+    const QString preferences = home.filePath(QStringLiteral("config/Quelbo/Quelbo.conf"));
+    ASSERT_TRUE(waitFor(
+        [&] {
+            return fileHolds(preferences, {QStringLiteral("kSystemInfoOverviewKey"),
+                                           QStringLiteral("kSystemInfoKey")});
+        },
+        kSettleBoundMs));
+    stop();
+
+    // Second start: both tabs show the stored snapshots at once; nothing is detected, no
+    // report is written.
+    ASSERT_TRUE(QFile::remove(desktopFile("sysInfo-preview.txt")));
+    ASSERT_TRUE(QFile::remove(desktopFile("sysInfo.txt")));
+    ASSERT_TRUE(QFile::remove(standInLog()));
+    area = start();
+    ASSERT_TRUE(area);
+    // Each tab must come to show what the first start showed once detected.
+    const auto settlesAs = [&](const QImage& expected, const QString& file) {
+        std::optional<QImage> shown;
+        const bool same = waitFor(
+            [&] {
+                shown = settledGrab(*area);
+                return shown && differingShare(*shown, expected) < 0.01;
+            },
+            kSettleBoundMs);
+        if (shown) {
+            shown->save(screenshots + "/" + file);
+        }
+        return same;
+    };
+    EXPECT_TRUE(settlesAs(*overview, QStringLiteral("overview-second-start.png")));
+    ASSERT_TRUE(showDetailTab(*area));
+    EXPECT_TRUE(settlesAs(*detail, QStringLiteral("detail-second-start.png")));
+    EXPECT_FALSE(QFile::exists(standInLog())) << "the second start ran PowerShell queries";
+    EXPECT_FALSE(QFile::exists(desktopFile("sysInfo-preview.txt")));
+    EXPECT_FALSE(QFile::exists(desktopFile("sysInfo.txt")));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

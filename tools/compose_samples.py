@@ -1,0 +1,911 @@
+#!/usr/bin/env python3
+"""Composes the recorded machines of samples/ from the machine descriptions below.
+
+Each machine becomes a folder of raw PowerShell outputs, byte for byte as Windows PowerShell 5.1
+prints them (ConvertTo-Json with four-blank indentation, two blanks after each colon, nested
+values aligned under their key, \\u0026-style escapes, CRLF line ends), and the answer list
+answers.tsv that the stand-in powershell reads. Non-ASCII text is written as UTF-8, the console
+encoding of the systems the stand-in runs on.
+
+Run it after changing a description: python3 tools/compose_samples.py
+The README of each machine is written by hand and is not touched here.
+"""
+
+import math
+import os
+import re
+import shutil
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+SAMPLES = os.path.join(ROOT, "samples")
+EDIDS = os.path.join(ROOT, "..", "shared", "data", "edid")
+
+# ---------------------------------------------------------------- ConvertTo-Json as PS 5.1
+
+
+def escape(text):
+    out = []
+    for ch in text:
+        if ch == '"':
+            out.append('\\"')
+        elif ch == "\\":
+            out.append("\\\\")
+        elif ch in "&'<>":
+            out.append("\\u%04x" % ord(ch))
+        elif ch == "\n":
+            out.append("\\n")
+        elif ch == "\r":
+            out.append("\\r")
+        elif ch == "\t":
+            out.append("\\t")
+        elif ord(ch) < 0x20:
+            out.append("\\u%04x" % ord(ch))
+        else:
+            out.append(ch)
+    return '"' + "".join(out) + '"'
+
+
+def value(v, column):
+    """The JSON of v whose first character stands at `column`; nested lines are aligned to it."""
+    if v is None:
+        return "null"
+    if v is True:
+        return "true"
+    if v is False:
+        return "false"
+    if isinstance(v, int):
+        return str(v)
+    if isinstance(v, float):
+        return repr(v)
+    if isinstance(v, str):
+        return escape(v)
+    inner = " " * (column + 4)
+    if isinstance(v, dict):
+        if not v:
+            return "{\r\n\r\n" + " " * column + "}"
+        lines = []
+        for key, item in v.items():
+            head = inner + escape(key) + ":  "
+            lines.append(head + value(item, len(head)))
+        return "{\r\n" + ",\r\n".join(lines) + "\r\n" + " " * column + "}"
+    if isinstance(v, list):
+        if not v:
+            return "[\r\n\r\n" + " " * column + "]"
+        lines = [inner + value(item, column + 4) for item in v]
+        return "[\r\n" + ",\r\n".join(lines) + "\r\n" + " " * column + "]"
+    raise TypeError(type(v))
+
+
+def to_json(v):
+    """ConvertTo-Json of a pipeline: nothing for none, a bare object for one, a list otherwise."""
+    if isinstance(v, list) and not v:
+        return ""
+    if isinstance(v, list) and len(v) == 1:
+        v = v[0]
+    return value(v, 0) + "\r\n"
+
+
+def to_json_input_object(v):
+    """ConvertTo-Json -InputObject @(...): a list stays a list even with one element."""
+    return value(v, 0) + "\r\n"
+
+
+def lines(*texts):
+    return "".join(t + "\r\n" for t in texts)
+
+
+# ---------------------------------------------------------------- Windows facts
+
+CLASS_GUIDS = {
+    "Display": "{4d36e968-e325-11ce-bfc1-08002be10318}",
+    "Net": "{4d36e972-e325-11ce-bfc1-08002be10318}",
+    "MEDIA": "{4d36e96c-e325-11ce-bfc1-08002be10318}",
+    "System": "{4d36e97d-e325-11ce-bfc1-08002be10318}",
+    "USB": "{36fc9e60-c465-11cf-8056-444553540000}",
+    "HDC": "{4d36e96a-e325-11ce-bfc1-08002be10318}",
+    "SCSIAdapter": "{4d36e97b-e325-11ce-bfc1-08002be10318}",
+    "DiskDrive": "{4d36e967-e325-11ce-bfc1-08002be10318}",
+    "Monitor": "{4d36e96e-e325-11ce-bfc1-08002be10318}",
+    "AudioEndpoint": "{c166523c-fe0c-4a94-a586-f1a80cfbbf3e}",
+    "Bluetooth": "{e0cbf06c-cd8b-4647-bb8a-263b43f0f974}",
+    "HIDClass": "{745a17a0-74d3-11d0-b6fe-00a0c90f57da}",
+    "Keyboard": "{4d36e96b-e325-11ce-bfc1-08002be10318}",
+    "Mouse": "{4d36e96f-e325-11ce-bfc1-08002be10318}",
+    "Processor": "{50127dc3-0f36-415e-a6cc-4cb3be910b65}",
+    "SoftwareDevice": "{62f9c741-b25a-46ce-b54c-9bccce08b6f2}",
+    "Biometric": "{53d29ef7-377c-4d14-864b-eb3a85769359}",
+    "Volume": "{71a27cdd-812a-11d0-bec7-08002be2092f}",
+    "Camera": "{ca3e7ab9-b4c3-4ae6-8251-579ef933890f}",
+    "Firmware": "{f2e7dd72-6468-4e36-b6f1-6488f42c1b52}",
+}
+
+# The order in which PowerShell 5.1 prints the keys of the inventory script's hashtable (hash
+# order, not the order written).
+PNP_KEY_ORDER = ["Description", "HardwareID", "ConfigManagerErrorCode", "Name", "PNPDeviceID",
+                 "Service", "PNPClass", "ClassGuid"]
+PROPERTY_KEY_ORDER = ["SubClass", "DeviceDescription", "LocationPaths"]
+EDID_KEY_ORDER = ["EDID", "HardwareID", "FriendlyName"]
+
+
+def pci_hardware_ids(instance_id, class_code):
+    part = instance_id.split("\\")[1]
+    without_rev = re.sub(r"&REV_[0-9A-F]+$", "", part)
+    ven_dev = "&".join(part.split("&")[:2])
+    return ["PCI\\" + part, "PCI\\" + without_rev, "PCI\\" + ven_dev + "&CC_" + class_code,
+            "PCI\\" + ven_dev + "&CC_" + class_code[:4]]
+
+
+class Device:
+    def __init__(self, cls, name, instance_id, service=None, hardware_ids=None, cc=None,
+                 pci=None, acpi=None, subclass=None, bus_desc=None, parent=None, description=None,
+                 error=0, extra_paths=()):
+        self.cls = cls
+        self.name = name
+        self.instance_id = instance_id
+        self.service = service
+        if hardware_ids is None:
+            if cc is not None:
+                hardware_ids = pci_hardware_ids(instance_id, cc)
+            else:
+                hardware_ids = [instance_id.rsplit("\\", 1)[0]]
+        self.hardware_ids = hardware_ids
+        self.pci = pci
+        self.acpi = acpi
+        self.subclass = subclass
+        self.bus_desc = bus_desc
+        self.parent = parent
+        self.description = description if description is not None else name
+        self.error = error
+        self.extra_paths = list(extra_paths)
+
+    def entity(self):
+        e = {
+            "Name": self.name,
+            "PNPClass": self.cls,
+            "PNPDeviceID": self.instance_id,
+            "ClassGuid": CLASS_GUIDS.get(self.cls),
+            "Description": self.description,
+            "HardwareID": ", ".join(self.hardware_ids).lstrip("{").rstrip("}"),
+            "Service": self.service,
+            "ConfigManagerErrorCode": self.error,
+        }
+        return {k: e[k] for k in PNP_KEY_ORDER}
+
+    def properties(self):
+        paths = [p for p in [self.pci, self.acpi] if p] + self.extra_paths
+        info = {
+            "LocationPaths": paths if paths else "",
+            "SubClass": self.subclass if self.subclass is not None else "",
+            "DeviceDescription": self.bus_desc if self.bus_desc else "",
+        }
+        return {k: info[k] for k in PROPERTY_KEY_ORDER}
+
+
+def load_edid(file_name):
+    with open(os.path.join(EDIDS, file_name)) as f:
+        return [int(x, 16) for x in f.read().split()]
+
+
+def char_codes(text, length):
+    codes = [ord(c) for c in text][:length]
+    return codes + [0] * (length - len(codes))
+
+
+class Monitor:
+    """A connected monitor: its PnP entity, WMI records, registry EDID and the adapter it hangs on."""
+
+    def __init__(self, instance_id, edid_file, friendly_name, connector, adapter, refresh,
+                 modes, serial, entity_name, registry_friendly_name=None, name_codes=True):
+        self.instance_id = instance_id
+        self.edid = load_edid(edid_file)
+        self.friendly_name = friendly_name
+        self.connector = connector
+        self.adapter = adapter
+        self.refresh = refresh
+        self.modes = modes
+        self.serial = serial
+        self.entity_name = entity_name
+        self.registry_friendly_name = registry_friendly_name
+        self.name_codes = name_codes
+        self.pnp_code = instance_id.split("\\")[1]
+
+    def wmi_instance_name(self):
+        # WMI gives the instance part in lower case and appends the instance number.
+        enum, code, inst = self.instance_id.split("\\")
+        return "\\".join([enum, code, inst.lower().replace("uid", "UID")]) + "_0"
+
+    def device(self):
+        return Device("Monitor", self.entity_name, self.instance_id, service="monitor",
+                      hardware_ids=["MONITOR\\" + self.pnp_code], parent=self.adapter.instance_id,
+                      description=self.entity_name)
+
+
+# ---------------------------------------------------------------- composing a machine
+
+
+class Composer:
+    def __init__(self, name):
+        self.folder = os.path.join(SAMPLES, name)
+        self.rows = []
+        if os.path.isdir(self.folder):
+            for entry in os.listdir(self.folder):
+                path = os.path.join(self.folder, entry)
+                if entry in ("README.md",):
+                    continue
+                if os.path.isdir(path):
+                    shutil.rmtree(path)
+                else:
+                    os.remove(path)
+        os.makedirs(self.folder, exist_ok=True)
+
+    def answer(self, kind, text, instance_id="-", exit_code=0, stderr=None, file_name=None):
+        if file_name is None:
+            file_name = kind + (".json" if text.lstrip().startswith(("{", "[")) else ".txt")
+        path = os.path.join(self.folder, file_name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(text.encode("utf-8"))
+        err_name = "-"
+        if stderr is not None:
+            err_name = os.path.splitext(file_name)[0] + ".err.txt"
+            with open(os.path.join(self.folder, err_name), "wb") as f:
+                f.write(stderr.encode("utf-8"))
+        self.rows.append((kind, instance_id, str(exit_code), file_name, err_name))
+
+    def device_answer(self, kind, instance_id, text, extension):
+        safe = re.sub(r"[^A-Za-z0-9]+", "_", instance_id).strip("_")
+        self.answer(kind, text, instance_id, file_name="%s/%s.%s" % (kind, safe, extension))
+
+    def write_list(self, title):
+        with open(os.path.join(self.folder, "answers.tsv"), "w", newline="\n") as f:
+            f.write("# %s: the recorded answers the stand-in powershell gives.\n" % title)
+            f.write("# query\tinstance ID\texit code\tstandard output\tstandard error\n")
+            for row in self.rows:
+                f.write("\t".join(row) + "\n")
+
+
+def memory_range(start, end, cs_name):
+    text = "0x%X-0x%X" % (start, end)
+    return {
+        "Caption": text,
+        "Description": text,
+        "InstallDate": None,
+        "Name": text,
+        "Status": "OK",
+        "CreationClassName": "Win32_DeviceMemoryAddress",
+        "CSCreationClassName": "Win32_ComputerSystem",
+        "CSName": cs_name,
+        "EndingAddress": end,
+        "StartingAddress": start,
+        "MemoryType": "ReadWrite",
+        "PSComputerName": None,
+        "CimClass": "root/cimv2:Win32_DeviceMemoryAddress",
+        "CimInstanceProperties": [
+            "Caption = \"%s\"" % text, "Description = \"%s\"" % text, "InstallDate",
+            "Name = \"%s\"" % text, "Status = \"OK\"",
+            "CreationClassName = \"Win32_DeviceMemoryAddress\"",
+            "CSCreationClassName = \"Win32_ComputerSystem\"", "CSName = \"%s\"" % cs_name,
+            "EndingAddress = %d" % end, "StartingAddress = %d" % start,
+            "MemoryType = \"ReadWrite\""],
+        "CimSystemProperties": "Microsoft.Management.Infrastructure.CimSystemProperties",
+    }
+
+
+def compose(m):
+    c = Composer(m["folder"])
+    devices = m["devices"] + [mon.device() for mon in m["monitors"]]
+
+    c.answer("pnp-inventory", to_json([d.entity() for d in devices]))
+    c.answer("bios", to_json(m["bios"]))
+    c.answer("processors", to_json(m["processors"]))
+    c.answer("base-board", to_json(m["base_board"]))
+    c.answer("computer-system", to_json(m["computer_system"]))
+    c.answer("operating-system", to_json(m["operating_system"]))
+    c.answer("memory-modules", to_json(m["memory"]))
+    c.answer("physical-disks", to_json(m["disks"]))
+    c.answer("secure-boot", lines("1" if m["secure_boot"] else "0"))
+    c.answer("csm", lines("1" if m["csm"] else "0"))
+    c.answer("ahci", to_json({"Start": m["storahci_start"]}))
+
+    # Every device answers the property and parent queries, as Windows would.
+    for d in devices:
+        c.device_answer("device-properties", d.instance_id, to_json(d.properties()), "json")
+        parent = d.parent
+        if parent is None:
+            bus = d.instance_id.split("\\")[0]
+            parent = {"PCI": "ACPI\\PNP0A08\\0", "ACPI": "ACPI_HAL\\PNP0C08\\0"}.get(
+                bus, "HTREE\\ROOT\\0")
+        c.device_answer("parent-device", d.instance_id, lines(parent), "txt")
+
+    # Display adapters: BAR types and memory ranges.
+    for d, bar, ranges in m["display_resources"]:
+        c.device_answer("bar-types", d.instance_id, lines(str(bar)), "txt")
+        records = [memory_range(s, e, m["computer_system"]["Name"]) for s, e in ranges]
+        c.device_answer("device-memory-addresses", d.instance_id, to_json(records), "json")
+
+    monitors = m["monitors"]
+    identity = []
+    connections = []
+    source_modes = []
+    registry = []
+    for mon in monitors:
+        e = mon.edid
+        name = mon.friendly_name
+        identity.append({
+            "Active": True,
+            "InstanceName": mon.wmi_instance_name(),
+            "ManufacturerName": char_codes(mon.pnp_code[:3], 16),
+            "ProductCodeID": char_codes("%02X%02X" % (e[11], e[10]), 16),
+            "SerialNumberID": char_codes(mon.serial, 16),
+            "UserFriendlyName": char_codes(name, 13) if mon.name_codes else None,
+            "UserFriendlyNameLength": 13 if mon.name_codes else 0,
+            "WeekOfManufacture": e[16],
+            "YearOfManufacture": e[17] + 1990,
+            "MaxHorizontalImageSize": e[21],
+            "MaxVerticalImageSize": e[22],
+            "CurrentHorizontalResolution": mon.modes[0][0],
+            "CurrentVerticalResolution": mon.modes[0][1],
+            "CurrentRefreshRate": mon.refresh,
+        })
+        connections.append({
+            "Active": True,
+            "InstanceName": mon.wmi_instance_name(),
+            "VideoOutputTechnology": mon.connector,
+            "PSComputerName": None,
+            "CimClass": "root/wmi:WmiMonitorConnectionParams",
+            "CimInstanceProperties": ["Active = True",
+                                      "InstanceName = \"%s\"" % mon.wmi_instance_name().replace("\\", "\\\\"),
+                                      "VideoOutputTechnology = %d" % mon.connector],
+            "CimSystemProperties": "Microsoft.Management.Infrastructure.CimSystemProperties",
+        })
+        source_modes.append({
+            "Active": True,
+            "InstanceName": mon.wmi_instance_name(),
+            "MonitorSourceModes": [{"HorizontalActivePixels": h, "VerticalActivePixels": v}
+                                   for h, v in mon.modes],
+            "NumOfMonitorSourceModes": len(mon.modes),
+            "PreferredMonitorSourceModeIndex": 0,
+        })
+        registry.append({
+            "HardwareID": "MONITOR\\" + mon.pnp_code,
+            "FriendlyName": mon.registry_friendly_name,
+            "EDID": ", ".join(str(b) for b in e),
+        })
+    for stale in m.get("stale_displays", []):
+        registry.append(stale)
+    registry = [{k: r[k] for k in EDID_KEY_ORDER} for r in registry]
+    c.answer("monitor-identity", to_json_input_object(identity))
+    c.answer("monitor-connections", to_json(connections))
+    c.answer("monitor-source-modes", to_json_input_object(source_modes))
+    c.answer("edid-registry", to_json(registry))
+    c.write_list(m["title"])
+
+
+def expected_size(mon):
+    h, v = mon.edid[21], mon.edid[22]
+    return "%.1f" % math.sqrt((h / 2.54) ** 2 + (v / 2.54) ** 2)
+
+
+# ---------------------------------------------------------------- the machines
+
+def render_endpoint(name, guid, codec, render=True):
+    prefix = "{0.0.0.00000000}" if render else "{0.0.1.00000000}"
+    return Device("AudioEndpoint", name, "SWD\\MMDEVAPI\\%s.{%s}" % (prefix, guid),
+                  hardware_ids=["MMDEVAPI\\AudioEndpoints"],
+                  parent=codec.instance_id.rsplit("\\", 1)[0] + "\\" +
+                  codec.instance_id.rsplit("\\", 1)[1].lower())
+
+
+def acpi_device(name, instance_id, acpi, service=None, cls="System"):
+    return Device(cls, name, instance_id, service=service,
+                  hardware_ids=["ACPI\\" + instance_id.split("\\")[1], "*" + instance_id.split("\\")[1]],
+                  acpi=acpi)
+
+
+def gib(n):
+    return n * 1024 * 1024 * 1024
+
+
+def intel_desktop():
+    cs_name = "DESKTOP-7Q2M4KD"
+    igpu = Device("Display", "Intel(R) UHD Graphics 770",
+                  "PCI\\VEN_8086&DEV_A780&SUBSYS_86941043&REV_04\\3&11583659&0&10",
+                  service="igfxn", cc="030000", pci="PCIROOT(0)#PCI(0200)",
+                  acpi="ACPI(_SB_)#ACPI(PC00)#ACPI(GFX0)", subclass=0)
+    dgpu = Device("Display", "NVIDIA GeForce RTX 4090",
+                  "PCI\\VEN_10DE&DEV_2684&SUBSYS_889D1043&REV_A1\\4&2283F625&0&0008",
+                  service="nvlddmkm", cc="030000", pci="PCIROOT(0)#PCI(0100)#PCI(0000)",
+                  acpi="ACPI(_SB_)#ACPI(PC00)#ACPI(PEG1)#ACPI(PEGP)", subclass=0)
+    hda = Device("System", "High Definition Audio 控制器",
+                 "PCI\\VEN_8086&DEV_7A50&SUBSYS_88821043&REV_11\\3&11583659&0&FB",
+                 service="HDAudBus", cc="040300", pci="PCIROOT(0)#PCI(1F03)",
+                 acpi="ACPI(_SB_)#ACPI(PC00)#ACPI(HDAS)", subclass=3)
+    nv_hda = Device("MEDIA", "High Definition Audio 控制器",
+                    "PCI\\VEN_10DE&DEV_22BA&SUBSYS_889D1043&REV_A1\\4&2283F625&0&0108",
+                    service="HDAudBus", cc="040300", pci="PCIROOT(0)#PCI(0100)#PCI(0001)",
+                    acpi="ACPI(_SB_)#ACPI(PC00)#ACPI(PEG1)#ACPI(PEGP)", subclass=3)
+    codec = Device("MEDIA", "Realtek High Definition Audio",
+                   "HDAUDIO\\FUNC_01&VEN_10EC&DEV_0897&SUBSYS_10438882&REV_1003\\4&2F7B6E4F&0&0001",
+                   service="IntcAzAudAddService",
+                   hardware_ids=["HDAUDIO\\FUNC_01&VEN_10EC&DEV_0897&SUBSYS_10438882&REV_1003",
+                                 "HDAUDIO\\FUNC_01&VEN_10EC&DEV_0897&SUBSYS_10438882"],
+                   parent="PCI\\VEN_8086&DEV_7A50&SUBSYS_88821043&REV_11\\3&11583659&0&fb")
+    nv_codec = Device("MEDIA", "NVIDIA High Definition Audio",
+                      "HDAUDIO\\FUNC_01&VEN_10DE&DEV_00A5&SUBSYS_1043889D&REV_1001\\5&2C0C8F9&0&0001",
+                      service="NVHDA",
+                      hardware_ids=["HDAUDIO\\FUNC_01&VEN_10DE&DEV_00A5&SUBSYS_1043889D&REV_1001",
+                                    "HDAUDIO\\FUNC_01&VEN_10DE&DEV_00A5&SUBSYS_1043889D"],
+                      parent="PCI\\VEN_10DE&DEV_22BA&SUBSYS_889D1043&REV_A1\\4&2283f625&0&0108")
+    intel_codec = Device("MEDIA", "英特尔(R) 显示器音频",
+                         "INTELAUDIO\\FUNC_01&VEN_8086&DEV_2818&SUBSYS_80860101&REV_1000\\5&1E0A7A4C&0&0201",
+                         service="IntcDAud",
+                         hardware_ids=["INTELAUDIO\\FUNC_01&VEN_8086&DEV_2818&SUBSYS_80860101&REV_1000"],
+                         parent="PCI\\VEN_8086&DEV_7A50&SUBSYS_88821043&REV_11\\3&11583659&0&fb")
+    dell = Monitor("DISPLAY\\DEL422D\\5&1A8B6E2B&0&UID4353", "Digital__Dell__DEL422D__00C8F0B99E5F.hex",
+                   "DELL U2722D", 10, dgpu, 60,
+                   [(2560, 1440), (1920, 1080), (1920, 1200), (1680, 1050), (1280, 1024),
+                    (1280, 720), (1024, 768), (800, 600), (640, 480)],
+                   "8RDFHK3", "通用即插即用监视器")
+    benq = Monitor("DISPLAY\\BNQ78A7\\4&B5E4B8B&0&UID8388688",
+                   "Digital__BenQ__BNQ78A7__0C050B28C3EA.hex", "BenQ GL2450H", 5, igpu, 60,
+                   [(1920, 1080), (1680, 1050), (1600, 900), (1440, 900), (1280, 1024),
+                    (1280, 720), (1024, 768), (800, 600), (720, 576), (720, 480), (640, 480)],
+                   "F3E01234SL0", "通用即插即用监视器")
+    devices = [
+        Device("Processor", "13th Gen Intel(R) Core(TM) i7-13700K", "ACPI\\GENUINEINTEL_-_INTEL64_FAMILY_6_MODEL_183_-_13TH_GEN_INTEL(R)_CORE(TM)_I7-13700K\\_0",
+               service="intelppm", hardware_ids=["ACPI\\GenuineIntel_-_Intel64_Family_6_Model_183_-_13th_Gen_Intel(R)_Core(TM)_i7-13700K", "*GenuineIntel_-_Intel64_Family_6_Model_183"]),
+        Device("System", "Intel(R) Z790 LPC/eSPI Controller - 7A04",
+               "PCI\\VEN_8086&DEV_7A04&SUBSYS_88821043&REV_11\\3&11583659&0&F8", service="msisadrv",
+               cc="060100", pci="PCIROOT(0)#PCI(1F00)", acpi="ACPI(_SB_)#ACPI(PC00)#ACPI(LPCB)", subclass=1),
+        Device("System", "Intel(R) SMBUS - 7A23",
+               "PCI\\VEN_8086&DEV_7A23&SUBSYS_88821043&REV_11\\3&11583659&0&FC", cc="0C0500",
+               pci="PCIROOT(0)#PCI(1F04)", acpi="ACPI(_SB_)#ACPI(PC00)#ACPI(SBUS)", subclass=5),
+        Device("System", "Intel(R) SPI (flash) Controller - 7A24",
+               "PCI\\VEN_8086&DEV_7A24&SUBSYS_88821043&REV_11\\3&11583659&0&FD", cc="0C8000",
+               pci="PCIROOT(0)#PCI(1F05)", subclass=128),
+        Device("System", "Intel(R) Host Bridge/DRAM Registers - A700",
+               "PCI\\VEN_8086&DEV_A700&SUBSYS_86941043&REV_01\\3&11583659&0&00", cc="060000",
+               pci="PCIROOT(0)#PCI(0000)", acpi="ACPI(_SB_)#ACPI(PC00)", subclass=0),
+        Device("System", "Intel(R) PCI Express Root Port #1 - A70D",
+               "PCI\\VEN_8086&DEV_A70D&SUBSYS_86941043&REV_01\\3&11583659&0&08", service="pci",
+               cc="060400", pci="PCIROOT(0)#PCI(0100)", acpi="ACPI(_SB_)#ACPI(PC00)#ACPI(PEG1)", subclass=4),
+        hda,
+        acpi_device("高精度事件计时器", "ACPI\\PNP0103\\0", "ACPI(_SB_)#ACPI(PC00)#ACPI(LPCB)#ACPI(HPET)"),
+        acpi_device("系统 CMOS/实时时钟", "ACPI\\PNP0B00\\0", "ACPI(_SB_)#ACPI(PC00)#ACPI(LPCB)#ACPI(RTC_)"),
+        acpi_device("电源按钮", "ACPI\\PNP0C0C\\2&DABA3FF&1", "ACPI(_SB_)#ACPI(PWRB)"),
+        Device("System", "Microsoft ACPI-Compliant System", "ACPI_HAL\\PNP0C08\\0", service="ACPI",
+               hardware_ids=["ACPI_HAL\\PNP0C08", "*PNP0C08"]),
+        Device("System", "复合总线枚举器", "ROOT\\COMPOSITEBUS\\0000", service="CompositeBus",
+               hardware_ids=["ROOT\\CompositeBus"]),
+        igpu, dgpu,
+        Device("Display", "Microsoft 基本显示适配器", "ROOT\\BasicDisplay\\0000", service="BasicDisplay",
+               hardware_ids=["ROOT\\BasicDisplay"]),
+        nv_hda, codec, nv_codec, intel_codec,
+        render_endpoint("扬声器 (Realtek(R) Audio)", "a1b2c3d4-5e6f-4a70-8b91-2c3d4e5f6a7b", codec),
+        render_endpoint("Realtek Digital Output (Realtek(R) Audio)", "3f9e1c2b-7d44-4e1a-9a6b-0c8d2e4f6a81", codec),
+        render_endpoint("麦克风 (Realtek(R) Audio)", "8c7b6a59-4e3d-4c2b-a1f0-9e8d7c6b5a49", codec, render=False),
+        render_endpoint("DELL U2722D (NVIDIA High Definition Audio)", "5d2a9e17-3b6c-4f08-8e21-7a4c9b3d1e60", nv_codec),
+        Device("Net", "Intel(R) Ethernet Controller (3) I225-V",
+               "PCI\\VEN_8086&DEV_15F3&SUBSYS_87D21043&REV_03\\6&2CB3D0D1&0&000000E8",
+               service="e2fexpress", cc="020000", pci="PCIROOT(0)#PCI(1C02)#PCI(0000)",
+               acpi="ACPI(_SB_)#ACPI(PC00)#ACPI(RP03)#ACPI(PXSX)", subclass=0),
+        Device("Net", "WAN Miniport (IP)", "SWD\\MSRRAS\\MS_NDISWANIP", service="NdisWan",
+               hardware_ids=["ms_ndiswanip"]),
+        Device("Net", "Microsoft Kernel Debug Network Adapter", "ROOT\\KDNIC\\0000", service="kdnic",
+               hardware_ids=["root\\kdnic"]),
+        Device("HDC", "标准 SATA AHCI 控制器",
+               "PCI\\VEN_8086&DEV_7A62&SUBSYS_88821043&REV_11\\3&11583659&0&B8", service="storahci",
+               cc="010601", pci="PCIROOT(0)#PCI(1700)", acpi="ACPI(_SB_)#ACPI(PC00)#ACPI(SAT0)", subclass=6),
+        Device("SCSIAdapter", "标准 NVM Express 控制器",
+               "PCI\\VEN_144D&DEV_A80A&SUBSYS_A801144D&REV_00\\4&2A8E6F31&0&00E8", service="stornvme",
+               cc="010802", pci="PCIROOT(0)#PCI(0600)#PCI(0000)",
+               acpi="ACPI(_SB_)#ACPI(PC00)#ACPI(PEG0)#ACPI(PEGP)", subclass=8),
+        Device("SCSIAdapter", "Microsoft Storage Spaces Controller", "ROOT\\SPACEPORT\\0000",
+               service="spaceport", hardware_ids=["Root\\Spaceport"]),
+        Device("DiskDrive", "Samsung SSD 980 PRO 1TB",
+               "SCSI\\DISK&VEN_NVME&PROD_SAMSUNG_SSD_980\\5&1A6C7E5&0&000000", service="disk",
+               hardware_ids=["SCSI\\DiskNVMe____Samsung_SSD_980_PRO_1TB5B2QGXA7", "SCSI\\DiskNVMe____"]),
+        Device("DiskDrive", "ST2000DM008-2FR102",
+               "SCSI\\DISK&VEN_&PROD_ST2000DM008-2FR1\\4&2D9A4A1&0&020000", service="disk",
+               hardware_ids=["SCSI\\DiskST2000DM008-2FR102__________0001", "SCSI\\Disk"]),
+        Device("USB", "Intel(R) USB 3.20 可扩展主机控制器 - 1.20 (Microsoft)",
+               "PCI\\VEN_8086&DEV_7A60&SUBSYS_88821043&REV_11\\3&11583659&0&A0", service="USBXHCI",
+               cc="0C0330", pci="PCIROOT(0)#PCI(1400)", acpi="ACPI(_SB_)#ACPI(PC00)#ACPI(XHCI)", subclass=3),
+        Device("USB", "USB 根集线器(USB 3.0)", "USB\\ROOT_HUB30\\4&1F3E5C2A&0&0", service="USBHUB3",
+               hardware_ids=["USB\\ROOT_HUB30&VID8086&PID7A60&REV0011", "USB\\ROOT_HUB30&VID8086&PID7A60", "USB\\ROOT_HUB30"],
+               pci="PCIROOT(0)#PCI(1400)#USBROOT(0)", acpi="ACPI(_SB_)#ACPI(PC00)#ACPI(XHCI)#ACPI(RHUB)"),
+        Device("USB", "USB 大容量存储设备", "USB\\VID_0781&PID_5581\\4C530001230718117083", service="USBSTOR",
+               hardware_ids=["USB\\VID_0781&PID_5581&REV_0100", "USB\\VID_0781&PID_5581"],
+               pci="PCIROOT(0)#PCI(1400)#USBROOT(0)#USB(3)",
+               acpi="ACPI(_SB_)#ACPI(PC00)#ACPI(XHCI)#ACPI(RHUB)#ACPI(HS03)", bus_desc="SanDisk 3.2Gen1"),
+        Device("USB", "USB Composite Device", "USB\\VID_046D&PID_C52B\\5&2A4E1C77&0&9", service="usbccgp",
+               hardware_ids=["USB\\VID_046D&PID_C52B&REV_2411", "USB\\VID_046D&PID_C52B"],
+               pci="PCIROOT(0)#PCI(1400)#USBROOT(0)#USB(9)",
+               acpi="ACPI(_SB_)#ACPI(PC00)#ACPI(XHCI)#ACPI(RHUB)#ACPI(HS09)", bus_desc="USB Receiver"),
+        Device("HIDClass", "USB 输入设备", "USB\\VID_046D&PID_C52B&MI_00\\6&1B2C3D4E&0&0000", service="HidUsb",
+               hardware_ids=["USB\\VID_046D&PID_C52B&REV_2411&MI_00", "USB\\VID_046D&PID_C52B&MI_00"]),
+        Device("HIDClass", "USB 输入设备", "USB\\VID_046D&PID_C52B&MI_01\\6&1B2C3D4E&0&0001", service="HidUsb",
+               hardware_ids=["USB\\VID_046D&PID_C52B&REV_2411&MI_01", "USB\\VID_046D&PID_C52B&MI_01"]),
+        Device("HIDClass", "符合 HID 标准的用户控制设备", "HID\\VID_046D&PID_C52B&MI_01&COL02\\7&3A1F2B4C&0&0001",
+               service="HidUsb", hardware_ids=["HID\\VID_046D&PID_C52B&REV_2411&MI_01&Col02"]),
+        Device("Keyboard", "HID Keyboard Device", "HID\\VID_046D&PID_C52B&MI_00\\7&2D7E6F3A&0&0000",
+               service="kbdhid", hardware_ids=["HID\\VID_046D&PID_C52B&REV_2411&MI_00"]),
+        Device("Mouse", "符合 HID 标准的鼠标", "HID\\VID_046D&PID_C52B&MI_01&COL01\\7&3A1F2B4C&0&0000",
+               service="mouhid", hardware_ids=["HID\\VID_046D&PID_C52B&REV_2411&MI_01&Col01"]),
+        Device("SoftwareDevice", "Microsoft Radio Device Enumeration Bus", "SWD\\RADIO\\{3DB5895D-CC28-44B3-AD3D-6F01A782B8D2}",
+               hardware_ids=["SWD\\RADIO"]),
+    ]
+    return {
+        "folder": "intel-desktop",
+        "title": "Intel desktop (ASUS TUF GAMING Z790-PLUS D4, Core i7-13700K, RTX 4090)",
+        "devices": devices,
+        "monitors": [dell, benq],
+        "display_resources": [
+            (igpu, 0, [(0x6002000000, 0x6002FFFFFF), (0x4000000000, 0x400FFFFFFF)]),
+            (dgpu, 8, [(0x7A000000, 0x7AFFFFFF), (0x6000000000, 0x600FFFFFFF),
+                       (0x6010000000, 0x6011FFFFFF)]),
+        ],
+        "bios": {"Name": "1611", "Version": "ALASKA - 1072009", "Manufacturer": "American Megatrends Inc."},
+        "processors": [{
+            "Manufacturer": "GenuineIntel", "Name": "13th Gen Intel(R) Core(TM) i7-13700K",
+            "NumberOfCores": 16, "NumberOfEnabledCore": 16, "NumberOfLogicalProcessors": 24,
+            "ProcessorId": "BFEBFBFF000B0671", "ThreadCount": 24, "Family": 198,
+            "Description": "Intel64 Family 6 Model 183 Stepping 1",
+            "Caption": "Intel64 Family 6 Model 183 Stepping 1", "Architecture": 9,
+            "DeviceID": "CPU0", "ProcessorType": 3, "SocketDesignation": "LGA1700",
+            "MaxClockSpeed": 3400, "VirtualizationFirmwareEnabled": True}],
+        "base_board": {"Manufacturer": "ASUSTeK COMPUTER INC.", "Model": None,
+                       "Name": "基板", "Product": "TUF GAMING Z790-PLUS D4",
+                       "SerialNumber": "230518745300123", "Tag": "Base Board", "Version": "Rev 1.xx"},
+        "computer_system": {"Manufacturer": "ASUS", "Name": cs_name, "Model": "System Product Name",
+                            "NumberOfProcessors": 1, "TotalPhysicalMemory": 34156851200,
+                            "PCSystemType": 1, "CurrentTimeZone": 480},
+        "operating_system": {"Caption": "Microsoft Windows 11 专业版", "CSName": cs_name,
+                             "OSArchitecture": "64 位", "BuildNumber": "22631",
+                             "SerialNumber": "00330-80000-00000-AA123"},
+        "memory": [
+            {"BankLabel": "BANK 0", "Capacity": gib(16), "ConfiguredClockSpeed": 3600,
+             "DeviceLocator": "Controller0-DIMMA2", "Manufacturer": "Kingston", "MemoryType": 0,
+             "PartNumber": "KF3600C18D4/16GX    ", "SerialNumber": "6E2B1A7C",
+             "SMBIOSMemoryType": 26, "Speed": 3600},
+            {"BankLabel": "BANK 2", "Capacity": gib(16), "ConfiguredClockSpeed": 3600,
+             "DeviceLocator": "Controller1-DIMMB2", "Manufacturer": "Kingston", "MemoryType": 0,
+             "PartNumber": "KF3600C18D4/16GX    ", "SerialNumber": "6E2B1B3D",
+             "SMBIOSMemoryType": 26, "Speed": 3600}],
+        "disks": [
+            {"Model": "Samsung SSD 980 PRO 1TB", "BusType": "NVMe", "MediaType": "SSD",
+             "Size": 1000204886016, "UniqueId": "eui.002538B521B0C3A1",
+             "HealthStatus": "Healthy", "FriendlyName": "Samsung SSD 980 PRO 1TB",
+             "Manufacturer": None, "SerialNumber": "0025_38B5_21B0_C3A1.", "PhysicalSectorSize": 512,
+             "LogicalSectorSize": 512},
+            {"Model": "ST2000DM008-2FR102", "BusType": "SATA", "MediaType": "HDD",
+             "Size": 2000398934016, "UniqueId": "5000C500E5A1B2C3",
+             "HealthStatus": "Healthy", "FriendlyName": "ST2000DM008-2FR102",
+             "Manufacturer": None, "SerialNumber": "            ZFL4A1B2", "PhysicalSectorSize": 4096,
+             "LogicalSectorSize": 512}],
+        "secure_boot": True,
+        "csm": False,
+        "storahci_start": 0,
+        # A television connected once over HDMI: still in the registry, no longer a monitor.
+        "stale_displays": [{"HardwareID": "MONITOR\\SAM0F39", "FriendlyName": None,
+                            "EDID": ", ".join(str(b) for b in load_edid("issue_fastfetch-1406_Samsung_SAM0F39.hex"))}],
+    }
+
+
+def intel_laptop():
+    cs_name = "LAPTOP-R4N8V2TS"
+    igpu = Device("Display", "Intel(R) Iris(R) Xe Graphics",
+                  "PCI\\VEN_8086&DEV_9A49&SUBSYS_380117AA&REV_01\\3&11583659&0&10",
+                  service="igfxn", cc="030000", pci="PCIROOT(0)#PCI(0200)",
+                  acpi="ACPI(_SB_)#ACPI(PC00)#ACPI(GFX0)", subclass=0)
+    hda = Device("System", "High Definition Audio Controller",
+                 "PCI\\VEN_8086&DEV_A0C8&SUBSYS_380117AA&REV_20\\3&11583659&0&FB",
+                 service="HDAudBus", cc="040380", pci="PCIROOT(0)#PCI(1F03)",
+                 acpi="ACPI(_SB_)#ACPI(PC00)#ACPI(HDAS)", subclass=3)
+    codec = Device("MEDIA", "Realtek(R) Audio",
+                   "HDAUDIO\\FUNC_01&VEN_10EC&DEV_0257&SUBSYS_17AA3810&REV_1000\\4&3A6F1E2C&0&0001",
+                   service="IntcAzAudAddService",
+                   hardware_ids=["HDAUDIO\\FUNC_01&VEN_10EC&DEV_0257&SUBSYS_17AA3810&REV_1000",
+                                 "HDAUDIO\\FUNC_01&VEN_10EC&DEV_0257&SUBSYS_17AA3810"],
+                   parent="PCI\\VEN_8086&DEV_A0C8&SUBSYS_380117AA&REV_20\\3&11583659&0&fb")
+    display_audio = Device("MEDIA", "Intel(R) Display Audio",
+                           "HDAUDIO\\FUNC_01&VEN_8086&DEV_2812&SUBSYS_80860101&REV_1000\\4&3A6F1E2C&0&0201",
+                           service="IntcDAud",
+                           hardware_ids=["HDAUDIO\\FUNC_01&VEN_8086&DEV_2812&SUBSYS_80860101&REV_1000"],
+                           parent="PCI\\VEN_8086&DEV_A0C8&SUBSYS_380117AA&REV_20\\3&11583659&0&fb")
+    panel = Monitor("DISPLAY\\LGD066E\\4&2A1B3C4D&0&UID8388688",
+                    "Digital__LG_Display__LGD066E__9033ECD59E34.hex", "", 2147483648, igpu, 60,
+                    [(1920, 1080), (1680, 1050), (1280, 1024), (1280, 720), (1024, 768),
+                     (800, 600), (640, 480)],
+                    "0", "Generic PnP Monitor", name_codes=False)
+    bt = Device("Bluetooth", "Intel(R) Wireless Bluetooth(R)", "USB\\VID_8087&PID_0026\\5&1B4A2C3D&0&10",
+                service="BTHUSB", hardware_ids=["USB\\VID_8087&PID_0026&REV_0002", "USB\\VID_8087&PID_0026"],
+                pci="PCIROOT(0)#PCI(1400)#USBROOT(0)#USB(10)",
+                acpi="ACPI(_SB_)#ACPI(PC00)#ACPI(XHCI)#ACPI(RHUB)#ACPI(HS10)")
+    devices = [
+        Device("Processor", "11th Gen Intel(R) Core(TM) i5-1135G7 @ 2.40GHz",
+               "ACPI\\GENUINEINTEL_-_INTEL64_FAMILY_6_MODEL_140_-_11TH_GEN_INTEL(R)_CORE(TM)_I5-1135G7_@_2.40GHZ\\_0",
+               service="intelppm",
+               hardware_ids=["ACPI\\GenuineIntel_-_Intel64_Family_6_Model_140_-_11th_Gen_Intel(R)_Core(TM)_i5-1135G7_@_2.40GHz", "*GenuineIntel_-_Intel64_Family_6_Model_140"]),
+        Device("System", "Intel(R) LPC Controller/eSPI Controller - A082",
+               "PCI\\VEN_8086&DEV_A082&SUBSYS_380117AA&REV_20\\3&11583659&0&F8", service="msisadrv",
+               cc="060100", pci="PCIROOT(0)#PCI(1F00)", acpi="ACPI(_SB_)#ACPI(PC00)#ACPI(LPCB)", subclass=1),
+        Device("System", "Intel(R) SMBus - A0A3",
+               "PCI\\VEN_8086&DEV_A0A3&SUBSYS_380117AA&REV_20\\3&11583659&0&FC", cc="0C0500",
+               pci="PCIROOT(0)#PCI(1F04)", acpi="ACPI(_SB_)#ACPI(PC00)#ACPI(SBUS)", subclass=5),
+        Device("System", "Intel(R) Serial IO I2C Host Controller - A0E8",
+               "PCI\\VEN_8086&DEV_A0E8&SUBSYS_380117AA&REV_20\\3&11583659&0&A8", service="iaLPSS2_I2C_TGL",
+               cc="0C8000", pci="PCIROOT(0)#PCI(1500)", acpi="ACPI(_SB_)#ACPI(PC00)#ACPI(I2C0)", subclass=128),
+        Device("System", "Intel(R) Host Bridge/DRAM Registers - 9A14",
+               "PCI\\VEN_8086&DEV_9A14&SUBSYS_380117AA&REV_01\\3&11583659&0&00", cc="060000",
+               pci="PCIROOT(0)#PCI(0000)", acpi="ACPI(_SB_)#ACPI(PC00)", subclass=0),
+        hda,
+        acpi_device("High precision event timer", "ACPI\\PNP0103\\0", "ACPI(_SB_)#ACPI(PC00)#ACPI(LPCB)#ACPI(HPET)"),
+        acpi_device("ACPI Lid", "ACPI\\PNP0C0D\\2&DABA3FF&1", "ACPI(_SB_)#ACPI(LID0)"),
+        acpi_device("ACPI Fixed Feature Button", "ACPI\\FIXEDBUTTON\\2&DABA3FF&1", None),
+        igpu,
+        codec, display_audio,
+        render_endpoint("Speakers (Realtek(R) Audio)", "6b1f0c2e-93a4-4d5b-8e7f-1a2b3c4d5e6f", codec),
+        render_endpoint("Headphones (Realtek(R) Audio)", "2c4e6a80-1b3d-4f5a-9c7e-8d6f4b2a0c1e", codec),
+        render_endpoint("Microphone Array (Realtek(R) Audio)", "9e8d7c6b-5a49-4838-a726-15f4e3d2c1b0", codec, render=False),
+        Device("Net", "Intel(R) Wi-Fi 6 AX201 160MHz",
+               "PCI\\VEN_8086&DEV_A0F0&SUBSYS_02448086&REV_20\\3&11583659&0&A3", service="Netwtw10",
+               cc="028000", pci="PCIROOT(0)#PCI(1403)", acpi="ACPI(_SB_)#ACPI(PC00)#ACPI(CNVW)", subclass=128),
+        Device("Net", "Bluetooth Device (Personal Area Network)", "BTH\\MS_BTHPAN\\6&2F0C9B1A&0&2",
+               service="BthPan", hardware_ids=["BTH\\MS_BTHPAN"]),
+        Device("Net", "WAN Miniport (IKEv2)", "SWD\\MSRRAS\\MS_AGILEVPNMINIPORT", service="RasAgileVpn",
+               hardware_ids=["ms_agilevpnminiport"]),
+        bt,
+        Device("Bluetooth", "Microsoft Bluetooth Enumerator", "BTH\\MS_BTHBRB\\6&2F0C9B1A&0&1",
+               service="BthEnum", hardware_ids=["BTH\\MS_BTHBRB"]),
+        Device("SCSIAdapter", "Intel RST VMD Controller 9A0B",
+               "PCI\\VEN_8086&DEV_9A0B&SUBSYS_00000000&REV_00\\3&11583659&0&70", service="iaStorVD",
+               cc="010400", pci="PCIROOT(0)#PCI(0E00)", acpi="ACPI(_SB_)#ACPI(PC00)#ACPI(VMD0)", subclass=4),
+        Device("SCSIAdapter", "Standard NVM Express Controller",
+               "PCI\\VEN_144D&DEV_A808&SUBSYS_A801144D&REV_00\\4&1C3F6D2A&0&0030", service="stornvme",
+               cc="010802", pci="PCIROOT(0)#PCI(0600)#PCI(0000)",
+               acpi="ACPI(_SB_)#ACPI(PC00)#ACPI(PEG0)#ACPI(PEGP)", subclass=8),
+        Device("DiskDrive", "SAMSUNG MZVLB512HAJQ-000H1",
+               "SCSI\\DISK&VEN_NVME&PROD_SAMSUNG_MZVLB512\\5&3B1E6A2C&0&000000", service="disk",
+               hardware_ids=["SCSI\\DiskNVMe____SAMSUNG_MZVLB512EXH7201Q", "SCSI\\DiskNVMe____"]),
+        Device("DiskDrive", "ST1000LM035-1RK172",
+               "SCSI\\DISK&VEN_INTEL&PROD_RAID_VOLUME\\4&1A2B3C4D&0&000100", service="disk",
+               hardware_ids=["SCSI\\DiskIntel___Raid_Volume_____1.0_", "SCSI\\Disk"]),
+        Device("USB", "Intel(R) USB 3.10 eXtensible Host Controller - 1.20 (Microsoft)",
+               "PCI\\VEN_8086&DEV_A0ED&SUBSYS_380117AA&REV_20\\3&11583659&0&A0", service="USBXHCI",
+               cc="0C0330", pci="PCIROOT(0)#PCI(1400)", acpi="ACPI(_SB_)#ACPI(PC00)#ACPI(XHCI)", subclass=3),
+        Device("USB", "USB Root Hub (USB 3.0)", "USB\\ROOT_HUB30\\4&2B9E1D4C&0&0", service="USBHUB3",
+               hardware_ids=["USB\\ROOT_HUB30&VID8086&PIDA0ED&REV0020", "USB\\ROOT_HUB30"],
+               pci="PCIROOT(0)#PCI(1400)#USBROOT(0)", acpi="ACPI(_SB_)#ACPI(PC00)#ACPI(XHCI)#ACPI(RHUB)"),
+        Device("HIDClass", "I2C HID Device", "ACPI\\ELAN0634\\4&2C6B1C0A&0", service="hidi2c",
+               hardware_ids=["ACPI\\ELAN0634", "*ELAN0634", "ACPI\\PNP0C50", "*PNP0C50"],
+               acpi="ACPI(_SB_)#ACPI(PC00)#ACPI(I2C0)#ACPI(TPD0)"),
+        Device("HIDClass", "HID-compliant touch pad", "HID\\ELAN0634&COL02\\5&2F4C1B6A&0&0001",
+               service=None, hardware_ids=["HID\\ELAN0634&Col02", "HID\\VEN_ELAN&DEV_0634&Col02"]),
+        Device("HIDClass", "HID-compliant vendor-defined device", "HID\\ELAN0634&COL03\\5&2F4C1B6A&0&0002",
+               service=None, hardware_ids=["HID\\ELAN0634&Col03"]),
+        Device("Mouse", "HID-compliant mouse", "HID\\ELAN0634&COL01\\5&2F4C1B6A&0&0000",
+               service="mouhid", hardware_ids=["HID\\ELAN0634&Col01", "HID_DEVICE_SYSTEM_MOUSE"]),
+        Device("Keyboard", "Standard PS/2 Keyboard", "ACPI\\PNP0303\\4&1D4B5A2E&0", service="i8042prt",
+               hardware_ids=["ACPI\\LEN0071", "*PNP0303"]),
+        Device("Biometric", "Synaptics UWP WBDI", "USB\\VID_06CB&PID_00FC\\5A1B3C2D4E6F", service="WUDFRd",
+               hardware_ids=["USB\\VID_06CB&PID_00FC&REV_0000", "USB\\VID_06CB&PID_00FC"],
+               pci="PCIROOT(0)#PCI(1400)#USBROOT(0)#USB(9)",
+               acpi="ACPI(_SB_)#ACPI(PC00)#ACPI(XHCI)#ACPI(RHUB)#ACPI(HS09)"),
+        Device("MTD", "Realtek PCIE CardReader",
+               "PCI\\VEN_10EC&DEV_522A&SUBSYS_380117AA&REV_01\\00000001004CE00000", service="RtsPer",
+               cc="FF0000", pci="PCIROOT(0)#PCI(1C00)#PCI(0000)",
+               acpi="ACPI(_SB_)#ACPI(PC00)#ACPI(RP01)#ACPI(PXSX)", subclass=0),
+        Device("Camera", "Integrated Camera", "USB\\VID_174F&PID_244C&MI_00\\6&3A9F2E1&0&0000", service="usbvideo",
+               hardware_ids=["USB\\VID_174F&PID_244C&REV_5420&MI_00", "USB\\VID_174F&PID_244C&MI_00"]),
+    ]
+    return {
+        "folder": "intel-laptop",
+        "title": "Intel laptop (Lenovo ThinkBook 15 G2 ITL, Core i5-1135G7, Iris Xe)",
+        "devices": devices,
+        "monitors": [panel],
+        "display_resources": [
+            (igpu, 0, [(0xA0000000, 0xA0FFFFFF), (0xB0000000, 0xBFFFFFFF)]),
+        ],
+        "bios": {"Name": "F1CN52WW", "Version": "LENOVO - 1", "Manufacturer": "LENOVO"},
+        "processors": [{
+            "Manufacturer": "GenuineIntel", "Name": "11th Gen Intel(R) Core(TM) i5-1135G7 @ 2.40GHz",
+            "NumberOfCores": 4, "NumberOfEnabledCore": 4, "NumberOfLogicalProcessors": 8,
+            "ProcessorId": "BFEBFBFF000806C1", "ThreadCount": 8, "Family": 205,
+            "Description": "Intel64 Family 6 Model 140 Stepping 1",
+            "Caption": "Intel64 Family 6 Model 140 Stepping 1", "Architecture": 9,
+            "DeviceID": "CPU0", "ProcessorType": 3, "SocketDesignation": "U3E1",
+            "MaxClockSpeed": 2419, "VirtualizationFirmwareEnabled": False}],
+        "base_board": {"Manufacturer": "LENOVO", "Model": None, "Name": "Base Board",
+                       "Product": "LNVNB161216", "SerialNumber": "PF2XK8MA",
+                       "Tag": "Base Board", "Version": "SDK0J40697 WIN"},
+        "computer_system": {"Manufacturer": "LENOVO", "Name": cs_name, "Model": "20VE",
+                            "NumberOfProcessors": 1, "TotalPhysicalMemory": 16954884096,
+                            "PCSystemType": 2, "CurrentTimeZone": 60},
+        "operating_system": {"Caption": "Microsoft Windows 11 Home", "CSName": cs_name,
+                             "OSArchitecture": "64-bit", "BuildNumber": "22621",
+                             "SerialNumber": "00342-21346-58273-AAOEM"},
+        "memory": [
+            {"BankLabel": "BANK 0", "Capacity": gib(8), "ConfiguredClockSpeed": 3200,
+             "DeviceLocator": "ChannelA-DIMM0", "Manufacturer": "Samsung", "MemoryType": 0,
+             "PartNumber": "M471A1K43DB1-CWE    ", "SerialNumber": "00000000",
+             "SMBIOSMemoryType": 26, "Speed": 3200},
+            {"BankLabel": "BANK 2", "Capacity": gib(8), "ConfiguredClockSpeed": 3200,
+             "DeviceLocator": "ChannelB-DIMM0", "Manufacturer": "Samsung", "MemoryType": 0,
+             "PartNumber": "M471A1K43DB1-CWE    ", "SerialNumber": "4A1C7E29",
+             "SMBIOSMemoryType": 26, "Speed": 3200}],
+        "disks": [
+            {"Model": "SAMSUNG MZVLB512HAJQ-000H1", "BusType": "NVMe", "MediaType": "SSD",
+             "Size": 512110190592, "UniqueId": "eui.0025388B91B2C4D5",
+             "HealthStatus": "Healthy", "FriendlyName": "SAMSUNG MZVLB512HAJQ-000H1",
+             "Manufacturer": None, "SerialNumber": "0025_388B_91B2_C4D5.",
+             "PhysicalSectorSize": 512, "LogicalSectorSize": 512},
+            {"Model": "ST1000LM035-1RK172", "BusType": "RAID", "MediaType": "HDD",
+             "Size": 1000204886016, "UniqueId": "{d8e8fca2-dc0f-896f-d7cb-b5e1c2a6f3b4}",
+             "HealthStatus": "Healthy", "FriendlyName": "ST1000LM035-1RK172",
+             "Manufacturer": None, "SerialNumber": "WL1B2C3D", "PhysicalSectorSize": 4096,
+             "LogicalSectorSize": 512}],
+        "secure_boot": True,
+        "csm": False,
+        "storahci_start": 3,
+    }
+
+
+def amd_desktop():
+    cs_name = "DESKTOP-AMD5800"
+    gpu = Device("Display", "AMD Radeon RX 6600",
+                 "PCI\\VEN_1002&DEV_73FF&SUBSYS_E4471DA2&REV_C7\\6&1B7A5E3F&0&00000019",
+                 service="amdkmdag", cc="030000", pci="PCIROOT(0)#PCI(0301)#PCI(0000)#PCI(0000)#PCI(0000)",
+                 acpi="ACPI(_SB_)#ACPI(PCI0)#ACPI(GPP8)#ACPI(SWUS)#ACPI(SWDS)#ACPI(VGA_)", subclass=0)
+    hda = Device("System", "High Definition Audio 控制器",
+                 "PCI\\VEN_1022&DEV_1487&SUBSYS_A1941849&REV_00\\4&3B9E2A1C&0&0341",
+                 service="HDAudBus", cc="040300", pci="PCIROOT(0)#PCI(0801)#PCI(0004)",
+                 acpi="ACPI(_SB_)#ACPI(PCI0)#ACPI(GP17)#ACPI(AZAL)", subclass=3)
+    gpu_hda = Device("MEDIA", "High Definition Audio 控制器",
+                     "PCI\\VEN_1002&DEV_AB28&SUBSYS_AB281002&REV_00\\6&1B7A5E3F&0&01000019",
+                     service="HDAudBus", cc="040300",
+                     pci="PCIROOT(0)#PCI(0301)#PCI(0000)#PCI(0000)#PCI(0001)",
+                     acpi="ACPI(_SB_)#ACPI(PCI0)#ACPI(GPP8)#ACPI(SWUS)#ACPI(SWDS)#ACPI(HDAU)", subclass=3)
+    codec = Device("MEDIA", "Realtek High Definition Audio",
+                   "HDAUDIO\\FUNC_01&VEN_10EC&DEV_1220&SUBSYS_1849A194&REV_1001\\5&1E2D3C4B&0&0001",
+                   service="HDAudAddService",
+                   hardware_ids=["HDAUDIO\\FUNC_01&VEN_10EC&DEV_1220&SUBSYS_1849A194&REV_1001",
+                                 "HDAUDIO\\FUNC_01&VEN_10EC&DEV_1220&SUBSYS_1849A194"],
+                   parent="PCI\\VEN_1022&DEV_1487&SUBSYS_A1941849&REV_00\\4&3b9e2a1c&0&0341")
+    gpu_codec = Device("MEDIA", "AMD High Definition Audio Device",
+                       "HDAUDIO\\FUNC_01&VEN_1002&DEV_AA01&SUBSYS_00AA0100&REV_1008\\7&2A3B4C5D&0&0001",
+                       service="AtiHDAudioService",
+                       hardware_ids=["HDAUDIO\\FUNC_01&VEN_1002&DEV_AA01&SUBSYS_00AA0100&REV_1008"],
+                       parent="PCI\\VEN_1002&DEV_AB28&SUBSYS_AB281002&REV_00\\6&1b7a5e3f&0&01000019")
+    asus = Monitor("DISPLAY\\AUS2721\\5&3B6C2A1F&0&UID4352", "Digital__ASUS__AUS2721__7E21C077D513.hex",
+                   "VG279QM", 5, gpu, 144,
+                   [(1920, 1080), (1680, 1050), (1440, 900), (1280, 1024), (1280, 720),
+                    (1024, 768), (800, 600), (720, 480), (640, 480)],
+                   "N4LMQS123456", "通用即插即用监视器")
+    devices = [
+        Device("Processor", "AMD Ryzen 7 5800X 8-Core Processor             ",
+               "ACPI\\AUTHENTICAMD_-_AMD64_FAMILY_25_MODEL_33_-_AMD_RYZEN_7_5800X_8-CORE_PROCESSOR_____________\\_0",
+               service="amdppm", hardware_ids=["ACPI\\AuthenticAMD_-_AMD64_Family_25_Model_33_-_AMD_Ryzen_7_5800X_8-Core_Processor_____________", "*AuthenticAMD_-_AMD64_Family_25_Model_33"]),
+        Device("System", "PCI 标准主机 CPU 桥", "PCI\\VEN_1022&DEV_1480&SUBSYS_A1941849&REV_00\\3&2411E6FE&0&00",
+               cc="060000", pci="PCIROOT(0)#PCI(0000)", acpi="ACPI(_SB_)#ACPI(PCI0)", subclass=0),
+        Device("System", "PCI 标准 ISA 桥", "PCI\\VEN_1022&DEV_790E&SUBSYS_790E1022&REV_51\\3&2411E6FE&0&A3",
+               service="msisadrv", cc="060100", pci="PCIROOT(0)#PCI(1403)",
+               acpi="ACPI(_SB_)#ACPI(PCI0)#ACPI(SBRG)", subclass=1),
+        Device("System", "AMD SMBus", "PCI\\VEN_1022&DEV_790B&SUBSYS_790B1022&REV_61\\3&2411E6FE&0&A0",
+               service="amdsbs", cc="0C0500", pci="PCIROOT(0)#PCI(1400)", subclass=5),
+        Device("System", "AMD GPIO Controller", "ACPI\\AMDI0030\\0", service="amdgpio2",
+               hardware_ids=["ACPI\\AMDI0030", "*AMDI0030"], acpi="ACPI(_SB_)#ACPI(GPIO)"),
+        Device("System", "PCI Express 根端口", "PCI\\VEN_1022&DEV_1483&SUBSYS_14531022&REV_00\\3&2411E6FE&0&19",
+               service="pci", cc="060400", pci="PCIROOT(0)#PCI(0301)", acpi="ACPI(_SB_)#ACPI(PCI0)#ACPI(GPP8)", subclass=4),
+        hda,
+        acpi_device("高精度事件计时器", "ACPI\\PNP0103\\0", "ACPI(_SB_)#ACPI(PCI0)#ACPI(SBRG)#ACPI(HPET)"),
+        acpi_device("系统 CMOS/实时时钟", "ACPI\\PNP0B00\\0", "ACPI(_SB_)#ACPI(PCI0)#ACPI(SBRG)#ACPI(RTC0)"),
+        Device("System", "Microsoft ACPI-Compliant System", "ACPI_HAL\\PNP0C08\\0", service="ACPI",
+               hardware_ids=["ACPI_HAL\\PNP0C08", "*PNP0C08"]),
+        gpu,
+        gpu_hda, codec, gpu_codec,
+        render_endpoint("扬声器 (Realtek High Definition Audio)", "4a7c2e91-0b3d-4e5f-8a6b-7c9d1e2f3a4b", codec),
+        render_endpoint("Realtek Digital Output (Realtek High Definition Audio)", "e1d2c3b4-a596-4877-8695-a4b3c2d1e0f9", codec),
+        render_endpoint("VG279QM (AMD High Definition Audio Device)", "0f1e2d3c-4b5a-4697-8877-66554433aa22", gpu_codec),
+        Device("Net", "Realtek PCIe 2.5GbE Family Controller",
+               "PCI\\VEN_10EC&DEV_8125&SUBSYS_81251849&REV_05\\01000000684CE00000", service="rt640x64",
+               cc="020000", pci="PCIROOT(0)#PCI(0102)#PCI(0000)#PCI(0800)#PCI(0000)",
+               acpi="ACPI(_SB_)#ACPI(PCI0)#ACPI(GPP2)#ACPI(PTXH)#ACPI(RP08)#ACPI(PXSX)", subclass=0),
+        Device("Net", "TP-Link Wireless USB Adapter", "USB\\VID_2357&PID_011E\\00E04C000001",
+               service="rtwlanu", hardware_ids=["USB\\VID_2357&PID_011E&REV_0200", "USB\\VID_2357&PID_011E"]),
+        Device("Net", "WAN Miniport (IPv6)", "SWD\\MSRRAS\\MS_NDISWANIPV6", service="NdisWan",
+               hardware_ids=["ms_ndiswanipv6"]),
+        Device("HDC", "标准 SATA AHCI 控制器",
+               "PCI\\VEN_1022&DEV_7901&SUBSYS_10621849&REV_51\\4&3B9E2A1C&0&0241", service="storahci",
+               cc="010601", pci="PCIROOT(0)#PCI(0801)#PCI(0002)",
+               acpi="ACPI(_SB_)#ACPI(PCI0)#ACPI(GP17)#ACPI(SATA)", subclass=6),
+        Device("SCSIAdapter", "标准 NVM Express 控制器",
+               "PCI\\VEN_15B7&DEV_5017&SUBSYS_501715B7&REV_01\\4&2E8A7C1B&0&0009", service="stornvme",
+               cc="010802", pci="PCIROOT(0)#PCI(0101)#PCI(0000)",
+               acpi="ACPI(_SB_)#ACPI(PCI0)#ACPI(GPP0)#ACPI(NVME)", subclass=8),
+        Device("DiskDrive", "WD_BLACK SN770 1TB", "SCSI\\DISK&VEN_NVME&PROD_WD_BLACK_SN770_1\\5&2C1A4E3B&0&000000",
+               service="disk", hardware_ids=["SCSI\\DiskNVMe____WD_BLACK_SN770_1TB731100WD", "SCSI\\DiskNVMe____"]),
+        Device("DiskDrive", "Samsung SSD 870 EVO 500GB", "SCSI\\DISK&VEN_&PROD_SAMSUNG_SSD_870\\4&1F2E3D4C&0&010000",
+               service="disk", hardware_ids=["SCSI\\DiskSamsung_SSD_870_EVO_500GBSVT02B6Q", "SCSI\\Disk"]),
+        Device("USB", "AMD USB 3.10 可扩展主机控制器 - 1.10 (Microsoft)",
+               "PCI\\VEN_1022&DEV_149C&SUBSYS_7C561849&REV_00\\4&1A3C5E7F&0&0341", service="USBXHCI",
+               cc="0C0330", pci="PCIROOT(0)#PCI(0801)#PCI(0003)",
+               acpi="ACPI(_SB_)#ACPI(PCI0)#ACPI(GP17)#ACPI(XHC0)", subclass=3),
+        Device("USB", "USB 根集线器(USB 3.0)", "USB\\ROOT_HUB30\\5&2D4F6A8C&0&0", service="USBHUB3",
+               hardware_ids=["USB\\ROOT_HUB30&VID1022&PID149C&REV0000", "USB\\ROOT_HUB30"],
+               pci="PCIROOT(0)#PCI(0801)#PCI(0003)#USBROOT(0)",
+               acpi="ACPI(_SB_)#ACPI(PCI0)#ACPI(GP17)#ACPI(XHC0)#ACPI(RHUB)"),
+        Device("Keyboard", "HID Keyboard Device", "HID\\VID_1532&PID_0227&MI_00\\8&1C2B3A4D&0&0000",
+               service="kbdhid", hardware_ids=["HID\\VID_1532&PID_0227&REV_0200&MI_00"]),
+        Device("Mouse", "HID-compliant mouse", "HID\\VID_1532&PID_0084&MI_00\\8&2F3E4D5C&0&0000",
+               service="mouhid", hardware_ids=["HID\\VID_1532&PID_0084&REV_0200&MI_00"]),
+    ]
+    return {
+        "folder": "amd-desktop",
+        "title": "AMD desktop (ASRock B550 Steel Legend, Ryzen 7 5800X, Radeon RX 6600)",
+        "devices": devices,
+        "monitors": [asus],
+        "display_resources": [
+            (gpu, 16777224, [(0x7800000000, 0x79FFFFFFFF), (0x7A00000000, 0x7A001FFFFF),
+                             (0xFCA00000, 0xFCAFFFFF)]),
+        ],
+        "bios": {"Name": "P3.10", "Version": "ALASKA - 1072009",
+                 "Manufacturer": "American Megatrends International, LLC."},
+        "processors": [{
+            "Manufacturer": "AuthenticAMD", "Name": "AMD Ryzen 7 5800X 8-Core Processor             ",
+            "NumberOfCores": 8, "NumberOfEnabledCore": 8, "NumberOfLogicalProcessors": 16,
+            "ProcessorId": "178BFBFF00A20F12", "ThreadCount": 16, "Family": 107,
+            "Description": "AMD64 Family 25 Model 33 Stepping 2",
+            "Caption": "AMD64 Family 25 Model 33 Stepping 2", "Architecture": 9,
+            "DeviceID": "CPU0", "ProcessorType": 3, "SocketDesignation": "AM4",
+            "MaxClockSpeed": 3801, "VirtualizationFirmwareEnabled": False}],
+        "base_board": {"Manufacturer": "ASRock", "Model": None, "Name": "基板",
+                       "Product": "B550 Steel Legend", "SerialNumber": "M80-D5016500123",
+                       "Tag": "Base Board", "Version": None},
+        "computer_system": {"Manufacturer": "To Be Filled By O.E.M.", "Name": cs_name,
+                            "Model": "To Be Filled By O.E.M.", "NumberOfProcessors": 1,
+                            "TotalPhysicalMemory": 17108746240, "PCSystemType": 1,
+                            "CurrentTimeZone": 480},
+        "operating_system": {"Caption": "Microsoft Windows 10 专业版", "CSName": cs_name,
+                             "OSArchitecture": "64 位", "BuildNumber": "19045",
+                             "SerialNumber": "00331-10000-00001-AA456"},
+        "memory": [
+            {"BankLabel": "P0 CHANNEL A", "Capacity": gib(8), "ConfiguredClockSpeed": 3200,
+             "DeviceLocator": "DIMM 1", "Manufacturer": "Unknown", "MemoryType": 0,
+             "PartNumber": "F4-3200C16-8GVKB    ", "SerialNumber": "00000000",
+             "SMBIOSMemoryType": 26, "Speed": 3200},
+            {"BankLabel": "P0 CHANNEL B", "Capacity": gib(8), "ConfiguredClockSpeed": 3200,
+             "DeviceLocator": "DIMM 1", "Manufacturer": "Unknown", "MemoryType": 0,
+             "PartNumber": "F4-3200C16-8GVKB    ", "SerialNumber": "00000000",
+             "SMBIOSMemoryType": 26, "Speed": 3200}],
+        "disks": [
+            {"Model": "WD_BLACK SN770 1TB", "BusType": "NVMe", "MediaType": "SSD",
+             "Size": 1000204886016, "UniqueId": "eui.E8238FA6BF530001001B444A41C2D3E4",
+             "HealthStatus": "Healthy", "FriendlyName": "WD_BLACK SN770 1TB",
+             "Manufacturer": None, "SerialNumber": "E823_8FA6_BF53_0001_001B_444A_41C2_D3E4.",
+             "PhysicalSectorSize": 512, "LogicalSectorSize": 512},
+            {"Model": "Samsung SSD 870 EVO 500GB", "BusType": "SATA", "MediaType": "SSD",
+             "Size": 500107862016, "UniqueId": "5002538F41A2B3C4",
+             "HealthStatus": "Healthy", "FriendlyName": "Samsung SSD 870 EVO 500GB",
+             "Manufacturer": None, "SerialNumber": "S62ANJ0R123456A", "PhysicalSectorSize": 512,
+             "LogicalSectorSize": 512}],
+        "secure_boot": False,
+        "csm": True,
+        "storahci_start": 0,
+    }
+
+
+MACHINES = [intel_desktop, intel_laptop, amd_desktop]
+
+
+def main():
+    for build in MACHINES:
+        m = build()
+        compose(m)
+        for mon in m["monitors"]:
+            print("%s: %s size %s" % (m["folder"], mon.friendly_name, expected_size(mon)))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,100 @@
+// The stand-in `powershell` for machines without Windows PowerShell. Takes `-Command <script>`
+// as the probes pass it, recognises which query the script is (query_table.cpp) and prints the
+// answer a recorded machine under samples/ gave to it, with its exit code. QUELBO_SAMPLE_MACHINE
+// chooses the machine (a folder name under samples/ or a path); intel-desktop is the default.
+//
+// A script it does not recognise, or a device the recording does not know, gets exit code 1
+// and a line on standard error, as a failing script would: a changed script is noticed rather
+// than answered. With QUELBO_SAMPLE_LOG set to a file, every call appends one line to it (query
+// kind, instance ID, outcome), so that tests can tell that every query was answered.
+
+#include "query_table.h"
+#include "recorded_machine.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+namespace {
+
+using namespace quelbo::standin;
+
+constexpr const char* kPrefix = "powershell (Quelbo stand-in): ";
+
+void appendToLog(const std::string& kind, const std::string& instanceId,
+                 const std::string& outcome) {
+    const char* log = std::getenv("QUELBO_SAMPLE_LOG");
+    if (log == nullptr || *log == '\0') {
+        return;
+    }
+    std::string line = kind + "\t" + (instanceId.empty() ? "-" : instanceId) + "\t" + outcome;
+    for (char& c : line) {
+        if (c == '\n' || c == '\r') {
+            c = ' ';
+        }
+    }
+    line.push_back('\n');
+    // One write with O_APPEND: the many stand-ins of one detection run at the same time.
+    const int fd = ::open(log, O_WRONLY | O_CREAT | O_APPEND, 0644);
+    if (fd >= 0) {
+        [[maybe_unused]] const ssize_t written = ::write(fd, line.data(), line.size());
+        ::close(fd);
+    }
+}
+
+void writeAll(std::FILE* stream, const std::string& bytes) {
+    std::fwrite(bytes.data(), 1, bytes.size(), stream);
+    std::fflush(stream);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3 || std::string(argv[1]) != "-Command") {
+        std::cerr << kPrefix << "expected -Command followed by a script\n";
+        appendToLog("unrecognised", "", "not called as -Command <script>");
+        return 1;
+    }
+    // PowerShell joins the words after -Command into one script.
+    std::string script = argv[2];
+    for (int i = 3; i < argc; ++i) {
+        script.append(" ").append(argv[i]);
+    }
+
+    const Recognition recognition = recogniseScript(script);
+    if (!recognition.query) {
+        std::cerr << kPrefix << "unrecognised script (" << recognition.problem << "):\n"
+                  << script << "\n";
+        appendToLog("unrecognised", "", recognition.problem);
+        return 1;
+    }
+    const RecognisedQuery& query = *recognition.query;
+    const std::string kind(query.kind->name);
+
+    const char* chosen = std::getenv("QUELBO_SAMPLE_MACHINE");
+    try {
+        const RecordedMachine machine(sampleFolder(chosen ? chosen : "", QUELBO_SAMPLES_FOLDER));
+        const RecordedAnswer* answer = machine.find(kind, query.instanceId);
+        if (answer == nullptr) {
+            std::cerr << kPrefix << "the recorded machine " << machine.folder().string()
+                      << " holds no answer to the " << kind << " query"
+                      << (query.instanceId.empty() ? "" : " for " + query.instanceId) << "\n";
+            appendToLog(kind, query.instanceId, "no recorded answer");
+            return 1;
+        }
+        const std::string out = machine.read(answer->standardOutputFile);
+        const std::string err = machine.read(answer->standardErrorFile);
+        appendToLog(kind, query.instanceId, "answered");
+        writeAll(stdout, out);
+        writeAll(stderr, err);
+        return answer->exitCode;
+    } catch (const SampleError& error) {
+        std::cerr << kPrefix << error.what() << "\n";
+        appendToLog(kind, query.instanceId, std::string("sample error: ") + error.what());
+        return 1;
+    }
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+// Recognition of the PowerShell scripts the probes send, for the stand-in `powershell` that
+// answers them from a recorded machine. Plain C++: the stand-in links nothing of Quelbo.
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quelbo::standin {
+
+// One kind of query. A script is of this kind when it contains every mark. A per-device query
+// names its device in the PowerShell single-quoted literal that follows `idAnchor`; the
+// machine-wide queries have no anchor.
+struct QueryKind {
+    std::string_view name;
+    std::vector<std::string_view> marks;
+    std::string_view idAnchor;
+
+    bool perDevice() const { return !idAnchor.empty(); }
+};
+
+// Every query the probes send, by the names the recorded machines' answer lists use.
+std::span<const QueryKind> queryKinds();
+
+struct RecognisedQuery {
+    const QueryKind* kind = nullptr;
+    // The instance ID with the literal's quote doubling undone; empty for machine-wide queries.
+    std::string instanceId;
+};
+
+// The query a script is, or an explanation why it is none: no kind matches, several do (the
+// table is then too loose for a changed script), or a per-device script has no readable literal.
+struct Recognition {
+    std::optional<RecognisedQuery> query;
+    std::string problem;
+};
+
+Recognition recogniseScript(std::string_view script);
+
+// Reads the PowerShell single-quoted literal at the start of `text` (blanks before it are
+// skipped): PowerShell takes ' and the typographic quotes U+2018 to U+201B alike, and two quote
+// characters in a row inside the literal stand for the first of them. Nothing when `text` does
+// not start with a literal or the literal is not closed.
+std::optional<std::string> readQuotedLiteral(std::string_view text);
+
+} // namespace quelbo::standin
