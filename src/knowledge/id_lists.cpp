@@ -56,14 +56,30 @@ bool upperLess(std::string_view a, std::string_view b) {
 
 } // namespace
 
+std::uint32_t IdList::packedKeyAt(std::uint32_t keyOffset) const {
+    // Every stored key ends at a blank of its line.
+    std::uint32_t packed = 0;
+    std::size_t length = 0;
+    for (; length < 4 && text_[keyOffset + length] != ' '; ++length) {
+        packed = packed << 8 | upper(text_[keyOffset + length]);
+    }
+    return length == 4 ? packed : packed << (8 * (4 - length));
+}
+
 std::string_view IdList::key(const Line& line) const {
     const std::string_view rest = text_.substr(line.keyOffset);
     return rest.substr(0, rest.find(' '));
 }
 
 std::string_view IdList::name(const Line& line, bool trimEnd) const {
-    std::string_view rest = text_.substr(line.nameOffset);
+    std::string_view rest = text_.substr(line.keyOffset);
     rest = rest.substr(0, rest.find('\n'));
+    // The key ends at the first blank, which the parse made sure the line has.
+    std::size_t start = rest.find(' ');
+    while (start < rest.size() && (rest[start] == ' ' || rest[start] == '\t')) {
+        ++start;
+    }
+    rest.remove_prefix(std::min(start, rest.size()));
     if (trimEnd) {
         while (!rest.empty() && isAsciiSpace(rest.back())) {
             rest.remove_suffix(1);
@@ -100,6 +116,12 @@ const IdList::Vendor* IdList::findVendor(std::string_view vendorKey) const {
     return &vendors_[*found];
 }
 
+std::pair<std::size_t, std::size_t> IdList::deviceRange(const Vendor& vendor) const {
+    const Vendor* next = &vendor + 1;
+    const Vendor* const endOfVendors = vendors_.data() + vendors_.size();
+    return {vendor.firstDevice, next == endOfVendors ? devices_.size() : next->firstDevice};
+}
+
 std::optional<std::string_view> IdList::vendorName(std::string_view vendorKey) const {
     const Vendor* vendor = findVendor(vendorKey);
     if (!vendor) {
@@ -116,27 +138,30 @@ std::optional<std::string_view> IdList::deviceName(std::string_view vendorKey,
     }
     const std::uint32_t packed =
         pack(deviceKey, [](char c) { return static_cast<unsigned char>(c); });
-    const auto first = devices_.begin() + vendor->firstDevice;
-    const auto last = first + vendor->deviceCount;
+    const auto [firstPosition, endPosition] = deviceRange(*vendor);
+    const auto first = devices_.begin() + static_cast<std::ptrdiff_t>(firstPosition);
+    const auto last = devices_.begin() + static_cast<std::ptrdiff_t>(endPosition);
     // Equal keys keep their text order, so the last of them is the line that holds.
     const auto after =
-        std::upper_bound(first, last, deviceKey, [&](std::string_view query, const Line& device) {
-            return compareKey(device, packed, query) > 0;
+        std::upper_bound(first, last, deviceKey, [&](std::string_view query, std::uint32_t device) {
+            return compareKey(deviceLine(device), packed, query) > 0;
         });
-    if (after == first || compareKey(*std::prev(after), packed, deviceKey) != 0) {
+    if (after == first || compareKey(deviceLine(*std::prev(after)), packed, deviceKey) != 0) {
         return std::nullopt;
     }
-    return name(*std::prev(after), true);
+    return name(deviceLine(*std::prev(after)), true);
 }
 
 std::size_t IdList::deviceCount() const {
     std::size_t count = 0;
     for (const std::uint32_t position : index_) {
         const Vendor& vendor = vendors_[position];
-        const auto first = devices_.begin() + vendor.firstDevice;
-        const auto last = first + vendor.deviceCount;
+        const auto [firstPosition, endPosition] = deviceRange(vendor);
+        const auto first = devices_.begin() + static_cast<std::ptrdiff_t>(firstPosition);
+        const auto last = devices_.begin() + static_cast<std::ptrdiff_t>(endPosition);
         for (auto device = first; device != last; ++device) {
-            if (std::next(device) == last || keyLess(*device, *std::next(device))) {
+            if (std::next(device) == last ||
+                keyLess(deviceLine(*device), deviceLine(*std::next(device)))) {
                 ++count;
             }
         }
@@ -156,33 +181,35 @@ IdList parseIdList(std::string_view text) {
     list.devices_.reserve(text.size() / 24);
     list.vendors_.reserve(text.size() / 128);
 
-    // A line split at its first blank into key and name (leading blanks of the name removed);
-    // false when the line has no blank.
-    const auto split = [&text](std::string_view line, IdList::Line& entry) {
-        const auto blank = line.find(' ');
-        if (blank == std::string_view::npos) {
-            return false;
+    // A line's key is the text before its first blank; a line without a blank has none. Keys
+    // are a few characters long, so a plain loop beats a library search here.
+    const auto keyLength = [](std::string_view line) -> std::optional<std::size_t> {
+        std::size_t blank = 0;
+        while (blank < line.size() && line[blank] != ' ') {
+            ++blank;
         }
-        std::size_t nameStart = blank + 1;
-        while (nameStart < line.size() && (line[nameStart] == ' ' || line[nameStart] == '\t')) {
-            ++nameStart;
+        if (blank == line.size()) {
+            return std::nullopt;
         }
-        entry.keyOffset = static_cast<std::uint32_t>(line.data() - text.data());
-        entry.nameOffset = static_cast<std::uint32_t>(line.data() + nameStart - text.data());
-        entry.packedKey = pack(line.substr(0, blank), upper);
-        return true;
+        return blank;
     };
-    const auto byKey = [&list](const IdList::Line& a, const IdList::Line& b) {
-        return list.keyLess(a, b);
+    const auto offsetOf = [&text](std::string_view line) {
+        return static_cast<std::uint32_t>(line.data() - text.data());
     };
-    // A finished vendor's devices go in key order; published lists are mostly sorted already.
-    const auto finishVendor = [&list, &byKey](std::size_t vendorPosition) {
-        const IdList::Vendor& vendor = list.vendors_[vendorPosition];
-        const auto first = list.devices_.begin() + vendor.firstDevice;
-        const auto last = first + vendor.deviceCount;
-        if (!std::is_sorted(first, last, byKey)) {
-            std::stable_sort(first, last, byKey);
+    // The current vendor's devices go in key order when it ends. Published lists are nearly
+    // always sorted already, which the parse notices as it goes, comparing each device's key
+    // with the one before; only a vendor found out of order is sorted.
+    const auto byKey = [&list](std::uint32_t a, std::uint32_t b) {
+        return list.keyLess(list.deviceLine(a), list.deviceLine(b));
+    };
+    bool inOrder = true;
+    IdList::Line previous{};
+    const auto finishVendor = [&list, &byKey, &inOrder]() {
+        if (!inOrder) {
+            const auto first = list.devices_.begin() + list.vendors_.back().firstDevice;
+            std::stable_sort(first, list.devices_.end(), byKey);
         }
+        inOrder = true;
     };
 
     constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
@@ -205,15 +232,16 @@ IdList parseIdList(std::string_view text) {
             }
             // A vendor line, or a section header such as "C 03  Display controller". Without a
             // blank it is skipped and the current vendor stays.
-            IdList::Line entry{};
-            if (!split(line, entry)) {
+            const auto length = keyLength(line);
+            if (!length) {
                 continue;
             }
+            const IdList::Line entry{offsetOf(line), pack(line.substr(0, *length), upper)};
             if (current != kNone) {
-                finishVendor(current);
+                finishVendor();
             }
             current = list.vendors_.size();
-            list.vendors_.push_back({entry, static_cast<std::uint32_t>(list.devices_.size()), 0});
+            list.vendors_.push_back({entry, static_cast<std::uint32_t>(list.devices_.size())});
             continue;
         }
         if (line.size() > 1 && line[1] == '\t') {
@@ -229,15 +257,19 @@ IdList parseIdList(std::string_view text) {
         while (!line.empty() && isAsciiSpace(line.back())) {
             line.remove_suffix(1);
         }
-        IdList::Line entry{};
-        if (!split(line, entry)) {
+        const auto length = keyLength(line);
+        if (!length) {
             continue;
         }
-        list.devices_.push_back(entry);
-        ++list.vendors_[current].deviceCount;
+        const IdList::Line device{offsetOf(line), pack(line.substr(0, *length), upper)};
+        if (inOrder && list.devices_.size() > list.vendors_.back().firstDevice) {
+            inOrder = !list.keyLess(device, previous);
+        }
+        previous = device;
+        list.devices_.push_back(device.keyOffset);
     }
     if (current != kNone) {
-        finishVendor(current);
+        finishVendor();
     }
 
     // A later vendor line of the same key replaces the earlier entry, devices and all: only the
@@ -262,11 +294,14 @@ IdList parseIdList(std::string_view text) {
     return list;
 }
 
-IdLists loadIdLists() {
-    IdLists lists;
-    lists.pci = parseIdList(pciIdListText());
-    lists.usb = parseIdList(usbIdListText());
-    return lists;
+const IdList& pciIdList() {
+    static const IdList list = parseIdList(pciIdListText());
+    return list;
+}
+
+const IdList& usbIdList() {
+    static const IdList list = parseIdList(usbIdListText());
+    return list;
 }
 
 std::optional<std::string> lookupIdListName(const IdList& list, std::string_view deviceId) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace quelbo {
@@ -40,27 +41,32 @@ public:
 private:
     friend IdList parseIdList(std::string_view text);
 
-    // A vendor or device line as positions in text_: where its key starts and where its name
-    // starts. The key runs to the first blank and the name to the end of the line (for devices
-    // without trailing white space), so neither is copied; keys keep the case of the text and
-    // are upper-cased in comparisons. packedKey holds the first four characters of the key,
-    // upper case, big-endian and zero-padded: it orders nearly all keys on its own.
+    // A vendor or device line as positions in text_: where its key starts, which runs to the
+    // first blank; the name follows after the blanks and tabs behind it and runs to the end of
+    // the line (for devices without trailing white space). Nothing is copied, and the name's
+    // start is found again at lookup rather than stored, which keeps the parse's writes small:
+    // writing fresh memory is most of a parse's cost. Keys keep the case of the text and are
+    // upper-cased in comparisons. packedKey holds the first four characters of the key, upper
+    // case, big-endian and zero-padded: it orders nearly all keys on its own.
     struct Line {
         std::uint32_t keyOffset;
-        std::uint32_t nameOffset;
         std::uint32_t packedKey;
     };
+    // A vendor's devices run from its firstDevice to the next vendor's.
     struct Vendor {
         Line line;
         std::uint32_t firstDevice;
-        std::uint32_t deviceCount;
     };
 
+    std::uint32_t packedKeyAt(std::uint32_t keyOffset) const;
+    Line deviceLine(std::uint32_t keyOffset) const { return {keyOffset, packedKeyAt(keyOffset)}; }
     std::string_view key(const Line& line) const;
     std::string_view name(const Line& line, bool trimEnd) const;
     bool keyLess(const Line& a, const Line& b) const;
     int compareKey(const Line& line, std::uint32_t packedQuery, std::string_view query) const;
     const Vendor* findVendor(std::string_view vendorKey) const;
+    // The positions in devices_ of the vendor's devices, first and end.
+    std::pair<std::size_t, std::size_t> deviceRange(const Vendor& vendor) const;
 
     bool set_ = false;
     std::string_view text_;
@@ -68,20 +74,21 @@ private:
     std::vector<Vendor> vendors_;
     // Positions in vendors_ of the entries that hold, sorted by key.
     std::vector<std::uint32_t> index_;
-    // The devices of all vendors; each vendor's run is sorted by key, equal keys in text order.
-    std::vector<Line> devices_;
+    // The devices of all vendors as the key offsets of their lines (the packed key is found
+    // again from the text when needed); each vendor's run is sorted by key, equal keys in text
+    // order.
+    std::vector<std::uint32_t> devices_;
 };
 
 // Parses a list in the published pci.ids/usb.ids line format. Never fails: lines it does not
 // recognise are skipped. The result is set, even for an empty text.
 IdList parseIdList(std::string_view text);
 
-// Both compiled-in lists, parsed.
-struct IdLists {
-    IdList pci;
-    IdList usb;
-};
-IdLists loadIdLists();
+// The compiled-in PCI and USB lists, each parsed on its first call and kept for the rest of the
+// process, so that every detection shares one parse and a process that never looks a name up
+// never parses. Safe to call from several threads: the first caller parses, the others wait.
+const IdList& pciIdList();
+const IdList& usbIdList();
 
 // The device name for an identifier "VVVV-DDDD": the vendor key is its first four characters,
 // the device key everything from the sixth on. Nothing when the list is unset, the identifier is

@@ -197,7 +197,7 @@ UsbInterfaces interfacesOf(const KernelFiles& files, const std::string& devicePa
 }
 
 std::string usbDeviceName(const WindowsProbe& probe, const UsbDeviceFiles& device) {
-    if (auto name = lookupIdListName(probe.usbIds, device.deviceId)) {
+    if (auto name = lookupIdListName(probe.usbIds(), device.deviceId)) {
         return *name;
     }
     return device.product.value_or("Unknown");
@@ -277,7 +277,7 @@ std::vector<std::string> acpiDevicesWithId(const KernelFiles& files, std::string
 
 std::string pciDeviceName(const WindowsProbe& probe, const std::string& deviceId,
                           const std::string& fallback) {
-    if (auto name = lookupIdListName(probe.pciIds, deviceId)) {
+    if (auto name = lookupIdListName(probe.pciIds(), deviceId)) {
         return *name;
     }
     return fallback;
@@ -558,7 +558,7 @@ Json linuxInput(const KernelFiles& files, const WindowsProbe& probe) {
             key = deviceId;
             entry["Bus Type"] = "USB";
             entry["Device ID"] = deviceId;
-            if (auto listed = lookupIdListName(probe.usbIds, deviceId)) {
+            if (auto listed = lookupIdListName(probe.usbIds(), deviceId)) {
                 entryName = *listed;
             }
         } else {

@@ -216,7 +216,7 @@ QCoro::Task<Json> queryGpus(WindowsProbe& probe) {
 
         std::string name = nameOf(entity);
         if (name == "Unknown" || textOf(entity, "PNPClass").value_or("Unknown") == "Unknown") {
-            name = lookupIdListName(probe.pciIds, deviceId).value_or("Unknown");
+            name = lookupIdListName(probe.pciIds(), deviceId).value_or("Unknown");
         }
 
         co_await addDeviceProperties(probe, entry, instanceId);
@@ -343,7 +343,7 @@ QCoro::Task<Json> queryDiskControllers(WindowsProbe& probe) {
             continue;
         }
         const std::string name =
-            lookupIdListName(probe.pciIds, textOf(entry, "Device ID").value_or(""))
+            lookupIdListName(probe.pciIds(), textOf(entry, "Device ID").value_or(""))
                 .value_or(entityName);
         co_await addDeviceProperties(probe, entry, *instanceId);
         const std::string key = uniqueDeviceKey(name, controllers);

@@ -217,7 +217,7 @@ Json queryInput(const WindowsProbe& probe) {
                 // Windows names every HID collection generically ("HID Keyboard Device"); the
                 // USB ID list knows the product.
                 const std::optional<std::string> listed =
-                    lookupIdListName(probe.usbIds, textOf(entry, "Device ID").value_or(""));
+                    lookupIdListName(probe.usbIds(), textOf(entry, "Device ID").value_or(""));
                 if (listed) {
                     deviceName = *listed;
                 } else {

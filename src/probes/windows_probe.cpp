@@ -44,10 +44,6 @@ void PnpBuckets::clear() {
 }
 
 WindowsProbe::WindowsProbe(bool overview, PowerShellRunner& powerShell)
-    : overview_(overview), powerShell_(powerShell) {
-    IdLists lists = loadIdLists();
-    pciIds = std::move(lists.pci);
-    usbIds = std::move(lists.usb);
-}
+    : overview_(overview), powerShell_(powerShell) {}
 
 } // namespace quelbo

@@ -59,14 +59,20 @@ public:
     std::string chipset = "UNKNOWN";
     // Identifies display adapters for the GPU probe and the PnP classification.
     GpuIdentifier gpuIdentifier;
-    // The PCI and USB ID lists, parsed afresh when the probe is created (a few milliseconds),
-    // for naming devices that Windows leaves without a usable name.
-    IdList pciIds;
-    IdList usbIds;
+    // The PCI and USB ID lists, for naming devices that Windows leaves without a usable name.
+    // Unless the probe was given lists of its own, these are the program's lists, parsed on the
+    // first lookup of the process and shared by every detection after it.
+    const IdList& pciIds() const { return ownPciIds_ ? *ownPciIds_ : pciIdList(); }
+    const IdList& usbIds() const { return ownUsbIds_ ? *ownUsbIds_ : usbIdList(); }
+    // Lists of the probe's own (tests); each must outlive the probe.
+    void usePciIds(const IdList& list) { ownPciIds_ = &list; }
+    void useUsbIds(const IdList& list) { ownUsbIds_ = &list; }
 
 private:
     bool overview_;
     PowerShellRunner& powerShell_;
+    const IdList* ownPciIds_ = nullptr;
+    const IdList* ownUsbIds_ = nullptr;
 };
 
 // What a category's probe returns: an object, an array, a boolean or null.

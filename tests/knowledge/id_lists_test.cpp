@@ -28,6 +28,10 @@ constexpr std::string_view kSample = "#\n"
                                      "\t2684  AD102 [GeForce RTX 4090]\n"
                                      "novendorblank\n"
                                      "\t1b80  GP104 [GeForce GTX 1080]\n"
+                                     "1022  Advanced Micro Devices, Inc. [AMD]\n"
+                                     "\t1480  first name\n"
+                                     "\t1450  out of order\n"
+                                     "\t1480  second name\n"
                                      "8086  Old Intel entry\n"
                                      "\t1234  lost with its vendor\n"
                                      "8086  Intel Corporation\n"
@@ -53,6 +57,9 @@ TEST(IdListTest, ParsesVendorsAndDevicesByTheLineRules) {
         // A vendor line without a blank is skipped and the current vendor stays.
         {"10DE-1B80", "GP104 [GeForce GTX 1080]"},
         {"8086-15F3", "Ethernet Controller I225-V"},
+        // Out of key order, a repeated device's later line still holds.
+        {"1022-1480", "second name"},
+        {"1022-1450", "out of order"},
         // A repeated vendor line starts an empty entry.
         {"8086-1234", std::nullopt},
         // Keys are stored in upper case; lookups compare exactly.
@@ -72,9 +79,9 @@ TEST(IdListTest, ParsesVendorsAndDevicesByTheLineRules) {
     EXPECT_EQ(list.deviceName("C", "00"), "VGA compatible controller");
     EXPECT_EQ(list.vendorName("0BDA"), "Realtek");
     EXPECT_EQ(list.vendorName("0bda"), std::nullopt);
-    // 1002, 10DE, 8086, C, 0BDA; devices 1681, 67DF, 2684, 1B80, 15F3, 00.
-    EXPECT_EQ(list.vendorCount(), 5u);
-    EXPECT_EQ(list.deviceCount(), 6u);
+    // 1002, 10DE, 1022, 8086, C, 0BDA; devices 1681, 67DF, 2684, 1B80, 1480, 1450, 15F3, 00.
+    EXPECT_EQ(list.vendorCount(), 6u);
+    EXPECT_EQ(list.deviceCount(), 8u);
 }
 
 TEST(IdListTest, UnsetAndEmptyListsFindNothing) {
@@ -100,7 +107,13 @@ TEST(IdListTest, EmbeddedListsAreTheNamedVersionsUnchanged) {
 }
 
 TEST(IdListTest, LooksUpTheEmbeddedLists) {
-    const IdLists lists = loadIdLists();
+    struct {
+        const IdList& pci;
+        const IdList& usb;
+    } lists{pciIdList(), usbIdList()};
+    // Parsed once for the process: every call gives the same list.
+    EXPECT_EQ(&lists.pci, &pciIdList());
+    EXPECT_EQ(&lists.usb, &usbIdList());
     EXPECT_EQ(lookupIdListName(lists.pci, "10DE-2684"), "AD102 [GeForce RTX 4090]");
     // Subsystem lines of the AMD block that begin with 1681 do not replace the device name.
     EXPECT_EQ(lookupIdListName(lists.pci, "1002-1681"), "Rembrandt [Radeon 680M]");

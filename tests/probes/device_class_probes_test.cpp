@@ -269,7 +269,8 @@ TEST(QueryGpus, NamesAnAdapterWithoutANameFromThePciIdList) {
 
     // Without the list (a parse not finished) the name is Unknown.
     Machine machine(true);
-    machine.probe.pciIds = IdList();
+    const IdList unset;
+    machine.probe.usePciIds(unset);
     machine.file({"Display", std::nullopt, kRtx3060});
     EXPECT_EQ(keysOf(run([&] { return queryGpus(machine.probe); })),
               std::vector<std::string>{"Unknown"});

@@ -29,7 +29,7 @@ constexpr std::string_view kUsbIds = "# usb.ids excerpt\n"
 
 struct Machine {
     explicit Machine(bool overview = false) : probe(overview, powerShell) {
-        probe.usbIds = parseIdList(kUsbIds);
+        probe.useUsbIds(usbIds);
     }
 
     void inventory(const std::vector<Entity>& entities) {
@@ -47,6 +47,8 @@ struct Machine {
         return result;
     }
 
+    // A few lines of the USB ID list; a test may replace it (an unset list, say).
+    IdList usbIds = parseIdList(kUsbIds);
     ScriptedProcessRunner processes;
     PowerShellRunner powerShell{processes};
     WindowsProbe probe;
@@ -117,7 +119,7 @@ TEST(InputProbeTest, GivesOneEntryPerPhysicalDevice) {
 
 TEST(InputProbeTest, AnUnloadedIdListKeepsWindowsNames) {
     Machine machine;
-    machine.probe.usbIds = IdList();
+    machine.usbIds = IdList();
     machine.inventory({{"\"HID-compliant mouse\"", "\"Mouse\"",
                         R"(HID\VID_046D&PID_C52B&MI_01\8&1)", "\"mouhid\""}});
     testing::internal::CaptureStdout();

@@ -243,12 +243,16 @@ TEST(ClassifyUnknownDeviceTest, NameMatchingIgnoresLetterCase) {
     EXPECT_FALSE(nameMatchesAny({}, "Touchpad"));
 }
 
-TEST(WindowsProbeTest, ParsesTheIdListsWhenCreated) {
+TEST(WindowsProbeTest, SharesTheProgramsIdLists) {
     ScriptedProcessRunner processes;
     PowerShellRunner powerShell(processes);
     const WindowsProbe probe(true, powerShell);
-    EXPECT_EQ(lookupIdListName(probe.pciIds, "10DE-2684"), "AD102 [GeForce RTX 4090]");
-    EXPECT_EQ(lookupIdListName(probe.usbIds, "046D-C52B"), "Unifying Receiver");
+    const WindowsProbe other(false, powerShell);
+    EXPECT_EQ(lookupIdListName(probe.pciIds(), "10DE-2684"), "AD102 [GeForce RTX 4090]");
+    EXPECT_EQ(lookupIdListName(probe.usbIds(), "046D-C52B"), "Unifying Receiver");
+    // One parse for the process, not one per detection.
+    EXPECT_EQ(&probe.pciIds(), &other.pciIds());
+    EXPECT_EQ(&probe.usbIds(), &other.usbIds());
     EXPECT_EQ(probe.gpuIdentifier.identifyGpu("10DE-2684").codename, "Nvidia (AD102)");
     EXPECT_EQ(probe.chipset, "UNKNOWN");
     EXPECT_TRUE(processes.calls.empty());
