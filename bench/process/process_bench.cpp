@@ -139,6 +139,8 @@ ChildRun runChild(const std::vector<std::string>& argv, std::map<std::string, st
             startDigits[digit] = static_cast<char>('0' + nanoseconds % 10);
             nanoseconds /= 10;
         }
+        // A program that never reaches its frame or its end is stopped rather than waited for.
+        alarm(120);
         execve(argp[0], argp.data(), envp.data());
         _exit(127);
     }
@@ -241,13 +243,18 @@ int startup(const Options& options) {
     };
     std::vector<Series> series = {{"bare Qt window", bareEnv, {}, {}},
                                   {"Quelbo, detail tab", detailEnv, {}, {}},
-                                  {"Quelbo, overview tab", overviewEnv, {}, {}}};
+                                  {"Quelbo, overview tab", overviewEnv, {}, {}},
+                                  {"bare + 2 Chinese labels", bareEnv, {}, {}}};
     // One round first that is not counted: it fills the font and file caches for all.
     for (int round = 0; round <= rounds; ++round) {
         for (Series& s : series) {
-            const std::string program =
-                &s == &series.front() ? options.get("bare") : options.get("quelbo");
-            const ChildRun run = runChild({program}, s.env, true);
+            std::vector<std::string> command = {options.get("quelbo")};
+            if (&s == &series.front()) {
+                command = {options.get("bare")};
+            } else if (&s == &series.back()) {
+                command = {options.get("bare"), "--text"};
+            }
+            const ChildRun run = runChild(command, s.env, true);
             requireSuccess(run, s.name);
             if (!run.firstFrameMs) {
                 throw std::runtime_error(std::string(s.name) + " painted no frame that counts");
@@ -265,7 +272,7 @@ int startup(const Options& options) {
     const double bareWall = median(series[0].wallMs), bareCpu = median(series[0].cpuMs);
     for (const Series& s : series) {
         const double wall = median(s.wallMs), cpu = median(s.cpuMs);
-        std::printf("  %-22s %6.1f ms (ratio %.2f), processor time %4.0f ms (ratio %.2f)\n", s.name,
+        std::printf("  %-24s %6.1f ms (ratio %.2f), processor time %4.0f ms (ratio %.2f)\n", s.name,
                     wall, wall / bareWall, cpu, cpu / bareCpu);
     }
     std::printf("start-up ratio, detail tab: %.2f (target <= 2)\n",
