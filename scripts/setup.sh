@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Prepares a Debian machine to build and test Quelbo: installs the packages the build, the
-# tests and the Windows test build (MinGW-w64 with GoogleTest's sources, Wine) need, and puts
-# the PCI and USB ID lists where the build embeds them from. Safe to run again: it installs
-# only what is missing.
+# tests, the fuzz targets (clang with its libFuzzer and sanitizer runtimes) and the Windows test
+# build (MinGW-w64 with GoogleTest's sources, Wine) need, and puts the PCI and USB ID lists
+# where the build embeds them from. Safe to run again: it installs only what is missing.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -15,6 +15,7 @@ packages=(
     g++-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix googletest wine64
     pci.ids usb.ids
     pciutils
+    clang libclang-rt-14-dev
 )
 
 missing=()

@@ -119,6 +119,10 @@ QCoro::Task<void> HardwareInfoService::queryCategory(WindowsSystemInfoType categ
                 throw std::runtime_error("暂不支持此类信息的查询");
             }
             value = co_await operation(*probe);
+            // A value its record cannot read (a text where a number belongs, say) would fail
+            // the decoding of the whole snapshot and lose every other category with it; it
+            // fails its own category here instead. Throws DecodeError naming the key.
+            (void)SystemSnapshot::fromJson(Json{{key, value}});
         }
     } catch (...) {
         failure = std::current_exception();

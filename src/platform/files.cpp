@@ -62,10 +62,12 @@ void createFolders(const std::string& path) {
 
 void writeWholeFile(const std::string& path, std::string_view bytes) {
     // Written to a temporary file and renamed over the old one, so a failed write never
-    // leaves half a file; where the folder does not allow that, the file is written in place.
+    // leaves half a file. Never written in place, not even where the folder forbids the
+    // temporary file: a write that fails there (a full disk) would destroy the old file.
+    // Unbuffered, so that a short write (a full disk, a size limit) is seen here; a buffered
+    // one would be lost in the flush and the truncated file committed as if whole.
     QSaveFile file(qPath(path));
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         throw FileError("cannot open " + path + ": " + file.errorString().toStdString());
     }
     const auto size = static_cast<qint64>(bytes.size());

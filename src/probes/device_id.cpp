@@ -152,6 +152,12 @@ std::string pciPathFromLocation(std::string_view locationPath) {
         if (item.starts_with("PCIROOT")) {
             const auto digits = firstCapture(item, "PCIROOT", isDigit);
             if (digits && !rootSeen) {
+                // Windows puts the root first. One after a PCI item would end up inside the
+                // path and name a device that does not exist, so such a path is malformed.
+                if (!segments.empty()) {
+                    throw std::invalid_argument("PCIROOT after a PCI item: " +
+                                                std::string(locationPath));
+                }
                 segments.push_back("PciRoot(0x" + hex(parseNumber(*digits, 10)) + ")");
                 rootSeen = true;
             }

@@ -25,7 +25,7 @@ std::string uniqueDeviceKey(std::string_view name, const Json& resultMap);
 // The UEFI device path of a location path such as PCIROOT(0)#PCI(1C04)#PCI(0000), here
 // PciRoot(0x0)/Pci(0x1c,0x4)/Pci(0x0,0x0); items other than PCIROOT and PCI are left out, and a
 // missing root is taken as PciRoot(0x0). Throws std::invalid_argument when a PCI item's number
-// is not hexadecimal (or a number does not fit in 64 bits).
+// is not hexadecimal (or a number does not fit in 64 bits), or when PCIROOT follows a PCI item.
 std::string pciPathFromLocation(std::string_view locationPath);
 
 // The ACPI name path of a location path such as ACPI(_SB_)#ACPI(PCI0)#ACPI(GFX0), here

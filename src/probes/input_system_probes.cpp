@@ -51,6 +51,11 @@ std::optional<std::string> instanceIdOf(const PnpEntity& entity) {
 
 bool isWorking(const PnpEntity& entity) {
     const auto found = entity.find("ConfigManagerErrorCode");
+    if (found != entity.end() && !found->is_null() && !found->is_number()) {
+        // Not a problem code at all: the device is left out, but not without a word.
+        writeDiagnostic("Unreadable problem code of input device: ", entity.dump());
+        return false;
+    }
     return found != entity.end() && found->is_number() && *found == 0;
 }
 

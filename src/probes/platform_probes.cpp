@@ -253,10 +253,16 @@ QCoro::Task<Json> queryMemory(WindowsProbe& probe) {
     std::string failure;
     try {
         const RunResult result = co_await probe.powerShell().run(std::string(kMemoryScript));
+        // A failed run or output that is no JSON list leaves the category empty; it says why,
+        // so that an empty memory list is never mistaken for a machine without modules.
+        if (result.exitCode != 0) {
+            writeDiagnostic("Error querying WMI data: ", result.standardError);
+            co_return Json::array();
+        }
         Json modules = Json::array();
         // The output is not trimmed: anything before the JSON, even a blank line, means no
         // modules.
-        for (Json& module : decodeRecordList(result, Trim::No)) {
+        for (Json& module : decodeRecordList(result, Trim::No, true)) {
             modules.push_back(std::move(module));
         }
         co_return modules;
@@ -271,6 +277,10 @@ QCoro::Task<Json> queryDisks(WindowsProbe& probe) {
     std::string failure;
     try {
         const RunResult result = co_await probe.powerShell().run(std::string(kDiskScript));
+        if (result.exitCode != 0) {
+            writeDiagnostic("Error executing PowerShell script: ", result.standardError);
+            co_return Json::array();
+        }
         Json disks = Json::array();
         for (Json& disk : decodeRecordList(result, Trim::Yes, true)) {
             disks.push_back(std::move(disk));

@@ -186,12 +186,23 @@ TEST_F(Coordinator, AFailedDetectionReportsPropagatesAndLeavesTheKeyFree) {
     EXPECT_TRUE(service.cachedSnapshot("kSystemInfoKey"));
 }
 
-TEST_F(Coordinator, AResultThatDoesNotDecodeFailsTheDetectionAndKeepsTheOldSnapshot) {
+TEST_F(Coordinator, AValueItsRecordCannotReadFailsOnlyItsCategory) {
     probes.values[T::Memory] = Json::parse(R"([{"Capacity": "16 GB"}])");
-    finish(service.detect({T::CPU}, false, "kSystemInfoKey"));
-    const auto before = service.cachedSnapshot("kSystemInfoKey");
-    EXPECT_THROW(finish(service.detect({T::Memory}, false, "kSystemInfoKey")), DecodeError);
-    EXPECT_EQ(service.cachedSnapshot("kSystemInfoKey"), before);
+    probes.values[T::BIOS] = Json::parse(R"({"Name": "1.0"})");
+    finish(service.detect({T::Memory, T::BIOS}, false, "kSystemInfoKey"));
+    drain();
+
+    const auto snapshot = service.cachedSnapshot("kSystemInfoKey");
+    ASSERT_TRUE(snapshot);
+    EXPECT_FALSE(snapshot->memory.has_value());
+    ASSERT_TRUE(snapshot->bios.has_value());
+    EXPECT_EQ(snapshot->bios->name, "1.0");
+    EXPECT_FALSE(service.operationTimes("kSystemInfoKey").contains("Memory"));
+    const auto failed = std::find_if(statuses.begin(), statuses.end(), [](const std::string& s) {
+        return s.starts_with("Memory信息查询失败: ");
+    });
+    ASSERT_NE(failed, statuses.end());
+    EXPECT_NE(failed->find("Capacity"), std::string::npos) << *failed;
 }
 
 TEST_F(Coordinator, AllAsksForTheOther21CategoriesInIndexOrder) {

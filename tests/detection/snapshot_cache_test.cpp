@@ -5,15 +5,30 @@
 #include "support/platform_doubles.h"
 #include "support/scripted_process_runner.h"
 
+#include "platform/diagnostics.h"
+
 #include <QCoroTask>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtGlobal>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
+
+#if defined(Q_OS_LINUX)
+#include <csignal>
+#include <sys/fsuid.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace quelbo {
 namespace {
@@ -115,8 +130,12 @@ TEST_F(RestoreOrDetectTest, StoredSnapshotIsShownWithoutDetectingStoringOrWritin
 }
 
 TEST_F(RestoreOrDetectTest, WithoutAUsableEntryDetectsThenStoresAndWritesTheReport) {
-    // No entry, an empty one, and (mended) one that does not decode: all lead to a detection.
-    for (const char* stored : {static_cast<const char*>(nullptr), "", "{\"CPU\":\"x\"}"}) {
+    // No entry, an empty one, and (mended) entries an older or broken version may have left:
+    // not JSON, not an object, or of the wrong types. All lead to a detection.
+    for (const char* stored :
+         {static_cast<const char*>(nullptr), "", "{\"CPU\":\"x\"}",
+          "{\"CPU\":[{\"Name\":", "[{\"CPU\":[]}]", "\"text\"", "42", "{\"AHCI\":\"yes\"}",
+          "{\"Monitor\":{\"m\":{\"EDID\":5}}}", "{\"operationTimes\":{\"CPU\":1.5}}"}) {
         SCOPED_TRACE(stored ? stored : "no entry");
         store.entries.clear();
         if (stored) {
@@ -156,6 +175,133 @@ TEST_F(RestoreOrDetectTest, FailedDetectionLeavesThePageWaitingWithNothingKept) 
     QCoro::waitFor(redetectReportingErrors(session, service, keeper));
     EXPECT_NE(session->snapshot(), nullptr);
 }
+
+#if defined(Q_OS_LINUX)
+// Takes away the right to create files in folders the test makes read-only. chmod alone does
+// that for an ordinary user; a root user (as in CI containers) bypasses it, so the file system
+// user of this thread becomes "nobody" for as long as the guard lives.
+class WithoutRoot {
+public:
+    WithoutRoot() {
+        if (geteuid() == 0) {
+            setfsuid(65534);
+            dropped_ = true;
+        }
+    }
+    ~WithoutRoot() {
+        if (dropped_) {
+            setfsuid(0);
+        }
+    }
+    WithoutRoot(const WithoutRoot&) = delete;
+    WithoutRoot& operator=(const WithoutRoot&) = delete;
+
+private:
+    bool dropped_ = false;
+};
+
+// Files may grow no larger than this while the guard lives, as on a disk that is full; a write
+// beyond it fails (EFBIG) instead of raising SIGXFSZ.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit old_{};
+    void (*previousHandler_)(int) = SIG_DFL;
+};
+
+TEST_F(RestoreOrDetectTest, AReportThatCannotBeWrittenLeavesTheSnapshotTheEntryAndTheOldReport) {
+    enum class Obstacle { FolderInItsPlace, ReadOnlyDesktop, FullDisk, ReadOnlyDesktopFullDisk };
+    const struct {
+        const char* name;
+        Obstacle obstacle;
+    } cases[] = {
+        {"a folder where the file should be", Obstacle::FolderInItsPlace},
+        {"a read-only Desktop", Obstacle::ReadOnlyDesktop},
+        {"a full disk", Obstacle::FullDisk},
+        // The report file itself stays writable: overwriting it in place would lose it.
+        {"a read-only Desktop on a full disk", Obstacle::ReadOnlyDesktopFullDisk},
+    };
+    const QString desktop = profile.filePath(QStringLiteral("Desktop"));
+    const QString report = reportPath(kSystemInfoOverviewKey);
+    const QByteArray oldReport = "{\n  \"CPU\": []\n}";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        store.entries.clear();
+        QDir(desktop).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(desktop));
+        if (c.obstacle == Obstacle::FolderInItsPlace) {
+            ASSERT_TRUE(QDir().mkpath(report));
+        } else {
+            QFile file(report);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(oldReport);
+        }
+        const bool readOnly = c.obstacle == Obstacle::ReadOnlyDesktop ||
+                              c.obstacle == Obstacle::ReadOnlyDesktopFullDisk;
+        if (readOnly) {
+            // Reachable by anyone, writable by nobody; the report file belongs to the user.
+            chmod(profile.path().toLocal8Bit().constData(), 0755);
+            chmod(desktop.toLocal8Bit().constData(), 0555);
+            if (c.obstacle == Obstacle::ReadOnlyDesktopFullDisk) {
+                ASSERT_EQ(chown(report.toLocal8Bit().constData(), 65534, 65534), 0);
+            }
+        }
+
+        char* diagnostics = nullptr;
+        std::size_t diagnosticsSize = 0;
+        std::FILE* captured = open_memstream(&diagnostics, &diagnosticsSize);
+        ASSERT_NE(captured, nullptr);
+        setDiagnosticStream(captured);
+        auto session = std::make_shared<TabSession>(std::string(kSystemInfoOverviewKey));
+        {
+            std::optional<WithoutRoot> withoutRoot;
+            std::optional<FileSizeLimit> fullDisk;
+            if (readOnly) {
+                withoutRoot.emplace();
+            }
+            if (c.obstacle == Obstacle::FullDisk ||
+                c.obstacle == Obstacle::ReadOnlyDesktopFullDisk) {
+                fullDisk.emplace(oldReport.size() + 8);
+            }
+            run(session);
+        }
+        setDiagnosticStream(nullptr);
+        std::fclose(captured);
+        const std::string lines(diagnostics, diagnosticsSize);
+        std::free(diagnostics);
+        chmod(desktop.toLocal8Bit().constData(), 0755);
+
+        ASSERT_NE(session->snapshot(), nullptr);
+        EXPECT_EQ(store.get(kSystemInfoOverviewKey).value_or("<none>"),
+                  toCompactJson(session->snapshot()->toJson()));
+        EXPECT_EQ(lines.rfind("写入报告文件失败: ", 0), 0u) << lines;
+        if (c.obstacle == Obstacle::FolderInItsPlace) {
+            EXPECT_TRUE(QFileInfo(report).isDir());
+        } else {
+            QFile file(report);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), oldReport);
+            EXPECT_EQ(QDir(desktop).entryList(QDir::Files),
+                      QStringList{QFileInfo(report).fileName()})
+                << "a temporary file was left behind";
+        }
+    }
+}
+#endif
 
 } // namespace
 } // namespace quelbo

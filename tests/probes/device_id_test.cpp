@@ -76,10 +76,12 @@ TEST(PciPathTest, TurnsLocationPathsIntoDevicePaths) {
     }
 }
 
-TEST(PciPathTest, NonHexadecimalNumbersFailWithAnError) {
-    for (const char* location :
-         {"PCIROOT(0)#PCI(ZZ)", "PCIROOT(0)#PCI(1G00)", "PCIROOT(0)#PCI(1_00)",
-          "PCIROOT(0)#PCI(FFFFFFFFFFFFFFFFFF)", "PCIROOT(99999999999999999999)"}) {
+TEST(PciPathTest, MalformedPathsFailWithAnError) {
+    // Numbers that are not hexadecimal or too large, and a root after a PCI item (found by
+    // fuzzing: the root ended up inside the path).
+    for (const char* location : {"PCIROOT(0)#PCI(ZZ)", "PCIROOT(0)#PCI(1G00)",
+                                 "PCIROOT(0)#PCI(1_00)", "PCIROOT(0)#PCI(FFFFFFFFFFFFFFFFFF)",
+                                 "PCIROOT(99999999999999999999)", "PCI(00)#PCIROOT(0)#PCI(0800)"}) {
         EXPECT_THROW(pciPathFromLocation(location), std::invalid_argument) << location;
     }
 }

@@ -614,13 +614,16 @@ struct ListCase {
     std::string diagnostics;
 };
 
-TEST(QueryMemory, PassesModulesOnAndReadsOnlyOutputStartingTheJson) {
+TEST(QueryMemory, PassesModulesOnAndSaysWhyItHasNone) {
     const ListCase cases[] = {
         {"two modules", output(kTwoModules), Json::parse(kTwoModules), ""},
         {"one module", output(kOneModule), Json::array({Json::parse(kOneModule)}), ""},
-        {"leading blank line", output("\r\n" + kTwoModules), Json::array(), ""},
-        {"warning text", output("WARNING: x\r\n" + kTwoModules), Json::array(), ""},
-        {"failed run", failedRun("Access denied"), Json::array(), ""},
+        {"leading blank line", output("\r\n" + kTwoModules), Json::array(),
+         "Unexpected output format: \r\n" + kTwoModules + "\n"},
+        {"warning text", output("WARNING: x\r\n"), Json::array(),
+         "Unexpected output format: WARNING: x\r\n\n"},
+        {"failed run", failedRun("Access denied"), Json::array(),
+         "Error querying WMI data: Access denied\n"},
         {"broken JSON", output("[\r\n    {\r\n"), Json::array(), "Error querying WMI data: "},
     };
     for (const auto& c : cases) {
@@ -634,14 +637,15 @@ TEST(QueryMemory, PassesModulesOnAndReadsOnlyOutputStartingTheJson) {
     }
 }
 
-TEST(QueryDisks, PassesDisksOnAndLogsUnexpectedOutput) {
+TEST(QueryDisks, PassesDisksOnAndSaysWhyItHasNone) {
     const ListCase cases[] = {
         {"one disk", output(kOneDisk), Json::array({Json::parse(kOneDisk)}), ""},
         {"leading blank line", output("\r\n" + kOneDisk), Json::array({Json::parse(kOneDisk)}), ""},
         {"warning text", output("WARNING: slow\r\n"), Json::array(),
          "Unexpected output format: WARNING: slow\n"},
         {"nothing", output(""), Json::array(), "Unexpected output format: \n"},
-        {"failed run", failedRun("Access denied"), Json::array(), ""},
+        {"failed run", failedRun("Access denied"), Json::array(),
+         "Error executing PowerShell script: Access denied\n"},
         {"broken JSON", output("{\r\n"), Json::array(), "Error executing PowerShell script: "},
     };
     for (const auto& c : cases) {

@@ -8,7 +8,11 @@ namespace quelbo::test {
 
 void ScriptedProcessRunner::answer(std::string needle, ProcessResult result,
                                    std::chrono::milliseconds delay) {
-    rules_.push_back({std::move(needle), std::move(result), delay});
+    rules_.push_back({std::move(needle), std::move(result), delay, false});
+}
+
+void ScriptedProcessRunner::failToStart(std::string needle) {
+    rules_.push_back({std::move(needle), ProcessResult{}, std::chrono::milliseconds(0), true});
 }
 
 void ScriptedProcessRunner::answerOutput(std::string needle, std::string standardOutput) {
@@ -28,6 +32,10 @@ QCoro::Task<ProcessResult> ScriptedProcessRunner::run(QString program, QStringLi
     const std::string script = arguments.isEmpty() ? std::string() : arguments.last().toStdString();
     for (const auto& rule : rules_) {
         if (script.find(rule.needle) != std::string::npos) {
+            if (rule.startFails) {
+                throw ProcessStartError("cannot start " + program.toStdString() +
+                                        ": Permission denied");
+            }
             if (rule.delay.count() > 0) {
                 QTimer timer;
                 timer.setSingleShot(true);

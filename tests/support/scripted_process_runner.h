@@ -29,6 +29,8 @@ public:
     void answerOutput(std::string needle, std::string standardOutput);
     // Every run fails to start, as when PowerShell is not installed.
     void failToStart() { failToStart_ = true; }
+    // The runs whose last argument contains the needle fail to start (a rule like answer's).
+    void failToStart(std::string needle);
 
     QCoro::Task<ProcessResult> run(QString program, QStringList arguments,
                                    std::chrono::milliseconds timeLimit) override;
@@ -41,6 +43,7 @@ private:
         std::string needle;
         ProcessResult result;
         std::chrono::milliseconds delay;
+        bool startFails = false;
     };
     std::vector<Rule> rules_;
     bool failToStart_ = false;

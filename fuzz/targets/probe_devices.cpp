@@ -1,0 +1,66 @@
+// The probes that work from the PnP buckets (USB, System, Input, Biometric, SDCard) over any
+// inventory output and any answers to the per-device property and parent queries. The first
+// byte chooses the pass; the sections answer the inventory, the property queries and the
+// parent queries. USB and System may fail, as a property query may; the others never do. Every
+// result is an object of device objects, writable as JSON.
+
+#include "support/fuzz_support.h"
+
+#include "probes/input_system_probes.h"
+#include "probes/pnp_inventory.h"
+
+namespace {
+
+using namespace quelbo;
+
+const std::vector<std::string> kNeedles = {"Win32_PnPEntity", "DEVPKEY_Device_LocationPaths",
+                                           "DEVPKEY_Device_Parent"};
+fuzz::ProbeRig* detailed = nullptr;
+fuzz::ProbeRig* overview = nullptr;
+
+void requireDeviceMap(const Json& value, std::string_view what) {
+    if (!value.is_object()) {
+        fuzz::fail(what, "gave no object: " + value.dump());
+    }
+    for (const auto& [name, device] : value.items()) {
+        if (!device.is_object()) {
+            fuzz::fail(what, "gave a device that is no object: " + name);
+        }
+    }
+    fuzz::requireSerialisable(value, what);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::initialise();
+    detailed = new fuzz::ProbeRig(kNeedles, false);
+    overview = new fuzz::ProbeRig(kNeedles, true);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const auto [choice, rest] = fuzz::choose(data, size, 2);
+    fuzz::ProbeRig& rig = choice == 0 ? *detailed : *overview;
+    WindowsProbe& probe =
+        rig.fresh(fuzz::sections(reinterpret_cast<const std::uint8_t*>(rest.data()), rest.size()));
+    if (const auto inventory = fuzz::drive(enumeratePnpDevices(probe)); inventory.error) {
+        fuzz::fail("enumeratePnpDevices failed", fuzz::errorText(inventory.error));
+    }
+    fuzz::requireSortedBuckets(probe);
+
+    if (const auto usb = fuzz::drive(queryUsb(probe)); usb.value) {
+        requireDeviceMap(*usb.value, "queryUsb");
+    }
+    if (const auto system = fuzz::drive(querySystemDevices(probe)); system.value) {
+        requireDeviceMap(*system.value, "querySystemDevices");
+    }
+    try {
+        requireDeviceMap(queryInput(probe), "queryInput");
+        requireDeviceMap(queryBiometric(probe), "queryBiometric");
+        requireDeviceMap(querySdCards(probe), "querySdCards");
+    } catch (const std::exception& error) {
+        fuzz::fail("a bucket probe threw", error.what());
+    }
+    return 0;
+}
