@@ -61,7 +61,7 @@ private:
 inline void runBenchmarks(int argc, char** argv, RatioReporter& reporter) {
     std::vector<std::string> defaults = {"--benchmark_repetitions=9",
                                          "--benchmark_enable_random_interleaving=true",
-                                         "--benchmark_min_time=0.1"};
+                                         "--benchmark_min_time=0.1", "--benchmark_color=false"};
     std::vector<char*> args = {argv[0]};
     for (std::string& option : defaults) {
         args.push_back(option.data());

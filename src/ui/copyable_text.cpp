@@ -7,6 +7,7 @@
 #include "ui/style.h"
 
 #include <QCoroTask>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
@@ -64,7 +65,7 @@ QStringList CopyableText::shownLines() const {
     // Never more lines than the height given holds, so the last one shown carries the ellipsis.
     const int room =
         (height() - kUnderlineGap - kUnderlineWidth) / QFontMetrics(font()).lineSpacing();
-    return elidedLines(value_, font(), width(), std::clamp(room, 1, kMaxLines));
+    return measurements_.lines(value_, font(), width(), std::clamp(room, 1, kMaxLines));
 }
 
 int CopyableText::textHeight(int lines) const {
@@ -73,7 +74,7 @@ int CopyableText::textHeight(int lines) const {
 }
 
 QSize CopyableText::sizeHint() const {
-    const int width = naturalTextWidth(value_, font()) + 1;
+    const int width = measurements_.naturalWidth(value_, font()) + 1;
     return {width, textHeight(1)};
 }
 
@@ -82,7 +83,16 @@ QSize CopyableText::minimumSizeHint() const {
 }
 
 int CopyableText::heightForWidth(int width) const {
-    return textHeight(static_cast<int>(elidedLines(value_, font(), width, kMaxLines).size()));
+    return textHeight(
+        static_cast<int>(measurements_.lines(value_, font(), width, kMaxLines).size()));
+}
+
+void CopyableText::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange) {
+        measurements_.forget();
+        updateGeometry();
+    }
+    QWidget::changeEvent(event);
 }
 
 void CopyableText::paintEvent(QPaintEvent*) {

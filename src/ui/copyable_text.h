@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/elided_label.h"
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -34,11 +36,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     int textHeight(int lines) const;
 
     QString value_;
+    mutable TextMeasurements measurements_;
     Clipboard& clipboard_;
     QPointer<MessageBar> messageBar_;
     bool pressed_ = false;

@@ -76,6 +76,33 @@ int naturalTextWidth(const QString& text, const QFont& font) {
     return static_cast<int>(std::ceil(widest));
 }
 
+int TextMeasurements::naturalWidth(const QString& text, const QFont& font) {
+    if (!naturalWidth_) {
+        naturalWidth_ = naturalTextWidth(text, font);
+    }
+    return *naturalWidth_;
+}
+
+QStringList TextMeasurements::lines(const QString& text, const QFont& font, int width,
+                                    int maxLines) {
+    for (const Layout& layout : layouts_) {
+        if (layout.width == width && layout.maxLines == maxLines) {
+            return layout.lines;
+        }
+    }
+    constexpr std::size_t kKept = 4;
+    if (layouts_.size() == kKept) {
+        layouts_.erase(layouts_.begin());
+    }
+    layouts_.push_back({width, maxLines, elidedLines(text, font, width, maxLines)});
+    return layouts_.back().lines;
+}
+
+void TextMeasurements::forget() {
+    naturalWidth_.reset();
+    layouts_.clear();
+}
+
 ElidedLabel::ElidedLabel(QString text, QWidget* parent) : QWidget(parent), text_(std::move(text)) {
     QFont f = font();
     f.setPixelSize(style::kBodyTextPixelSize);
@@ -88,6 +115,7 @@ void ElidedLabel::setText(QString text) {
         return;
     }
     text_ = std::move(text);
+    measurements_.forget();
     updateGeometry();
     update();
 }
@@ -116,12 +144,12 @@ QColor ElidedLabel::shownColor() const {
 }
 
 QStringList ElidedLabel::shownLines() const {
-    return elidedLines(text_, font(), contentsRect().width(), maxLines_);
+    return measurements_.lines(text_, font(), contentsRect().width(), maxLines_);
 }
 
 QSize ElidedLabel::sizeHint() const {
     const QFontMetrics metrics(font());
-    const int widest = naturalTextWidth(text_, font());
+    const int widest = measurements_.naturalWidth(text_, font());
     const int lineCount =
         std::clamp(static_cast<int>(text_.count(QLatin1Char('\n'))) + 1, 1, maxLines_);
     const QMargins m = contentsMargins();
@@ -138,7 +166,8 @@ QSize ElidedLabel::minimumSizeHint() const {
 
 int ElidedLabel::heightForWidth(int width) const {
     const QMargins m = contentsMargins();
-    const auto lines = elidedLines(text_, font(), width - m.left() - m.right(), maxLines_).size();
+    const auto lines =
+        measurements_.lines(text_, font(), width - m.left() - m.right(), maxLines_).size();
     return static_cast<int>(std::max<qsizetype>(lines, 1)) * QFontMetrics(font()).lineSpacing() +
            m.top() + m.bottom();
 }
@@ -166,6 +195,7 @@ void ElidedLabel::paintEvent(QPaintEvent*) {
 
 void ElidedLabel::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange) {
+        measurements_.forget();
         updateGeometry();
     }
     QWidget::changeEvent(event);

@@ -4,6 +4,9 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <optional>
+#include <vector>
+
 class QFont;
 
 namespace quelbo {
@@ -16,6 +19,26 @@ QStringList elidedLines(const QString& text, const QFont& font, int width, int m
 // The width elidedLines needs to keep each line of the text whole: the widest line as the
 // text layout measures it, rounded up. Font metrics round each glyph and may come out short.
 int naturalTextWidth(const QString& text, const QFont& font);
+
+// The measurements of one widget's text, kept: layouts ask a widget for its size again and again
+// with the same font and width, and each answer lays the text out anew, which is most of the
+// cost of building a page of cards. The owner calls forget() when its text or font changes.
+class TextMeasurements {
+public:
+    int naturalWidth(const QString& text, const QFont& font);
+    QStringList lines(const QString& text, const QFont& font, int width, int maxLines);
+    void forget();
+
+private:
+    struct Layout {
+        int width;
+        int maxLines;
+        QStringList lines;
+    };
+    std::optional<int> naturalWidth_;
+    // The last few widths asked for, newest last.
+    std::vector<Layout> layouts_;
+};
 
 // A text that shows at most maxLines lines and cuts what does not fit with an ellipsis, as
 // every plain text of the window does (one line unless told otherwise). The full text stays
@@ -50,6 +73,7 @@ protected:
 
 private:
     QString text_;
+    mutable TextMeasurements measurements_;
     int maxLines_ = 1;
     Qt::Alignment alignment_ = Qt::AlignLeft | Qt::AlignVCenter;
     QColor color_;

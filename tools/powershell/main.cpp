@@ -7,6 +7,9 @@
 // and a line on standard error, as a failing script would: a changed script is noticed rather
 // than answered. With QUELBO_SAMPLE_LOG set to a file, every call appends one line to it (query
 // kind, instance ID, outcome), so that tests can tell that every query was answered.
+// QUELBO_STANDIN_DELAY_MS makes every run last that many milliseconds longer before it answers,
+// as Windows PowerShell takes 0.2 to 1 s to start: the concurrency benchmark uses it to see
+// whether a detection overlaps the runs it may.
 
 #include "query_table.h"
 #include "recorded_machine.h"
@@ -14,10 +17,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -63,6 +68,10 @@ int main(int argc, char** argv) {
     std::string script = argv[2];
     for (int i = 3; i < argc; ++i) {
         script.append(" ").append(argv[i]);
+    }
+
+    if (const char* delay = std::getenv("QUELBO_STANDIN_DELAY_MS")) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(delay)));
     }
 
     const Recognition recognition = recogniseScript(script);

@@ -1,0 +1,103 @@
+// How many PowerShell processes a detection starts on each recorded machine, and how many of
+// them it awaits one after another. Each run costs 0.2 to 1 s on Windows, so a change that adds
+// runs, or that awaits in turn what may run at once, shows here first. The figures are those of
+// bench/README.md; the chains follow from the probes' order: the inventory first, then every
+// category at once, and within a device-class category one device after another.
+
+#ifdef QUELBO_RECORDED_MACHINES
+
+#include "model/categories.h"
+#include "support/recorded/detection_tally.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace quelbo {
+namespace {
+
+using test::DetectionTally;
+using test::tallyDetection;
+
+struct Pass {
+    const char* name;
+    std::vector<WindowsSystemInfoType> categories;
+    bool overview;
+};
+
+const std::vector<Pass>& passes() {
+    static const std::vector<Pass> all = {
+        {"overview", overviewCategories(), true},
+        {"detailed", detailCategories(), false},
+        {"all", {WindowsSystemInfoType::ALL}, false},
+    };
+    return all;
+}
+
+struct Expected {
+    const char* machine;
+    // Runs and rounds (the inventory's one plus the longest chain) of each pass, in the order
+    // of passes().
+    struct Figures {
+        std::size_t runs;
+        int rounds;
+    } overview, detailed, all;
+};
+
+TEST(PowerShellRunsTest, EachRecordedMachineStartsThePinnedRuns) {
+    const Expected cases[] = {
+        // Overview, detailed and all: runs, then rounds.
+        {"amd-desktop", {16, 5}, {27, 6}, {38, 10}},
+        {"intel-desktop", {19, 6}, {32, 7}, {46, 12}},
+        {"intel-laptop", {16, 5}, {28, 6}, {38, 9}},
+    };
+    ASSERT_EQ(std::size(cases), test::recordedMachineNames().size())
+        << "a recorded machine without pinned figures";
+    for (const Expected& c : cases) {
+        const Expected::Figures figures[] = {c.overview, c.detailed, c.all};
+        for (std::size_t i = 0; i < passes().size(); ++i) {
+            const Pass& pass = passes()[i];
+            SCOPED_TRACE(std::string(c.machine) + ", " + pass.name);
+            const DetectionTally tally =
+                tallyDetection(test::samplesFolder() / c.machine, pass.categories, pass.overview);
+            EXPECT_EQ(tally.runs.size(), figures[i].runs);
+            EXPECT_EQ(tally.rounds, figures[i].rounds);
+            for (const auto& run : tally.runs) {
+                EXPECT_NE(run.kind, "unrecognised") << "a script the recording cannot answer";
+            }
+        }
+    }
+}
+
+// A detection runs the inventory once and then its categories side by side: its runs are the
+// inventory plus each category's own, and it lasts the inventory plus its longest category.
+TEST(PowerShellRunsTest, CategoriesRunSideBySideAfterOneInventory) {
+    for (const std::string& machine : test::recordedMachineNames()) {
+        const Pass& pass = passes()[2]; // every category, detailed
+        SCOPED_TRACE(machine);
+        const auto folder = test::samplesFolder() / machine;
+        std::size_t runs = 1;
+        int longest = 0;
+        for (const WindowsSystemInfoType category : expandCategories(pass.categories)) {
+            const DetectionTally alone = tallyDetection(folder, {category}, pass.overview);
+            ASSERT_FALSE(alone.runs.empty());
+            EXPECT_EQ(alone.runs.front().kind, "pnp-inventory");
+            EXPECT_EQ(alone.runs.front().round, 1);
+            runs += alone.runs.size() - 1;
+            longest = std::max(longest, alone.rounds - 1);
+        }
+        const DetectionTally whole = tallyDetection(folder, pass.categories, pass.overview);
+        EXPECT_EQ(whole.runs.size(), runs);
+        EXPECT_EQ(whole.rounds, 1 + longest);
+        EXPECT_EQ(std::count_if(whole.runs.begin(), whole.runs.end(),
+                                [](const auto& run) { return run.kind == "pnp-inventory"; }),
+                  1);
+    }
+}
+
+} // namespace
+} // namespace quelbo
+
+#endif

@@ -1,0 +1,59 @@
+#pragma once
+
+// What one detection asks of PowerShell on a recorded machine: how many runs it starts and the
+// longest chain of them it awaits one after another. Header-only; the user links the detection
+// layer.
+
+#include "detection/hardware_info_service.h"
+#include "model/categories.h"
+#include "probes/windows_probe.h"
+#include "support/recorded/recorded_machine_runner.h"
+
+#include <QCoreApplication>
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace quelbo::test {
+
+struct DetectionTally {
+    // Every run, in starting order, with the round that answered it.
+    std::vector<RecordedMachineRunner::Run> runs;
+    // The rounds the detection needed: the PnP inventory's one plus the longest chain of runs
+    // that a category awaits one after another.
+    int rounds = 0;
+};
+
+// Runs the detection through the real coordinator and probes, answering the runs in rounds.
+inline DetectionTally tallyDetection(const std::filesystem::path& machineFolder,
+                                     std::vector<WindowsSystemInfoType> categories, bool overview) {
+    RecordedMachineRunner runner(machineFolder, RecordedMachineRunner::Pace::Rounds);
+    HardwareInfoService service(runner, windowsCategoryOperations());
+    const std::string key(overview ? kSystemInfoOverviewKey : kSystemInfoKey);
+    bool done = false;
+    std::exception_ptr failure;
+    auto body = [&]() -> QCoro::Task<void> {
+        try {
+            co_await service.detect(std::move(categories), overview, key);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        done = true;
+    };
+    auto task = body();
+    while (!done) {
+        QCoreApplication::processEvents();
+        if (!runner.answerRound() && !done) {
+            throw std::runtime_error("the detection waits for something other than PowerShell");
+        }
+    }
+    QCoreApplication::processEvents(); // the last status texts
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+    return {runner.runs(), runner.rounds()};
+}
+
+} // namespace quelbo::test
