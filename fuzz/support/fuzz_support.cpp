@@ -78,6 +78,18 @@ void requireSerialisable(const Json& value, std::string_view what) {
     }
 }
 
+void requireDeviceMap(const Json& value, std::string_view what) {
+    if (!value.is_object()) {
+        fail(what, "gave no object: " + value.dump());
+    }
+    for (const auto& [name, device] : value.items()) {
+        if (!device.is_object()) {
+            fail(what, "gave a device that is no object: " + name);
+        }
+    }
+    requireSerialisable(value, what);
+}
+
 void requireSortedBuckets(const WindowsProbe& probe) {
     if (probe.buckets.entries().size() != 22) {
         fail("the buckets are not the 22 classes");

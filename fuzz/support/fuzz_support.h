@@ -65,6 +65,9 @@ void initialise();
 // Fails unless the value can be written as JSON text, as the cache and the report files do.
 void requireSerialisable(const Json& value, std::string_view what);
 
+// Fails unless the value is a device map (name -> device object) that can be written as JSON.
+void requireDeviceMap(const Json& value, std::string_view what);
+
 // Drives a task to its end; its error, if any, is returned instead of thrown.
 template <typename T> struct Outcome {
     std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> value;

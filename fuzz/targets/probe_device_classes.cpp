@@ -29,18 +29,6 @@ std::vector<std::string> needles() {
 fuzz::ProbeRig* detailed = nullptr;
 fuzz::ProbeRig* overview = nullptr;
 
-void requireDeviceMap(const Json& value, std::string_view what) {
-    if (!value.is_object()) {
-        fuzz::fail(what, "gave no object: " + value.dump());
-    }
-    for (const auto& [name, device] : value.items()) {
-        if (!device.is_object()) {
-            fuzz::fail(what, "gave a device that is no object: " + name);
-        }
-    }
-    fuzz::requireSerialisable(value, what);
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -109,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     }
     if (devices.value) {
-        requireDeviceMap(*devices.value, names[which]);
+        fuzz::requireDeviceMap(*devices.value, names[which]);
     } else if (choice % 2 == 1) {
         // Only the property query may fail a device class, and the overview pass runs none.
         fuzz::fail(names[which], "failed on the overview pass: " + fuzz::errorText(devices.error));

@@ -18,18 +18,6 @@ const std::vector<std::string> kNeedles = {"Win32_PnPEntity", "DEVPKEY_Device_Lo
 fuzz::ProbeRig* detailed = nullptr;
 fuzz::ProbeRig* overview = nullptr;
 
-void requireDeviceMap(const Json& value, std::string_view what) {
-    if (!value.is_object()) {
-        fuzz::fail(what, "gave no object: " + value.dump());
-    }
-    for (const auto& [name, device] : value.items()) {
-        if (!device.is_object()) {
-            fuzz::fail(what, "gave a device that is no object: " + name);
-        }
-    }
-    fuzz::requireSerialisable(value, what);
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -50,15 +38,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::requireSortedBuckets(probe);
 
     if (const auto usb = fuzz::drive(queryUsb(probe)); usb.value) {
-        requireDeviceMap(*usb.value, "queryUsb");
+        fuzz::requireDeviceMap(*usb.value, "queryUsb");
     }
     if (const auto system = fuzz::drive(querySystemDevices(probe)); system.value) {
-        requireDeviceMap(*system.value, "querySystemDevices");
+        fuzz::requireDeviceMap(*system.value, "querySystemDevices");
     }
     try {
-        requireDeviceMap(queryInput(probe), "queryInput");
-        requireDeviceMap(queryBiometric(probe), "queryBiometric");
-        requireDeviceMap(querySdCards(probe), "querySdCards");
+        fuzz::requireDeviceMap(queryInput(probe), "queryInput");
+        fuzz::requireDeviceMap(queryBiometric(probe), "queryBiometric");
+        fuzz::requireDeviceMap(querySdCards(probe), "querySdCards");
     } catch (const std::exception& error) {
         fuzz::fail("a bucket probe threw", error.what());
     }
