@@ -26,6 +26,13 @@ namespace {
 
 using namespace quelbo;
 
+// The probes' diagnostic lines are part of the work but not of the output: they go to /dev/null.
+DiagnosticLog& diagnostics() {
+    static std::FILE* null = std::fopen("/dev/null", "w");
+    static StreamDiagnosticLog log(null != nullptr ? null : stderr);
+    return log;
+}
+
 std::string machineName() {
     const char* chosen = std::getenv("QUELBO_SAMPLE_MACHINE");
     return chosen && *chosen ? chosen : "intel-desktop";
@@ -63,7 +70,7 @@ BENCHMARK(BM_ParseBothLists);
 // After the first detection of the process, which also made the one parse of the ID lists.
 void BM_AllDetection(benchmark::State& state) {
     test::RecordedMachineRunner runner(test::samplesFolder() / machineName());
-    HardwareInfoService service(runner, windowsCategoryOperations());
+    HardwareInfoService service(runner, windowsCategoryOperations(), diagnostics());
     const DetectionRequest request = detectionRequest(ReportProfile::All);
     detectOnce(service, request);
     for (auto _ : state) {
@@ -78,11 +85,6 @@ BENCHMARK(BM_AllDetection);
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
-    // The probes' diagnostic lines are part of the work but not of the output.
-    std::FILE* null = std::fopen("/dev/null", "w");
-    if (null != nullptr) {
-        setDiagnosticStream(null);
-    }
     bench::RatioReporter reporter;
     bench::runBenchmarks(argc, argv, reporter);
     reporter.printRatio(

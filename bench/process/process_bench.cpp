@@ -17,6 +17,7 @@
 #include "cli/report_command.h"
 #include "detection/hardware_info_service.h"
 #include "detection/snapshot_cache.h"
+#include "platform/diagnostics.h"
 #include "platform/preferences_store.h"
 #include "platform/process_runner.h"
 #include "probes/windows_probe.h"
@@ -196,7 +197,8 @@ template <typename Make> void drive(Make make) {
 // reads them (XDG_CONFIG_HOME/Quelbo/Quelbo.conf), as after two detections of an earlier run.
 void storeSnapshots(const fs::path& configHome, const std::string& machine) {
     test::RecordedMachineRunner runner(test::samplesFolder() / machine);
-    HardwareInfoService service(runner, windowsCategoryOperations());
+    StreamDiagnosticLog diagnostics(stderr);
+    HardwareInfoService service(runner, windowsCategoryOperations(), diagnostics);
     SettingsPreferencesStore store(
         QString::fromStdString((configHome / "Quelbo" / "Quelbo.conf").string()));
     store.open();
@@ -321,7 +323,8 @@ int concurrency(const Options& options) {
     qputenv("QUELBO_SAMPLE_MACHINE", QByteArray::fromStdString(machine));
     qputenv("QUELBO_STANDIN_DELAY_MS", QByteArray::number(delayMs));
     QtProcessRunner processes;
-    HardwareInfoService service(processes, windowsCategoryOperations());
+    StreamDiagnosticLog diagnostics(stderr);
+    HardwareInfoService service(processes, windowsCategoryOperations(), diagnostics);
     std::vector<double> seconds;
     for (int round = 0; round < rounds; ++round) {
         service.forget(request.snapshotKey);

@@ -59,8 +59,15 @@ void initialise() {
     static char name[] = "quelbo-fuzz";
     static char* argv[] = {name, nullptr};
     static QCoreApplication app(argc, argv);
-    static std::FILE* nowhere = std::fopen("/dev/null", "w");
-    setDiagnosticStream(nowhere);
+}
+
+DiagnosticLog& quietLog() {
+    class QuietLog final : public DiagnosticLog {
+    protected:
+        void writeLine(std::string_view, std::string_view) override {}
+    };
+    static QuietLog log;
+    return log;
 }
 
 void fail(std::string_view what, std::string_view detail) {

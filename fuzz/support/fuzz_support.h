@@ -54,9 +54,12 @@ private:
     std::vector<std::string> answers_;
 };
 
-// Once per process: a Qt application for the event loop and diagnostic lines sent nowhere (a
-// fuzzing run would print millions of them).
+// Once per process: a Qt application for the event loop.
 void initialise();
+
+// Where the code under test writes its diagnostic lines: nowhere (a fuzzing run would print
+// millions of them).
+DiagnosticLog& quietLog();
 
 // Reports a broken promise of the code under test and aborts, which the fuzzer keeps as a
 // finding.
@@ -92,7 +95,8 @@ template <typename T> Outcome<T> drive(QCoro::Task<T> task) {
 // chipset and sets the answers of the next input.
 struct ProbeRig {
     ProbeRig(std::vector<std::string> needles, bool overview)
-        : processes(std::move(needles)), powerShell(processes), probe(overview, powerShell) {}
+        : processes(std::move(needles)), powerShell(processes),
+          probe(overview, powerShell, quietLog()) {}
 
     WindowsProbe& fresh(std::vector<std::string> answers) {
         processes.setAnswers(std::move(answers));

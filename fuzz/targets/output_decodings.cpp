@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Trim trim = (choice & 2) ? Trim::No : Trim::Yes;
 
     try {
-        const std::vector<Json> list = decodeRecordList(result, trim, true);
+        const std::vector<Json> list = decodeRecordList(result, trim, &fuzz::quietLog());
         if (result.exitCode != 0 && !list.empty()) {
             fuzz::fail("record list from a failed run");
         }
@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const std::exception&) {
     }
     try {
-        const Json record = decodeSingleRecord(result, "failed: ");
+        const Json record = decodeSingleRecord(result, "failed: ", fuzz::quietLog());
         if (!record.is_object()) {
             fuzz::fail("single record that is no object", record.dump());
         }

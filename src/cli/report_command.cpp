@@ -105,11 +105,11 @@ runReport(ReportOptions options, HardwareInfoService& service, std::FILE* status
     try {
         const Json deviceMaps = service.deviceMaps(request.snapshotKey);
         if (options.text) {
-            co_return formatSnapshotText(*snapshot, colour, deviceMaps);
+            co_return formatSnapshotText(*snapshot, colour, service.diagnostics(), deviceMaps);
         }
         co_return toReportJson(reportJson(*snapshot, deviceMaps));
     } catch (const std::exception& error) {
-        writeDiagnostic("quelbo-report: ", error.what());
+        service.diagnostics().write("quelbo-report: ", error.what());
     }
     co_return std::nullopt;
 }

@@ -65,14 +65,14 @@ std::string labelled(std::string_view label, const std::optional<std::string>& t
     return text && !text->empty() ? std::string(label) + *text : std::string();
 }
 
-std::string paths(const std::optional<std::string>& acpiPath,
-                  const std::optional<std::string>& pciPath) {
-    std::string result = labelled("ACPI Path: ", acpiPath);
-    const std::string pci = labelled("PCI Path: ", pciPath);
-    if (!result.empty() && !pci.empty()) {
-        result.append(kGap);
+// The line of a device's paths, with whichever of the two it has; none when it has neither.
+void writePaths(TextWriter& out, const std::optional<std::string>& acpiPath,
+                const std::optional<std::string>& pciPath, Colour colour = Colour::Normal) {
+    std::string acpi = labelled("ACPI Path: ", acpiPath);
+    std::string pci = labelled("PCI Path: ", pciPath);
+    if (!acpi.empty() || !pci.empty()) {
+        out.line({std::move(acpi), std::move(pci)}, colour);
     }
-    return result + pci;
 }
 
 // The block of a category the detection did not deliver, or that is empty. True when there is
@@ -185,10 +185,7 @@ void writeDevicesWithPaths(TextWriter& out, std::string_view title,
     }
     for (const auto& [name, device] : *devices) {
         out.line({name, std::string(idLabel) + orEmpty(device.deviceId)});
-        if (const std::string devicePaths = paths(device.acpiPath, device.pciPath);
-            !devicePaths.empty()) {
-            out.line({devicePaths});
-        }
+        writePaths(out, device.acpiPath, device.pciPath);
     }
 }
 
@@ -201,9 +198,7 @@ void writeGpus(TextWriter& out, const std::optional<GpuList>& gpus) {
         out.line({name, "设备ID: " + orEmpty(gpu.deviceId), "核心代号: " + orEmpty(gpu.codename),
                   orEmpty(gpu.deviceType), isGpuSupported(gpu) ? "" : std::string(kUnsupported)},
                  colour);
-        if (const std::string gpuPaths = paths(gpu.acpiPath, gpu.pciPath); !gpuPaths.empty()) {
-            out.line({gpuPaths}, colour);
-        }
+        writePaths(out, gpu.acpiPath, gpu.pciPath, colour);
     }
 }
 
@@ -217,10 +212,7 @@ void writeNetwork(TextWriter& out, const std::optional<NetworkList>& adapters) {
                   driver == NetWorkType::nil
                       ? ""
                       : out.paint(std::string(netWorkTypeName(driver)), Colour::Green)});
-        if (const std::string adapterPaths = paths(adapter.acpiPath, adapter.pciPath);
-            !adapterPaths.empty()) {
-            out.line({adapterPaths});
-        }
+        writePaths(out, adapter.acpiPath, adapter.pciPath);
     }
 }
 
@@ -230,10 +222,7 @@ void writeAudio(TextWriter& out, const std::optional<AudioList>& devices) {
     }
     for (const auto& [name, device] : *devices) {
         out.line({name, "设备ID: " + orEmpty(device.deviceId), "型号: " + audioCodecLabel(device)});
-        if (const std::string devicePaths = paths(device.acpiPath, device.pciPath);
-            !devicePaths.empty()) {
-            out.line({devicePaths});
-        }
+        writePaths(out, device.acpiPath, device.pciPath);
     }
 }
 
@@ -243,10 +232,7 @@ void writeBluetooth(TextWriter& out, const std::optional<BluetoothList>& adapter
     }
     for (const auto& [name, adapter] : *adapters) {
         out.line({name, bluetoothVendorLabel(adapter), "设备ID: " + orEmpty(adapter.deviceId)});
-        if (const std::string adapterPaths = paths(adapter.acpiPath, adapter.pciPath);
-            !adapterPaths.empty()) {
-            out.line({adapterPaths});
-        }
+        writePaths(out, adapter.acpiPath, adapter.pciPath);
     }
 }
 
@@ -287,18 +273,15 @@ void writeDeviceMap(TextWriter& out, std::string_view title, const Json& deviceM
             std::string text = textAt(device, key);
             return text.empty() ? std::nullopt : std::optional<std::string>(std::move(text));
         };
-        if (const std::string devicePaths =
-                paths(optionalText("ACPI Path"), optionalText("PCI Path"));
-            !devicePaths.empty()) {
-            out.line({devicePaths});
-        }
+        writePaths(out, optionalText("ACPI Path"), optionalText("PCI Path"));
     }
 }
 
-void writeFirmwareSettings(TextWriter& out, const SystemSnapshot& snapshot) {
+void writeFirmwareSettings(TextWriter& out, const SystemSnapshot& snapshot,
+                           DiagnosticLog& diagnostics) {
     out.title("当前BIOS设置");
     const std::optional<GpuDevice> referenceGpu =
-        snapshot.gpu ? choosePrimaryGpu(*snapshot.gpu) : std::nullopt;
+        snapshot.gpu ? choosePrimaryGpu(*snapshot.gpu, diagnostics) : std::nullopt;
     const std::vector<FirmwareSettingState> states =
         judgeFirmwareSettings(snapshot, referenceGpu ? &*referenceGpu : nullptr);
     std::string line;
@@ -336,7 +319,7 @@ void writeFirmwareSettings(TextWriter& out, const SystemSnapshot& snapshot) {
 } // namespace
 
 std::string formatSnapshotText(const SystemSnapshot& snapshot, bool colour,
-                               const Json& deviceMaps) {
+                               DiagnosticLog& diagnostics, const Json& deviceMaps) {
     TextWriter out(colour);
     writeCpus(out, snapshot.cpu);
     writeMotherboard(out, snapshot.motherboard);
@@ -392,7 +375,7 @@ std::string formatSnapshotText(const SystemSnapshot& snapshot, bool colour,
 
     writeDeviceMap(out, "全部系统设备", deviceMaps, "System");
 
-    writeFirmwareSettings(out, snapshot);
+    writeFirmwareSettings(out, snapshot, diagnostics);
     return std::move(out).text();
 }
 

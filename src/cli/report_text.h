@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/records.h"
+#include "platform/diagnostics.h"
 
 #include <string>
 
@@ -12,8 +13,9 @@ namespace quelbo {
 // that are not supported and settings to change are red, and a network adapter's macOS driver
 // is green (ANSI escape sequences). Categories the detection did not deliver say so. The
 // device maps a snapshot does not keep (HardwareInfoService::deviceMaps: Input, Biometric,
-// SDCard, System) get blocks of their own.
+// SDCard, System) get blocks of their own. Choosing the reference GPU of the firmware settings
+// may write a diagnostic line to the log.
 std::string formatSnapshotText(const SystemSnapshot& snapshot, bool colour,
-                               const Json& deviceMaps = Json::object());
+                               DiagnosticLog& diagnostics, const Json& deviceMaps = Json::object());
 
 } // namespace quelbo

@@ -1,7 +1,6 @@
 #include "detection/hardware_info_service.h"
 
 #include "model/text.h"
-#include "platform/diagnostics.h"
 
 #include <QCoreApplication>
 
@@ -11,12 +10,14 @@
 
 namespace quelbo {
 
-HardwareInfoService::HardwareInfoService(ProcessRunner& processes, CategoryOperations operations)
-    : HardwareInfoService(processes, std::move(operations), systemClock_) {}
+HardwareInfoService::HardwareInfoService(ProcessRunner& processes, CategoryOperations operations,
+                                         DiagnosticLog& diagnostics)
+    : HardwareInfoService(processes, std::move(operations), diagnostics, systemClock_) {}
 
 HardwareInfoService::HardwareInfoService(ProcessRunner& processes, CategoryOperations operations,
-                                         Clock& clock)
-    : clock_(clock), powerShell_(processes), operations_(std::move(operations)) {}
+                                         DiagnosticLog& diagnostics, Clock& clock)
+    : clock_(clock), diagnostics_(diagnostics), powerShell_(processes),
+      operations_(std::move(operations)) {}
 
 QCoro::Task<void> HardwareInfoService::detect(std::vector<WindowsSystemInfoType> categories,
                                               bool overview, std::string snapshotKey) {
@@ -34,7 +35,8 @@ QCoro::Task<void> HardwareInfoService::detect(std::vector<WindowsSystemInfoType>
 
     auto marker = std::make_shared<CompletionMarker>();
     pending_[snapshotKey] = marker;
-    activeProbes_[snapshotKey] = std::make_shared<WindowsProbe>(overview, powerShell_);
+    activeProbes_[snapshotKey] =
+        std::make_shared<WindowsProbe>(overview, powerShell_, diagnostics_);
 
     std::exception_ptr failure;
     try {
@@ -186,13 +188,13 @@ void HardwareInfoService::forget(std::string_view snapshotKey) {
 void HardwareInfoService::publishStatus(const std::string& text) {
     if (QCoreApplication::instance() == nullptr) {
         // Without the application's event loop nothing can deliver the text any more.
-        writeDiagnostic("StreamController 已关闭，无法发送消息: ", text);
+        diagnostics_.write("StreamController 已关闭，无法发送消息: ", text);
         return;
     }
     try {
         feed_.publish(text);
     } catch (const std::exception& e) {
-        writeDiagnostic("发送广播消息失败: ", text + ", 错误信息: " + e.what());
+        diagnostics_.write("发送广播消息失败: ", text + ", 错误信息: " + e.what());
     }
 }
 

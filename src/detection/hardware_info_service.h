@@ -5,6 +5,7 @@
 #include "model/categories.h"
 #include "model/records.h"
 #include "platform/clock.h"
+#include "platform/diagnostics.h"
 #include "probes/windows_probe.h"
 
 #include <QCoroTask>
@@ -24,10 +25,13 @@ namespace quelbo {
 // Everything runs on the UI thread; the maps are touched only between suspension points.
 class HardwareInfoService {
 public:
-    // The services are borrowed and must outlive the service. Durations are measured on the
+    // The services are borrowed and must outlive the service. Diagnostic lines, the service's
+    // own and those of every detection's probes, go to the log. Durations are measured on the
     // clock; without one, on the system's monotonic clock.
-    HardwareInfoService(ProcessRunner& processes, CategoryOperations operations);
-    HardwareInfoService(ProcessRunner& processes, CategoryOperations operations, Clock& clock);
+    HardwareInfoService(ProcessRunner& processes, CategoryOperations operations,
+                        DiagnosticLog& diagnostics);
+    HardwareInfoService(ProcessRunner& processes, CategoryOperations operations,
+                        DiagnosticLog& diagnostics, Clock& clock);
 
     // Completes when the detection has finished, or at once when one for the key is already
     // in flight. Fails when the detection failed; the key is then no longer pending.
@@ -61,6 +65,9 @@ public:
     // The clock the detections are timed on.
     Clock& clock() const { return clock_; }
 
+    // Where the service and its callers write diagnostic lines.
+    DiagnosticLog& diagnostics() const { return diagnostics_; }
+
 private:
     // Publishes a status text; never fails.
     void publishStatus(const std::string& text);
@@ -76,6 +83,7 @@ private:
 
     SystemClock systemClock_;
     Clock& clock_;
+    DiagnosticLog& diagnostics_;
     PowerShellRunner powerShell_;
     CategoryOperations operations_;
     StatusFeed feed_;

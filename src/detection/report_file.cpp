@@ -1,7 +1,6 @@
 #include "detection/report_file.h"
 
 #include "model/categories.h"
-#include "platform/diagnostics.h"
 #include "platform/files.h"
 
 #include <exception>
@@ -30,11 +29,12 @@ QCoro::Task<void> writeReport(std::string snapshotKey,
 }
 
 QCoro::Task<void> writeReportReportingErrors(std::string snapshotKey,
-                                             std::shared_ptr<const SystemSnapshot> snapshot) {
+                                             std::shared_ptr<const SystemSnapshot> snapshot,
+                                             DiagnosticLog& diagnostics) {
     try {
         co_await writeReport(std::move(snapshotKey), std::move(snapshot));
     } catch (const std::exception& e) {
-        writeDiagnostic("写入报告文件失败: ", e.what());
+        diagnostics.write("写入报告文件失败: ", e.what());
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/records.h"
+#include "platform/diagnostics.h"
 
 #include <QCoroTask>
 
@@ -28,8 +29,9 @@ QCoro::Task<void> writeReport(std::string snapshotKey,
                               std::shared_ptr<const SystemSnapshot> snapshot);
 
 // writeReport for a caller that does not wait: a failure becomes a diagnostic line and leaves
-// everything else as it was.
+// everything else as it was. The log is borrowed and must outlive the write.
 QCoro::Task<void> writeReportReportingErrors(std::string snapshotKey,
-                                             std::shared_ptr<const SystemSnapshot> snapshot);
+                                             std::shared_ptr<const SystemSnapshot> snapshot,
+                                             DiagnosticLog& diagnostics);
 
 } // namespace quelbo

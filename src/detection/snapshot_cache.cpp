@@ -1,7 +1,6 @@
 #include "detection/snapshot_cache.h"
 
 #include "detection/report_file.h"
-#include "platform/diagnostics.h"
 
 #include <exception>
 #include <stdexcept>
@@ -38,7 +37,7 @@ void PersistentSnapshotKeeper::storeSnapshot(const std::string& snapshotKey,
     try {
         quelbo::storeSnapshot(store_, snapshotKey, snapshot);
     } catch (const std::exception& e) {
-        writeDiagnostic("保存硬件信息失败: ", e.what());
+        diagnostics_.write("保存硬件信息失败: ", e.what());
     }
 }
 
@@ -49,7 +48,7 @@ void PersistentSnapshotKeeper::removeStoredSnapshot(const std::string& snapshotK
 void PersistentSnapshotKeeper::startReport(const std::string& snapshotKey,
                                            std::shared_ptr<const SystemSnapshot> snapshot) {
     // Nobody waits for the write: the task runs on by itself once this returns.
-    writeReportReportingErrors(snapshotKey, std::move(snapshot));
+    writeReportReportingErrors(snapshotKey, std::move(snapshot), diagnostics_);
 }
 
 QCoro::Task<void> redetectReportingErrors(std::shared_ptr<TabSession> session,
@@ -57,9 +56,9 @@ QCoro::Task<void> redetectReportingErrors(std::shared_ptr<TabSession> session,
     try {
         co_await redetect(std::move(session), service, keeper);
     } catch (const std::exception& e) {
-        writeDiagnostic("硬件检测失败: ", e.what());
+        service.diagnostics().write("硬件检测失败: ", e.what());
     } catch (...) {
-        writeDiagnostic("硬件检测失败: ", "未知错误");
+        service.diagnostics().write("硬件检测失败: ", "未知错误");
     }
 }
 
@@ -72,7 +71,7 @@ QCoro::Task<void> restoreOrDetect(std::shared_ptr<TabSession> session, HardwareI
         // An entry this program cannot read (written by another version, or damaged) would
         // otherwise leave the page with neither a snapshot nor a detection; detecting afresh
         // also replaces the entry.
-        writeDiagnostic("读取缓存的硬件信息失败: ", e.what());
+        service.diagnostics().write("读取缓存的硬件信息失败: ", e.what());
     }
     session->setSnapshot(stored);
     if (!stored) {

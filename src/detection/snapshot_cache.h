@@ -26,8 +26,9 @@ void removeStoredSnapshot(PreferencesStore& store, std::string_view snapshotKey)
 // Keeps finished detections in the preferences store and in the Desktop report files.
 class PersistentSnapshotKeeper final : public SnapshotKeeper {
 public:
-    // The store is borrowed and must outlive the keeper.
-    explicit PersistentSnapshotKeeper(PreferencesStore& store) : store_(store) {}
+    // The store and the log are borrowed and must outlive the keeper (and its report writes).
+    PersistentSnapshotKeeper(PreferencesStore& store, DiagnosticLog& diagnostics)
+        : store_(store), diagnostics_(diagnostics) {}
 
     void storeSnapshot(const std::string& snapshotKey, const SystemSnapshot& snapshot) override;
     void removeStoredSnapshot(const std::string& snapshotKey) override;
@@ -37,10 +38,11 @@ public:
 
 private:
     PreferencesStore& store_;
+    DiagnosticLog& diagnostics_;
 };
 
 // redetect for a caller that does not wait: a failed detection (already reported on the
-// status feed) is written as a diagnostic line and leaves the page waiting.
+// status feed) is written as a diagnostic line to the service's log and leaves the page waiting.
 QCoro::Task<void> redetectReportingErrors(std::shared_ptr<TabSession> session,
                                           HardwareInfoService& service, SnapshotKeeper& keeper);
 

@@ -1,7 +1,5 @@
 #include "detection/tab_detection.h"
 
-#include "platform/diagnostics.h"
-
 #include <chrono>
 
 namespace quelbo {
@@ -51,7 +49,8 @@ QCoro::Task<void> redetect(std::shared_ptr<TabSession> session, HardwareInfoServ
     co_await runTabDetection(session, service, keeper);
     const auto elapsed =
         std::chrono::duration_cast<std::chrono::microseconds>(service.clock().now() - started);
-    writeDiagnostic(key + "查询硬件信息耗时: " + std::to_string(elapsed.count() / 1000) + " ms");
+    service.diagnostics().write(
+        key + "查询硬件信息耗时: " + std::to_string(elapsed.count() / 1000) + " ms");
 }
 
 } // namespace quelbo

@@ -1,7 +1,6 @@
 #include "knowledge/gpu_identifier.h"
 
 #include "model/text.h"
-#include "platform/diagnostics.h"
 
 #include <limits>
 #include <unordered_map>
@@ -107,7 +106,7 @@ GpuIdentification GpuIdentifier::identifyGpu(std::string_view identifier) const 
     return result;
 }
 
-std::optional<GpuDevice> choosePrimaryGpu(const GpuList& gpus) {
+std::optional<GpuDevice> choosePrimaryGpu(const GpuList& gpus, DiagnosticLog& diagnostics) {
     if (gpus.empty()) {
         return std::nullopt;
     }
@@ -116,13 +115,13 @@ std::optional<GpuDevice> choosePrimaryGpu(const GpuList& gpus) {
             return gpu;
         }
     }
-    writeDiagnostic("未找到独立显卡");
+    diagnostics.write("未找到独立显卡");
     for (const auto& [name, gpu] : gpus) {
         if (gpu.deviceType == kIntegratedGpu) {
             return gpu;
         }
     }
-    writeDiagnostic("未找到核心显卡");
+    diagnostics.write("未找到核心显卡");
     return std::nullopt;
 }
 

@@ -2,6 +2,7 @@
 
 #include "model/json.h"
 #include "model/records.h"
+#include "platform/diagnostics.h"
 
 #include <array>
 #include <cstdint>
@@ -63,8 +64,8 @@ public:
 };
 
 // The adapter the firmware settings and the compatibility verdict refer to: the first discrete
-// one in list order, else the first integrated one (writing "未找到独立显卡"), else none (also
-// writing "未找到核心显卡"). An empty list gives none and writes nothing.
-std::optional<GpuDevice> choosePrimaryGpu(const GpuList& gpus);
+// one in list order, else the first integrated one (writing "未找到独立显卡" to the log), else
+// none (also writing "未找到核心显卡"). An empty list gives none and writes nothing.
+std::optional<GpuDevice> choosePrimaryGpu(const GpuList& gpus, DiagnosticLog& diagnostics);
 
 } // namespace quelbo

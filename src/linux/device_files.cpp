@@ -297,7 +297,7 @@ std::string linuxChipset(const KernelFiles& files) {
 }
 
 Json linuxGpus(const KernelFiles& files, const WindowsProbe& probe) {
-    LeftOut leftOut("GPU");
+    LeftOut leftOut("GPU", probe.diagnostics());
     Json gpus = Json::object();
     for (const PciFunction& function : listPciFunctions(files)) {
         if (function.baseClass() != 0x03) {
@@ -326,7 +326,7 @@ Json linuxGpus(const KernelFiles& files, const WindowsProbe& probe) {
 }
 
 Json linuxAudio(const KernelFiles& files, const WindowsProbe& probe) {
-    LeftOut leftOut("Audio");
+    LeftOut leftOut("Audio", probe.diagnostics());
     Json devices = Json::object();
     for (const std::string& card : files.list("/proc/asound")) {
         if (!isCardIndex(card)) {
@@ -498,7 +498,7 @@ Json linuxSystemDevices(const KernelFiles& files, const WindowsProbe& probe) {
 }
 
 Json linuxInput(const KernelFiles& files, const WindowsProbe& probe) {
-    LeftOut leftOut("Input");
+    LeftOut leftOut("Input", probe.diagnostics());
     Json devices = Json::object();
     const FileRead list = files.read("/proc/bus/input/devices");
     if (!list.ok()) {
@@ -646,8 +646,8 @@ Json linuxSdCards(const KernelFiles& files, const WindowsProbe& probe) {
     return readers;
 }
 
-Json linuxBiometric(const KernelFiles&) {
-    LeftOut leftOut("Biometric");
+Json linuxBiometric(const KernelFiles&, DiagnosticLog& diagnostics) {
+    LeftOut leftOut("Biometric", diagnostics);
     leftOut.add("fingerprint readers (the kernel gives them no device class of their own)");
     leftOut.write();
     return Json::object();
@@ -664,8 +664,8 @@ bool linuxAhci(const KernelFiles& files) {
     return false;
 }
 
-Json linuxHpet(const KernelFiles& files) {
-    LeftOut leftOut("HPET");
+Json linuxHpet(const KernelFiles& files, DiagnosticLog& diagnostics) {
+    LeftOut leftOut("HPET", diagnostics);
     Json hpet = Json::object();
     if (!files.exists(kAcpiDevices)) {
         leftOut.add("the HPET device (" + std::string(kAcpiDevices) + " is missing)");
@@ -688,7 +688,7 @@ Json linuxHpet(const KernelFiles& files) {
     return hpet;
 }
 
-bool linuxSecureBoot(const KernelFiles& files) {
+bool linuxSecureBoot(const KernelFiles& files, DiagnosticLog& diagnostics) {
     if (!files.exists("/sys/firmware/efi")) {
         return false; // booted without UEFI: there is no Secure Boot
     }
@@ -703,7 +703,7 @@ bool linuxSecureBoot(const KernelFiles& files) {
         at = 0;
     }
     if (!value.ok() || value.bytes.size() <= at) {
-        LeftOut leftOut("SecureBoot");
+        LeftOut leftOut("SecureBoot", diagnostics);
         leftOut.add(denied || value.status == ReadStatus::Denied
                         ? "the SecureBoot EFI variable (readable by root only), counted as off"
                         : "the SecureBoot EFI variable (not found), counted as off");

@@ -1,7 +1,6 @@
 #include "linux/linux_backend.h"
 
 #include "linux/linux_probes.h"
-#include "platform/diagnostics.h"
 
 #include <QStandardPaths>
 #include <QString>
@@ -39,32 +38,40 @@ CategoryOperations linuxCategoryOperations(std::shared_ptr<const KernelFiles> fi
     };
     const CpuidSource* processor = &cpuid;
     using T = WindowsSystemInfoType;
-    put(T::BIOS, [](const KernelFiles& f, WindowsProbe&) { return linuxBios(f); });
+    put(T::BIOS,
+        [](const KernelFiles& f, WindowsProbe& p) { return linuxBios(f, p.diagnostics()); });
     put(T::CPU, [processor](const KernelFiles& f, WindowsProbe& p) {
-        return linuxProcessors(f, *processor, p.overview());
+        return linuxProcessors(f, *processor, p.overview(), p.diagnostics());
     });
-    put(T::Motherboard,
-        [](const KernelFiles& f, WindowsProbe& p) { return linuxMotherboard(f, p.chipset); });
+    put(T::Motherboard, [](const KernelFiles& f, WindowsProbe& p) {
+        return linuxMotherboard(f, p.chipset, p.diagnostics());
+    });
     put(T::Monitor, [](const KernelFiles& f, WindowsProbe& p) { return linuxMonitors(f, p); });
-    put(T::Memory, [](const KernelFiles& f, WindowsProbe&) { return linuxMemory(f); });
-    put(T::Disk, [](const KernelFiles& f, WindowsProbe&) { return linuxDisks(f); });
+    put(T::Memory,
+        [](const KernelFiles& f, WindowsProbe& p) { return linuxMemory(f, p.diagnostics()); });
+    put(T::Disk,
+        [](const KernelFiles& f, WindowsProbe& p) { return linuxDisks(f, p.diagnostics()); });
     put(T::DiskController,
         [](const KernelFiles& f, WindowsProbe& p) { return linuxDiskControllers(f, p); });
     put(T::GPU, [](const KernelFiles& f, WindowsProbe& p) { return linuxGpus(f, p); });
     put(T::Audio, [](const KernelFiles& f, WindowsProbe& p) { return linuxAudio(f, p); });
     put(T::Network, [](const KernelFiles& f, WindowsProbe& p) { return linuxNetwork(f, p); });
     put(T::Bluetooth, [](const KernelFiles& f, WindowsProbe& p) { return linuxBluetooth(f, p); });
-    put(T::OperatingSystem,
-        [](const KernelFiles& f, WindowsProbe&) { return linuxOperatingSystem(f); });
+    put(T::OperatingSystem, [](const KernelFiles& f, WindowsProbe& p) {
+        return linuxOperatingSystem(f, p.diagnostics());
+    });
     put(T::USB, [](const KernelFiles& f, WindowsProbe& p) { return linuxUsb(f, p); });
-    put(T::Biometric, [](const KernelFiles& f, WindowsProbe&) { return linuxBiometric(f); });
+    put(T::Biometric,
+        [](const KernelFiles& f, WindowsProbe& p) { return linuxBiometric(f, p.diagnostics()); });
     put(T::System, [](const KernelFiles& f, WindowsProbe& p) { return linuxSystemDevices(f, p); });
     put(T::Input, [](const KernelFiles& f, WindowsProbe& p) { return linuxInput(f, p); });
     put(T::SDCard, [](const KernelFiles& f, WindowsProbe& p) { return linuxSdCards(f, p); });
     put(T::AHCI, [](const KernelFiles& f, WindowsProbe&) { return Json(linuxAhci(f)); });
-    put(T::HPET, [](const KernelFiles& f, WindowsProbe&) { return linuxHpet(f); });
-    put(T::SecureBoot,
-        [](const KernelFiles& f, WindowsProbe&) { return Json(linuxSecureBoot(f)); });
+    put(T::HPET,
+        [](const KernelFiles& f, WindowsProbe& p) { return linuxHpet(f, p.diagnostics()); });
+    put(T::SecureBoot, [](const KernelFiles& f, WindowsProbe& p) {
+        return Json(linuxSecureBoot(f, p.diagnostics()));
+    });
     put(T::CSM, [](const KernelFiles& f, WindowsProbe&) { return Json(linuxCsm(f)); });
     return operations;
 }
@@ -87,7 +94,7 @@ HardwareBackend chooseHardwareBackend(bool onWindows, std::optional<std::string_
     return powerShellOnPath ? HardwareBackend::PowerShell : HardwareBackend::Linux;
 }
 
-BackendSelection selectHardwareBackend() {
+BackendSelection selectHardwareBackend(DiagnosticLog& diagnostics) {
 #ifdef Q_OS_WIN
     constexpr bool onWindows = true;
 #else
@@ -103,7 +110,7 @@ BackendSelection selectHardwareBackend() {
     try {
         selection.backend = chooseHardwareBackend(onWindows, requested, !powerShell.isEmpty());
     } catch (const std::invalid_argument& error) {
-        writeDiagnostic("Ignoring QUELBO_BACKEND: ", error.what());
+        diagnostics.write("Ignoring QUELBO_BACKEND: ", error.what());
         selection.backend = chooseHardwareBackend(onWindows, std::nullopt, !powerShell.isEmpty());
     }
     if (selection.backend == HardwareBackend::Linux) {

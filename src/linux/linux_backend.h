@@ -37,7 +37,7 @@ struct BackendSelection {
 };
 
 // Chooses from this process's environment and PATH. A QUELBO_BACKEND value that names no back
-// end is reported as a diagnostic line and then ignored.
-BackendSelection selectHardwareBackend();
+// end is reported as a diagnostic line to the log and then ignored.
+BackendSelection selectHardwareBackend(DiagnosticLog& diagnostics);
 
 } // namespace quelbo

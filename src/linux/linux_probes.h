@@ -18,7 +18,8 @@ namespace quelbo {
 // Gathers what one category had to leave out, and names it all in one diagnostic line.
 class LeftOut {
 public:
-    explicit LeftOut(std::string category) : category_(std::move(category)) {}
+    LeftOut(std::string category, DiagnosticLog& diagnostics)
+        : category_(std::move(category)), diagnostics_(diagnostics) {}
 
     // Adds one thing; the same text twice is named once.
     void add(const std::string& what);
@@ -29,16 +30,19 @@ public:
 
 private:
     std::string category_;
+    DiagnosticLog& diagnostics_;
     std::vector<std::string> items_;
 };
 
-// The platform.
-Json linuxBios(const KernelFiles& files);
-Json linuxProcessors(const KernelFiles& files, const CpuidSource& cpuid, bool overview);
-Json linuxMotherboard(const KernelFiles& files, const std::string& chipset);
-Json linuxOperatingSystem(const KernelFiles& files);
-Json linuxMemory(const KernelFiles& files);
-Json linuxDisks(const KernelFiles& files);
+// The platform. Diagnostic lines go to the log (the probes' log for categories that take one).
+Json linuxBios(const KernelFiles& files, DiagnosticLog& diagnostics);
+Json linuxProcessors(const KernelFiles& files, const CpuidSource& cpuid, bool overview,
+                     DiagnosticLog& diagnostics);
+Json linuxMotherboard(const KernelFiles& files, const std::string& chipset,
+                      DiagnosticLog& diagnostics);
+Json linuxOperatingSystem(const KernelFiles& files, DiagnosticLog& diagnostics);
+Json linuxMemory(const KernelFiles& files, DiagnosticLog& diagnostics);
+Json linuxDisks(const KernelFiles& files, DiagnosticLog& diagnostics);
 
 // Devices, keyed by unique device name as the Windows probes key them.
 Json linuxGpus(const KernelFiles& files, const WindowsProbe& probe);
@@ -50,13 +54,13 @@ Json linuxUsb(const KernelFiles& files, const WindowsProbe& probe);
 Json linuxSystemDevices(const KernelFiles& files, const WindowsProbe& probe);
 Json linuxInput(const KernelFiles& files, const WindowsProbe& probe);
 Json linuxSdCards(const KernelFiles& files, const WindowsProbe& probe);
-Json linuxBiometric(const KernelFiles& files);
+Json linuxBiometric(const KernelFiles& files, DiagnosticLog& diagnostics);
 Json linuxMonitors(const KernelFiles& files, const WindowsProbe& probe);
 
 // Firmware settings.
 bool linuxAhci(const KernelFiles& files);
-Json linuxHpet(const KernelFiles& files);
-bool linuxSecureBoot(const KernelFiles& files);
+Json linuxHpet(const KernelFiles& files, DiagnosticLog& diagnostics);
+bool linuxSecureBoot(const KernelFiles& files, DiagnosticLog& diagnostics);
 bool linuxCsm(const KernelFiles& files);
 
 // The board's chipset named from its platform controller (a PCI bridge whose ID the chipset

@@ -77,7 +77,7 @@ bool isEdid(const std::string& edid) {
 } // namespace
 
 Json linuxMonitors(const KernelFiles& files, const WindowsProbe& probe) {
-    LeftOut leftOut("Monitor");
+    LeftOut leftOut("Monitor", probe.diagnostics());
     Json monitors = Json::object();
     for (const std::string& connector : files.list(kDrm)) {
         // Connectors are named card<N>-<kind>-<index>; the cards themselves have no dash.

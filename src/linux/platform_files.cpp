@@ -2,7 +2,6 @@
 #include "linux/linux_probes.h"
 #include "linux/sysfs_devices.h"
 #include "model/records.h"
-#include "platform/diagnostics.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -292,11 +291,11 @@ void LeftOut::write() const {
         }
         text += item;
     }
-    writeDiagnostic("Linux: " + category_ + " leaves out: ", text);
+    diagnostics_.write("Linux: " + category_ + " leaves out: ", text);
 }
 
-Json linuxBios(const KernelFiles& files) {
-    LeftOut leftOut("BIOS");
+Json linuxBios(const KernelFiles& files, DiagnosticLog& diagnostics) {
+    LeftOut leftOut("BIOS", diagnostics);
     Json bios = Json::object();
     const auto version = dmiField(files, "bios_version", leftOut);
     putText(bios, "Name", version);
@@ -306,8 +305,9 @@ Json linuxBios(const KernelFiles& files) {
     return bios;
 }
 
-Json linuxProcessors(const KernelFiles& files, const CpuidSource& cpuid, bool overview) {
-    LeftOut leftOut("CPU");
+Json linuxProcessors(const KernelFiles& files, const CpuidSource& cpuid, bool overview,
+                     DiagnosticLog& diagnostics) {
+    LeftOut leftOut("CPU", diagnostics);
     const FileRead cpuinfo = files.read("/proc/cpuinfo");
     if (!cpuinfo.ok()) {
         leftOut.add("every processor (/proc/cpuinfo is unreadable)");
@@ -379,7 +379,7 @@ Json linuxProcessors(const KernelFiles& files, const CpuidSource& cpuid, bool ov
             list.push_back(cpu.toJson());
         }
     } catch (const std::exception& error) {
-        writeDiagnostic("Error CPU info: ", error.what());
+        diagnostics.write("Error CPU info: ", error.what());
         return Json::array();
     }
     leftOut.add("Family and SocketDesignation (the firmware's processor record)");
@@ -390,8 +390,9 @@ Json linuxProcessors(const KernelFiles& files, const CpuidSource& cpuid, bool ov
     return list;
 }
 
-Json linuxMotherboard(const KernelFiles& files, const std::string& chipset) {
-    LeftOut leftOut("Motherboard");
+Json linuxMotherboard(const KernelFiles& files, const std::string& chipset,
+                      DiagnosticLog& diagnostics) {
+    LeftOut leftOut("Motherboard", diagnostics);
     auto manufacturer = dmiField(files, "board_vendor", leftOut);
     if (!manufacturer) {
         manufacturer = dmiField(files, "sys_vendor", leftOut);
@@ -422,8 +423,8 @@ Json linuxMotherboard(const KernelFiles& files, const std::string& chipset) {
     return board;
 }
 
-Json linuxOperatingSystem(const KernelFiles& files) {
-    LeftOut leftOut("OperatingSystem");
+Json linuxOperatingSystem(const KernelFiles& files, DiagnosticLog& diagnostics) {
+    LeftOut leftOut("OperatingSystem", diagnostics);
     Json system = Json::object();
     FileRead release = files.read("/etc/os-release");
     if (!release.ok()) {
@@ -465,8 +466,8 @@ Json linuxOperatingSystem(const KernelFiles& files) {
     return system;
 }
 
-Json linuxMemory(const KernelFiles& files) {
-    LeftOut leftOut("Memory");
+Json linuxMemory(const KernelFiles& files, DiagnosticLog& diagnostics) {
+    LeftOut leftOut("Memory", diagnostics);
     const FileRead table = files.read("/sys/firmware/dmi/tables/DMI");
     Json modules = Json::array();
     if (table.ok()) {
@@ -489,8 +490,8 @@ Json linuxMemory(const KernelFiles& files) {
     return modules;
 }
 
-Json linuxDisks(const KernelFiles& files) {
-    LeftOut leftOut("Disk");
+Json linuxDisks(const KernelFiles& files, DiagnosticLog& diagnostics) {
+    LeftOut leftOut("Disk", diagnostics);
     Json disks = Json::array();
     for (const std::string& name : files.list("/sys/block")) {
         const std::string block = "/sys/block/" + name;

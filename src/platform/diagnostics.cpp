@@ -4,14 +4,6 @@
 
 namespace quelbo {
 
-namespace {
-std::FILE* diagnosticStream = nullptr;
-}
-
-void setDiagnosticStream(std::FILE* stream) {
-    diagnosticStream = stream;
-}
-
 void writeConsoleLine(std::FILE* stream, std::string_view text) {
     std::string line;
     line.reserve(text.size() + 1);
@@ -20,11 +12,11 @@ void writeConsoleLine(std::FILE* stream, std::string_view text) {
     std::fflush(stream);
 }
 
-void writeDiagnostic(std::string_view prefix, std::string_view text) {
+void StreamDiagnosticLog::writeLine(std::string_view prefix, std::string_view text) {
     std::string line;
     line.reserve(prefix.size() + text.size());
     line.append(prefix).append(text);
-    writeConsoleLine(diagnosticStream ? diagnosticStream : stdout, line);
+    writeConsoleLine(stream_, line);
 }
 
 } // namespace quelbo

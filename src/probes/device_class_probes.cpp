@@ -2,7 +2,6 @@
 
 #include "knowledge/id_lists.h"
 #include "model/text.h"
-#include "platform/diagnostics.h"
 #include "probes/device_id.h"
 #include "probes/device_properties.h"
 
@@ -154,8 +153,8 @@ bool hasMemoryAbove4G(const Json& ranges) {
     return false;
 }
 
-QCoro::Task<std::optional<std::string>> queryBarTypes(PowerShellRunner& powerShell,
-                                                      std::string instanceId) {
+QCoro::Task<std::optional<std::string>>
+queryBarTypes(PowerShellRunner& powerShell, DiagnosticLog& diagnostics, std::string instanceId) {
     std::string failure;
     try {
         const RunResult result = co_await powerShell.run(barTypesScript(instanceId));
@@ -166,11 +165,12 @@ QCoro::Task<std::optional<std::string>> queryBarTypes(PowerShellRunner& powerShe
     } catch (const std::exception& error) {
         failure = error.what();
     }
-    writeDiagnostic("Error querying WMI data: ", failure);
+    diagnostics.write("Error querying WMI data: ", failure);
     co_return std::nullopt;
 }
 
 QCoro::Task<std::optional<Json>> queryDeviceMemoryAddresses(PowerShellRunner& powerShell,
+                                                            DiagnosticLog& diagnostics,
                                                             std::string instanceId) {
     std::string failure;
     try {
@@ -197,7 +197,7 @@ QCoro::Task<std::optional<Json>> queryDeviceMemoryAddresses(PowerShellRunner& po
     } catch (const std::exception& error) {
         failure = error.what();
     }
-    writeDiagnostic("Error Fetching  deviceMemoryAddresses: ", failure);
+    diagnostics.write("Error Fetching  deviceMemoryAddresses: ", failure);
     co_return Json::array();
 }
 
@@ -221,12 +221,12 @@ QCoro::Task<Json> queryGpus(WindowsProbe& probe) {
 
         co_await addDeviceProperties(probe, entry, instanceId);
         const std::optional<std::string> barTypes =
-            co_await queryBarTypes(probe.powerShell(), instanceId);
+            co_await queryBarTypes(probe.powerShell(), probe.diagnostics(), instanceId);
         if (barTypes && !barTypes->empty()) {
             entry["Bar Type"] = *barTypes;
         }
-        const std::optional<Json> ranges =
-            co_await queryDeviceMemoryAddresses(probe.powerShell(), instanceId);
+        const std::optional<Json> ranges = co_await queryDeviceMemoryAddresses(
+            probe.powerShell(), probe.diagnostics(), instanceId);
         if (ranges && !ranges->empty()) {
             entry["Above4GDecode"] = hasMemoryAbove4G(*ranges) ? "1" : "0";
         }
@@ -241,7 +241,7 @@ QCoro::Task<Json> queryAudio(WindowsProbe& probe) {
     std::map<std::string, std::vector<std::string>> endpoints;
     for (const PnpEntity& entity : bucketOf(probe, "AudioEndpoint")) {
         const std::optional<std::string> parent = co_await queryParentDevice(
-            probe.powerShell(), textOf(entity, "PNPDeviceID").value_or(""));
+            probe.powerShell(), probe.diagnostics(), textOf(entity, "PNPDeviceID").value_or(""));
         if (!parent) {
             continue;
         }
@@ -269,7 +269,7 @@ QCoro::Task<Json> queryAudio(WindowsProbe& probe) {
             entry["Audio Endpoints"] = listText(found->second);
         }
         const std::optional<std::string> parent =
-            co_await queryParentDevice(probe.powerShell(), *instanceId);
+            co_await queryParentDevice(probe.powerShell(), probe.diagnostics(), *instanceId);
         if (parent) {
             // The paths of the audio controller the codec hangs on.
             co_await addDeviceProperties(probe, entry, *parent);

@@ -51,8 +51,8 @@ QCoro::Task<Json> queryDiskControllers(WindowsProbe& probe);
 // The PCI BAR types of a device (DEVPKEY_PciDevice_BarTypes) as PowerShell prints them, without
 // surrounding white space; nothing when the run fails or ends with a non-zero exit code.
 // Never throws.
-QCoro::Task<std::optional<std::string>> queryBarTypes(PowerShellRunner& powerShell,
-                                                      std::string instanceId);
+QCoro::Task<std::optional<std::string>>
+queryBarTypes(PowerShellRunner& powerShell, DiagnosticLog& diagnostics, std::string instanceId);
 
 // The memory ranges (Win32_DeviceMemoryAddress) of the display adapter with this instance ID,
 // always as a JSON array: PowerShell's bare object for a single range becomes a list of one.
@@ -60,6 +60,7 @@ QCoro::Task<std::optional<std::string>> queryBarTypes(PowerShellRunner& powerShe
 // empty list, with the diagnostic "Error Fetching  deviceMemoryAddresses: ", when the run
 // cannot start or its output is not JSON of ranges. Never throws.
 QCoro::Task<std::optional<Json>> queryDeviceMemoryAddresses(PowerShellRunner& powerShell,
+                                                            DiagnosticLog& diagnostics,
                                                             std::string instanceId);
 
 // True when a range's "StartingAddress" or "EndingAddress" is an integer above 4294967295

@@ -1,6 +1,5 @@
 #include "probes/device_properties.h"
 
-#include "platform/diagnostics.h"
 #include "probes/device_id.h"
 
 #include <exception>
@@ -105,6 +104,7 @@ QCoro::Task<Json> queryDeviceProperties(PowerShellRunner& powerShell, std::strin
 }
 
 QCoro::Task<std::optional<std::string>> queryParentDevice(PowerShellRunner& powerShell,
+                                                          DiagnosticLog& diagnostics,
                                                           std::string instanceId) {
     try {
         const RunResult result = co_await powerShell.run(parentDeviceScript(instanceId));
@@ -113,9 +113,9 @@ QCoro::Task<std::optional<std::string>> queryParentDevice(PowerShellRunner& powe
         }
         co_return std::string(trimWhitespace(result.standardOutput));
     } catch (const std::exception& error) {
-        writeDiagnostic("Error querying WMI data: ", error.what());
+        diagnostics.write("Error querying WMI data: ", error.what());
     } catch (...) {
-        writeDiagnostic("Error querying WMI data: ", "unknown error");
+        diagnostics.write("Error querying WMI data: ", "unknown error");
     }
     co_return std::nullopt;
 }

@@ -21,8 +21,8 @@ QCoro::Task<Json> queryDeviceProperties(PowerShellRunner& powerShell, std::strin
 // The instance ID of the device's parent, as PowerShell prints it without surrounding white
 // space (possibly empty); nothing when the query fails. Never throws: failures are written as
 // a diagnostic line.
-QCoro::Task<std::optional<std::string>> queryParentDevice(PowerShellRunner& powerShell,
-                                                          std::string instanceId);
+QCoro::Task<std::optional<std::string>>
+queryParentDevice(PowerShellRunner& powerShell, DiagnosticLog& diagnostics, std::string instanceId);
 
 // The script texts, for the stand-in PowerShell and for tests.
 std::string devicePropertiesScript(std::string_view instanceId);

@@ -1,6 +1,5 @@
 #include "probes/firmware_probes.h"
 
-#include "platform/diagnostics.h"
 #include "probes/device_properties.h"
 
 #include <exception>
@@ -54,13 +53,13 @@ QCoro::Task<Json> queryRegistryFlag(WindowsProbe& probe, std::string_view script
         const RunResult result = co_await probe.powerShell().run(std::string(script));
         if (result.exitCode != 0) {
             // A failed query reads as a setting that is off; the line tells the two apart.
-            writeDiagnostic(failurePrefix, result.standardError);
+            probe.diagnostics().write(failurePrefix, result.standardError);
         }
         co_return decodeFlag(result);
     } catch (const std::exception& error) {
         failure = error.what();
     }
-    writeDiagnostic(failurePrefix, failure);
+    probe.diagnostics().write(failurePrefix, failure);
     co_return false;
 }
 
@@ -100,7 +99,7 @@ QCoro::Task<Json> queryAhci(WindowsProbe& probe) {
     try {
         const RunResult result = co_await probe.powerShell().run(std::string(kAhciScript));
         if (result.exitCode != 0) {
-            writeDiagnostic("", result.standardError);
+            probe.diagnostics().write("", result.standardError);
             co_return false;
         }
         const Json service = Json::parse(result.standardOutput);
@@ -114,7 +113,7 @@ QCoro::Task<Json> queryAhci(WindowsProbe& probe) {
     } catch (const std::exception& error) {
         failure = error.what();
     }
-    writeDiagnostic("", failure);
+    probe.diagnostics().write("", failure);
     co_return false;
 }
 

@@ -1,7 +1,6 @@
 #include "probes/input_system_probes.h"
 
 #include "knowledge/id_lists.h"
-#include "platform/diagnostics.h"
 #include "probes/device_id.h"
 #include "probes/device_properties.h"
 #include "probes/pnp_inventory.h"
@@ -49,11 +48,11 @@ std::optional<std::string> instanceIdOf(const PnpEntity& entity) {
     return instanceId;
 }
 
-bool isWorking(const PnpEntity& entity) {
+bool isWorking(const PnpEntity& entity, DiagnosticLog& diagnostics) {
     const auto found = entity.find("ConfigManagerErrorCode");
     if (found != entity.end() && !found->is_null() && !found->is_number()) {
         // Not a problem code at all: the device is left out, but not without a word.
-        writeDiagnostic("Unreadable problem code of input device: ", entity.dump());
+        diagnostics.write("Unreadable problem code of input device: ", entity.dump());
         return false;
     }
     return found != entity.end() && found->is_number() && *found == 0;
@@ -183,7 +182,7 @@ Json queryInput(const WindowsProbe& probe) {
             }
             // Disabled, failed or unplugged devices, and devices that name no hardware (a
             // Bluetooth HID device's ID carries its IDs in a form that gives none).
-            if (!isWorking(entity) || deviceKey.empty()) {
+            if (!isWorking(entity, probe.diagnostics()) || deviceKey.empty()) {
                 continue;
             }
             const std::optional<std::string> service = textOf(entity, "Service");
@@ -221,7 +220,7 @@ Json queryInput(const WindowsProbe& probe) {
                 if (listed) {
                     deviceName = *listed;
                 } else {
-                    writeDiagnostic("error! usbIds is Empty !");
+                    probe.diagnostics().write("error! usbIds is Empty !");
                 }
                 entry["Bus Type"] = "USB";
                 entry.erase("Device Type");

@@ -1,7 +1,6 @@
 #include "probes/monitor_probes.h"
 
 #include "model/text.h"
-#include "platform/diagnostics.h"
 #include "probes/device_id.h"
 #include "probes/device_properties.h"
 
@@ -195,20 +194,20 @@ SourceMode sourceModeFromJson(const Json& json) {
 // Runs one of the WMI scripts and reads each printed object as a Record. The output is taken
 // as printed, without trimming.
 template <typename Record>
-QCoro::Task<std::vector<Record>> queryWmiRecords(PowerShellRunner& powerShell,
-                                                 std::string_view script) {
+QCoro::Task<std::vector<Record>>
+queryWmiRecords(PowerShellRunner& powerShell, DiagnosticLog& diagnostics, std::string_view script) {
     std::string failure;
     try {
         const RunResult result = co_await powerShell.run(std::string(script));
         std::vector<Record> records;
-        for (const Json& object : decodeRecordList(result, Trim::No, true)) {
+        for (const Json& object : decodeRecordList(result, Trim::No, &diagnostics)) {
             records.push_back(Record::fromJson(object));
         }
         co_return records;
     } catch (const std::exception& error) {
         failure = error.what();
     }
-    writeDiagnostic("Error querying WMI data: ", failure);
+    diagnostics.write("Error querying WMI data: ", failure);
     co_return std::vector<Record>{};
 }
 
@@ -308,7 +307,7 @@ std::optional<std::string> diagonalInches(const MonitorIdentity& identity) {
 QCoro::Task<std::optional<std::string>> connectedGpu(WindowsProbe& probe,
                                                      const std::string& deviceId) {
     const std::optional<std::string> parent =
-        co_await queryParentDevice(probe.powerShell(), deviceId);
+        co_await queryParentDevice(probe.powerShell(), probe.diagnostics(), deviceId);
     if (!parent || parent->empty()) {
         co_return std::nullopt;
     }
@@ -330,12 +329,13 @@ QCoro::Task<Json> buildMonitors(WindowsProbe& probe) {
 
     // The four queries run side by side: each is started before any is awaited.
     QCoro::Task<std::vector<MonitorIdentity>> identityQuery =
-        queryMonitorIdentity(probe.powerShell());
+        queryMonitorIdentity(probe.powerShell(), probe.diagnostics());
     QCoro::Task<std::vector<MonitorConnection>> connectionQuery =
-        queryMonitorConnections(probe.powerShell());
+        queryMonitorConnections(probe.powerShell(), probe.diagnostics());
     QCoro::Task<std::vector<MonitorModeList>> modeQuery =
-        queryMonitorSourceModes(probe.powerShell());
-    QCoro::Task<std::vector<Json>> edidQuery = queryEdidRecords(probe.powerShell());
+        queryMonitorSourceModes(probe.powerShell(), probe.diagnostics());
+    QCoro::Task<std::vector<Json>> edidQuery =
+        queryEdidRecords(probe.powerShell(), probe.diagnostics());
     const std::vector<MonitorIdentity> identities = co_await std::move(identityQuery);
     const std::vector<MonitorConnection> connections = co_await std::move(connectionQuery);
     const std::vector<MonitorModeList> modeLists = co_await std::move(modeQuery);
@@ -476,19 +476,25 @@ std::string edidRecordsScript() {
     return std::string(kEdidScript);
 }
 
-QCoro::Task<std::vector<MonitorIdentity>> queryMonitorIdentity(PowerShellRunner& powerShell) {
-    co_return co_await queryWmiRecords<MonitorIdentity>(powerShell, kIdentityScript);
+QCoro::Task<std::vector<MonitorIdentity>> queryMonitorIdentity(PowerShellRunner& powerShell,
+                                                               DiagnosticLog& diagnostics) {
+    co_return co_await queryWmiRecords<MonitorIdentity>(powerShell, diagnostics, kIdentityScript);
 }
 
-QCoro::Task<std::vector<MonitorConnection>> queryMonitorConnections(PowerShellRunner& powerShell) {
-    co_return co_await queryWmiRecords<MonitorConnection>(powerShell, kConnectionsScript);
+QCoro::Task<std::vector<MonitorConnection>> queryMonitorConnections(PowerShellRunner& powerShell,
+                                                                    DiagnosticLog& diagnostics) {
+    co_return co_await queryWmiRecords<MonitorConnection>(powerShell, diagnostics,
+                                                          kConnectionsScript);
 }
 
-QCoro::Task<std::vector<MonitorModeList>> queryMonitorSourceModes(PowerShellRunner& powerShell) {
-    co_return co_await queryWmiRecords<MonitorModeList>(powerShell, kSourceModesScript);
+QCoro::Task<std::vector<MonitorModeList>> queryMonitorSourceModes(PowerShellRunner& powerShell,
+                                                                  DiagnosticLog& diagnostics) {
+    co_return co_await queryWmiRecords<MonitorModeList>(powerShell, diagnostics,
+                                                        kSourceModesScript);
 }
 
-QCoro::Task<std::vector<Json>> queryEdidRecords(PowerShellRunner& powerShell) {
+QCoro::Task<std::vector<Json>> queryEdidRecords(PowerShellRunner& powerShell,
+                                                DiagnosticLog& diagnostics) {
     std::vector<Json> records;
     std::string failure;
     bool failed = false;
@@ -511,7 +517,7 @@ QCoro::Task<std::vector<Json>> queryEdidRecords(PowerShellRunner& powerShell) {
         failed = true;
     }
     if (failed) {
-        writeDiagnostic("Error retrieving EDID: ", failure);
+        diagnostics.write("Error retrieving EDID: ", failure);
         co_return std::vector<Json>{};
     }
     if (records.empty()) {
@@ -604,7 +610,7 @@ QCoro::Task<Json> queryMonitors(WindowsProbe& probe) {
     } catch (const std::exception& error) {
         failure = error.what();
     }
-    writeDiagnostic("Error in monitors method: ", failure);
+    probe.diagnostics().write("Error in monitors method: ", failure);
     co_return Json::object();
 }
 

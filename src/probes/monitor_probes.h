@@ -65,14 +65,18 @@ struct MonitorModeList {
 // The three WMI queries. Each gives one record per monitor instance and never fails: a failed
 // run or unreadable output gives the empty list (and, for unreadable output, one diagnostic
 // line).
-QCoro::Task<std::vector<MonitorIdentity>> queryMonitorIdentity(PowerShellRunner& powerShell);
-QCoro::Task<std::vector<MonitorConnection>> queryMonitorConnections(PowerShellRunner& powerShell);
-QCoro::Task<std::vector<MonitorModeList>> queryMonitorSourceModes(PowerShellRunner& powerShell);
+QCoro::Task<std::vector<MonitorIdentity>> queryMonitorIdentity(PowerShellRunner& powerShell,
+                                                               DiagnosticLog& diagnostics);
+QCoro::Task<std::vector<MonitorConnection>> queryMonitorConnections(PowerShellRunner& powerShell,
+                                                                    DiagnosticLog& diagnostics);
+QCoro::Task<std::vector<MonitorModeList>> queryMonitorSourceModes(PowerShellRunner& powerShell,
+                                                                  DiagnosticLog& diagnostics);
 
 // The EDID blocks Windows keeps under Enum\DISPLAY, one entry per display ({HardwareID,
 // FriendlyName, EDID, StrEDID}) after normaliseEdidRecords. A failed run or unreadable output
 // gives the empty list and a diagnostic line; an error of normaliseEdidRecords is passed on.
-QCoro::Task<std::vector<Json>> queryEdidRecords(PowerShellRunner& powerShell);
+QCoro::Task<std::vector<Json>> queryEdidRecords(PowerShellRunner& powerShell,
+                                                DiagnosticLog& diagnostics);
 
 // Rewrites each entry's "EDID" from decimal bytes ("0, 255, 255") to two-digit upper-case
 // hexadecimal ("00, FF, FF"), adds "StrEDID" (the digits alone, "00FFFF") and drops every entry

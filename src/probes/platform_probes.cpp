@@ -2,7 +2,6 @@
 
 #include "knowledge/cpu_identification.h"
 #include "model/records.h"
-#include "platform/diagnostics.h"
 
 #include <cmath>
 #include <cstdint>
@@ -83,12 +82,12 @@ QCoro::Task<Json> querySingleRecord(WindowsProbe& probe, std::string_view script
     try {
         const RunResult result = co_await probe.powerShell().run(std::string(script));
         if (result.exitCode != 0) {
-            writeDiagnostic(lines.failedRun, result.standardError);
+            probe.diagnostics().write(lines.failedRun, result.standardError);
             co_return Json::object();
         }
         const std::string_view output = trimWhitespace(result.standardOutput);
         if (output.empty()) {
-            writeDiagnostic(lines.emptyOutput);
+            probe.diagnostics().write(lines.emptyOutput);
             co_return Json::object();
         }
         Json value = Json::parse(output);
@@ -100,7 +99,7 @@ QCoro::Task<Json> querySingleRecord(WindowsProbe& probe, std::string_view script
     } catch (const std::exception& error) {
         failure = error.what();
     }
-    writeDiagnostic(lines.error, failure);
+    probe.diagnostics().write(lines.error, failure);
     co_return Json::object();
 }
 
@@ -151,13 +150,13 @@ QCoro::Task<Json> queryProcessors(WindowsProbe& probe, const CpuidSource& cpuid)
     try {
         const RunResult result = co_await probe.powerShell().run(std::string(kProcessorScript));
         if (result.exitCode != 0) {
-            writeDiagnostic("Failed to fetch CPU info: ", result.standardError);
+            probe.diagnostics().write("Failed to fetch CPU info: ", result.standardError);
         } else {
-            for (const Json& record : decodeRecordList(result, Trim::Yes, true)) {
+            for (const Json& record : decodeRecordList(result, Trim::Yes, &probe.diagnostics())) {
                 processors.push_back(CpuInfo::fromJson(record));
             }
             if (processors.empty()) {
-                writeDiagnostic("No CPU information found.");
+                probe.diagnostics().write("No CPU information found.");
             }
         }
     } catch (const std::exception& error) {
@@ -165,7 +164,7 @@ QCoro::Task<Json> queryProcessors(WindowsProbe& probe, const CpuidSource& cpuid)
         failed = true;
     }
     if (failed) {
-        writeDiagnostic("Error fetching CPU info: ", failure);
+        probe.diagnostics().write("Error fetching CPU info: ", failure);
         co_return Json::array();
     }
 
@@ -182,7 +181,7 @@ QCoro::Task<Json> queryProcessors(WindowsProbe& probe, const CpuidSource& cpuid)
         }
         co_return list;
     } catch (const std::exception& error) {
-        writeDiagnostic("Error CPU info: ", error.what());
+        probe.diagnostics().write("Error CPU info: ", error.what());
     }
     co_return Json::array();
 }
@@ -213,9 +212,9 @@ QCoro::Task<Json> queryMotherboard(WindowsProbe& probe) {
     for (auto [value, what] : {std::pair<Json*, const char*>{&board, "base board"},
                                std::pair<Json*, const char*>{&system, "computer system"}}) {
         if (!value->is_object()) {
-            writeDiagnostic("Error fetching motherboard info: ",
-                            std::string("expected a JSON object for the ") + what + ", got " +
-                                value->type_name());
+            probe.diagnostics().write("Error fetching motherboard info: ",
+                                      std::string("expected a JSON object for the ") + what +
+                                          ", got " + value->type_name());
             *value = Json::object();
         }
     }
@@ -241,11 +240,11 @@ QCoro::Task<Json> queryOperatingSystem(WindowsProbe& probe) {
     try {
         const RunResult result =
             co_await probe.powerShell().run(std::string(kOperatingSystemScript));
-        co_return decodeSingleRecord(result, kFailure);
+        co_return decodeSingleRecord(result, kFailure, probe.diagnostics());
     } catch (const std::exception& error) {
         failure = error.what();
     }
-    writeDiagnostic(kFailure, failure);
+    probe.diagnostics().write(kFailure, failure);
     co_return Json::object();
 }
 
@@ -256,20 +255,20 @@ QCoro::Task<Json> queryMemory(WindowsProbe& probe) {
         // A failed run or output that is no JSON list leaves the category empty; it says why,
         // so that an empty memory list is never mistaken for a machine without modules.
         if (result.exitCode != 0) {
-            writeDiagnostic("Error querying WMI data: ", result.standardError);
+            probe.diagnostics().write("Error querying WMI data: ", result.standardError);
             co_return Json::array();
         }
         Json modules = Json::array();
         // The output is not trimmed: anything before the JSON, even a blank line, means no
         // modules.
-        for (Json& module : decodeRecordList(result, Trim::No, true)) {
+        for (Json& module : decodeRecordList(result, Trim::No, &probe.diagnostics())) {
             modules.push_back(std::move(module));
         }
         co_return modules;
     } catch (const std::exception& error) {
         failure = error.what();
     }
-    writeDiagnostic("Error querying WMI data: ", failure);
+    probe.diagnostics().write("Error querying WMI data: ", failure);
     co_return Json::array();
 }
 
@@ -278,18 +277,18 @@ QCoro::Task<Json> queryDisks(WindowsProbe& probe) {
     try {
         const RunResult result = co_await probe.powerShell().run(std::string(kDiskScript));
         if (result.exitCode != 0) {
-            writeDiagnostic("Error executing PowerShell script: ", result.standardError);
+            probe.diagnostics().write("Error executing PowerShell script: ", result.standardError);
             co_return Json::array();
         }
         Json disks = Json::array();
-        for (Json& disk : decodeRecordList(result, Trim::Yes, true)) {
+        for (Json& disk : decodeRecordList(result, Trim::Yes, &probe.diagnostics())) {
             disks.push_back(std::move(disk));
         }
         co_return disks;
     } catch (const std::exception& error) {
         failure = error.what();
     }
-    writeDiagnostic("Error executing PowerShell script: ", failure);
+    probe.diagnostics().write("Error executing PowerShell script: ", failure);
     co_return Json::array();
 }
 

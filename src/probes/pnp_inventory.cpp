@@ -4,7 +4,6 @@
 
 #include "knowledge/device_id_lists.h"
 #include "knowledge/gpu_identifier.h"
-#include "platform/diagnostics.h"
 #include "probes/device_id.h"
 
 #include <exception>
@@ -97,9 +96,9 @@ QCoro::Task<void> enumeratePnpDevices(WindowsProbe& probe) {
             fileEntity(probe, std::move(entity));
         }
     } catch (const std::exception& error) {
-        writeDiagnostic("Error fetching PnP devices: ", error.what());
+        probe.diagnostics().write("Error fetching PnP devices: ", error.what());
     } catch (...) {
-        writeDiagnostic("Error fetching PnP devices: ", "unknown error");
+        probe.diagnostics().write("Error fetching PnP devices: ", "unknown error");
     }
 }
 

@@ -1,6 +1,5 @@
 #include "probes/powershell_runner.h"
 
-#include "platform/diagnostics.h"
 #include "platform/native_console.h"
 
 #include <stdexcept>
@@ -35,7 +34,7 @@ QCoro::Task<RunResult> PowerShellRunner::run(std::string script) {
     co_return result;
 }
 
-std::vector<Json> decodeRecordList(const RunResult& result, Trim trim, bool logUnexpected) {
+std::vector<Json> decodeRecordList(const RunResult& result, Trim trim, DiagnosticLog* unexpected) {
     if (result.exitCode != 0) {
         return {};
     }
@@ -51,15 +50,16 @@ std::vector<Json> decodeRecordList(const RunResult& result, Trim trim, bool logU
     if (text.starts_with('{')) {
         return {Json::parse(text)};
     }
-    if (logUnexpected) {
-        writeDiagnostic("Unexpected output format: ", text);
+    if (unexpected) {
+        unexpected->write("Unexpected output format: ", text);
     }
     return {};
 }
 
-Json decodeSingleRecord(const RunResult& result, std::string_view failurePrefix) {
+Json decodeSingleRecord(const RunResult& result, std::string_view failurePrefix,
+                        DiagnosticLog& diagnostics) {
     if (result.exitCode != 0) {
-        writeDiagnostic(failurePrefix, result.standardError);
+        diagnostics.write(failurePrefix, result.standardError);
         return Json::object();
     }
     Json parsed = Json::parse(trimWhitespace(result.standardOutput));

@@ -2,6 +2,7 @@
 
 #include "model/json.h"
 #include "model/text.h"
+#include "platform/diagnostics.h"
 #include "platform/process_runner.h"
 
 #include <QCoroTask>
@@ -42,16 +43,17 @@ private:
 enum class Trim { Yes, No };
 
 // Output of `ConvertTo-Json` over zero, one or many objects: the empty list for a non-zero exit
-// code or output that starts with neither "[" nor "{" (written as "Unexpected output format: "
-// when logUnexpected is set); a bare object becomes a one-element list. Fails on invalid JSON
-// or when text starting with "[" is not an array.
+// code or output that starts with neither "[" nor "{" (written to `unexpected` as "Unexpected
+// output format: " when a log is given); a bare object becomes a one-element list. Fails on
+// invalid JSON or when text starting with "[" is not an array.
 std::vector<Json> decodeRecordList(const RunResult& result, Trim trim = Trim::Yes,
-                                   bool logUnexpected = false);
+                                   DiagnosticLog* unexpected = nullptr);
 
 // Output of `ConvertTo-Json` over one object. A non-zero exit code writes failurePrefix with
-// the standard error text and gives an empty object. Fails on invalid JSON or a value that is
-// not an object.
-Json decodeSingleRecord(const RunResult& result, std::string_view failurePrefix);
+// the standard error text to the log and gives an empty object. Fails on invalid JSON or a
+// value that is not an object.
+Json decodeSingleRecord(const RunResult& result, std::string_view failurePrefix,
+                        DiagnosticLog& diagnostics);
 
 // Output "1" (surrounding white space ignored) with exit code 0 is true; anything else false.
 bool decodeFlag(const RunResult& result);

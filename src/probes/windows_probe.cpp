@@ -43,7 +43,7 @@ void PnpBuckets::clear() {
     }
 }
 
-WindowsProbe::WindowsProbe(bool overview, PowerShellRunner& powerShell)
-    : overview_(overview), powerShell_(powerShell) {}
+WindowsProbe::WindowsProbe(bool overview, PowerShellRunner& powerShell, DiagnosticLog& diagnostics)
+    : overview_(overview), powerShell_(powerShell), diagnostics_(diagnostics) {}
 
 } // namespace quelbo

@@ -4,6 +4,7 @@
 #include "knowledge/id_lists.h"
 #include "model/categories.h"
 #include "model/json.h"
+#include "platform/diagnostics.h"
 #include "probes/powershell_runner.h"
 
 #include <QCoroTask>
@@ -46,13 +47,16 @@ private:
 // The state of one detection's probes: created for the detection, dropped when it ends.
 class WindowsProbe {
 public:
-    WindowsProbe(bool overview, PowerShellRunner& powerShell);
+    // The runner and the log are borrowed and must outlive the probe.
+    WindowsProbe(bool overview, PowerShellRunner& powerShell, DiagnosticLog& diagnostics);
 
     // True for the overview tab's cheaper pass: probes skip per-device property queries and
     // the SIMD feature list.
     bool overview() const { return overview_; }
 
     PowerShellRunner& powerShell() { return powerShell_; }
+    // Where the probes write their diagnostic lines.
+    DiagnosticLog& diagnostics() const { return diagnostics_; }
 
     PnpBuckets buckets;
     // Named by the PnP inventory from the platform controller's ID; read by the board probe.
@@ -71,6 +75,7 @@ public:
 private:
     bool overview_;
     PowerShellRunner& powerShell_;
+    DiagnosticLog& diagnostics_;
     const IdList* ownPciIds_ = nullptr;
     const IdList* ownUsbIds_ = nullptr;
 };

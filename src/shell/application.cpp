@@ -19,16 +19,16 @@ namespace {
 
 // When the window service lets the preparation down the window must still appear, or the
 // program would run on with nothing to see and no way to close it.
-QCoro::Task<void> prepareWindowOrShowPlainly(WindowService& windows, QString title,
-                                             QPointer<MainWindow> window) {
+QCoro::Task<void> prepareWindowOrShowPlainly(WindowService& windows, DiagnosticLog& diagnostics,
+                                             QString title, QPointer<MainWindow> window) {
     std::exception_ptr failure;
     try {
-        co_await prepareWindow(windows, title);
+        co_await prepareWindow(windows, title, diagnostics);
     } catch (...) {
         failure = std::current_exception();
     }
     if (failure) {
-        writeDiagnostic("准备窗口失败: ", errorText(failure));
+        diagnostics.write("准备窗口失败: ", errorText(failure));
         if (window) {
             window->setMinimumSize(kMinimumWindowWidth, kMinimumWindowHeight);
             window->setWindowTitle(title);
@@ -42,6 +42,7 @@ QCoro::Task<void> prepareWindowOrShowPlainly(WindowService& windows, QString tit
 // outlive the first wait; the window is held through a guard.
 QCoro::Task<void> startUp(QPointer<MainWindow> guard, StartupServices services) {
     WindowService& windows = services.windows;
+    DiagnosticLog& diagnostics = services.diagnostics;
 
     std::exception_ptr failure;
     try {
@@ -50,33 +51,34 @@ QCoro::Task<void> startUp(QPointer<MainWindow> guard, StartupServices services) 
         failure = std::current_exception();
     }
     if (failure) {
-        writeDiagnostic("初始化窗口服务失败: ", errorText(failure));
+        diagnostics.write("初始化窗口服务失败: ", errorText(failure));
     }
 
     std::string version;
     try {
         version = services.productVersion ? services.productVersion() : std::string();
     } catch (const std::exception& e) {
-        writeDiagnostic("读取程序版本失败: ", e.what());
+        diagnostics.write("读取程序版本失败: ", e.what());
     }
     const QString title = windowTitle(displayVersion(version));
 
     // Runs on by itself; its first wait lets the home page below be built meanwhile.
-    prepareWindowOrShowPlainly(windows, title, guard);
+    prepareWindowOrShowPlainly(windows, diagnostics, title, guard);
 
     if (guard) {
         guard->showHome(services.hardware, services.keeper, services.preferences,
-                        services.clipboard);
+                        services.clipboard, diagnostics);
     }
 }
 
 } // namespace
 
-void openPreferencesReportingErrors(SettingsPreferencesStore& preferences) {
+void openPreferencesReportingErrors(SettingsPreferencesStore& preferences,
+                                    DiagnosticLog& diagnostics) {
     try {
         preferences.open();
     } catch (const std::exception& e) {
-        writeDiagnostic("打开偏好设置失败: ", e.what());
+        diagnostics.write("打开偏好设置失败: ", e.what());
     }
 }
 

@@ -6,6 +6,7 @@
 namespace quelbo {
 
 class Clipboard;
+class DiagnosticLog;
 class HardwareInfoService;
 class MainWindow;
 class PreferencesStore;
@@ -20,13 +21,16 @@ struct StartupServices {
     HardwareInfoService& hardware;
     SnapshotKeeper& keeper;
     Clipboard& clipboard;
+    // Where the program's diagnostic lines go.
+    DiagnosticLog& diagnostics;
     // The product version; throws when it cannot be read.
     std::function<std::string()> productVersion;
 };
 
 // Opens the store; when that fails the failure is written as a diagnostic line and the store
 // stays closed, so the program runs without a cache.
-void openPreferencesReportingErrors(SettingsPreferencesStore& preferences);
+void openPreferencesReportingErrors(SettingsPreferencesStore& preferences,
+                                    DiagnosticLog& diagnostics);
 
 // Starts the program once the preferences store is open: initialises the window service,
 // reads the version, starts preparing and showing the window without waiting for it, and

@@ -1,18 +1,16 @@
 #include "shell/window_preparation.h"
 
-#include "platform/diagnostics.h"
-
 #include <exception>
 
 namespace quelbo {
 
 namespace {
 
-QCoro::Task<void> showWindowReportingErrors(WindowService& windows) {
+QCoro::Task<void> showWindowReportingErrors(WindowService& windows, DiagnosticLog& diagnostics) {
     try {
         co_await showWindow(windows);
     } catch (const std::exception& e) {
-        writeDiagnostic("显示窗口失败: ", e.what());
+        diagnostics.write("显示窗口失败: ", e.what());
     }
 }
 
@@ -24,7 +22,7 @@ QString windowTitle(std::string_view versionText) {
            QStringLiteral("(Copyright © 2025 Quelbo 开发者)");
 }
 
-QCoro::Task<void> prepareWindow(WindowService& windows, QString title) {
+QCoro::Task<void> prepareWindow(WindowService& windows, QString title, DiagnosticLog& diagnostics) {
     co_await windows.waitUntilReadyToShow();
     co_await windows.setNormalTitleBar(true);
     // The normal state first, so that the minimum size applies to a normal window. Each
@@ -45,7 +43,7 @@ QCoro::Task<void> prepareWindow(WindowService& windows, QString title) {
     co_await windows.setSkipTaskbar(false);
     co_await windows.setTitle(std::move(title));
     // Not waited for: the preparation is done once the show has started.
-    showWindowReportingErrors(windows);
+    showWindowReportingErrors(windows, diagnostics);
 }
 
 QCoro::Task<void> showWindow(WindowService& windows) {

@@ -71,7 +71,8 @@ const QString& biosNotesText() {
     return notes;
 }
 
-BiosSettingsPanel::BiosSettingsPanel(const SystemSnapshot& snapshot, QWidget* parent)
+BiosSettingsPanel::BiosSettingsPanel(const SystemSnapshot& snapshot, DiagnosticLog& diagnostics,
+                                     QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("biosSettingsPanel"));
     auto* layout = new QVBoxLayout(this);
@@ -93,7 +94,7 @@ BiosSettingsPanel::BiosSettingsPanel(const SystemSnapshot& snapshot, QWidget* pa
     settings->setObjectName(QStringLiteral("biosSettings"));
     auto* flow = new FlowLayout(kSettingGap, 0, settings);
     const std::optional<GpuDevice> reference =
-        snapshot.gpu ? choosePrimaryGpu(*snapshot.gpu) : std::nullopt;
+        snapshot.gpu ? choosePrimaryGpu(*snapshot.gpu, diagnostics) : std::nullopt;
     for (const FirmwareSettingState& state :
          judgeFirmwareSettings(snapshot, reference ? &*reference : nullptr)) {
         auto* setting =

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/records.h"
+#include "platform/diagnostics.h"
 
 #include <QString>
 #include <QWidget>
@@ -16,7 +17,9 @@ class BiosSettingsPanel : public QWidget {
     Q_OBJECT
 public:
     // Reads the GPU, AHCI, Disk, SecureBoot and CSM entries while it is built; keeps nothing.
-    explicit BiosSettingsPanel(const SystemSnapshot& snapshot, QWidget* parent = nullptr);
+    // Choosing the reference GPU may write a diagnostic line to the log.
+    BiosSettingsPanel(const SystemSnapshot& snapshot, DiagnosticLog& diagnostics,
+                      QWidget* parent = nullptr);
 };
 
 // The notes under the settings.

@@ -31,7 +31,7 @@ std::vector<CardKind> visibleCards(const SystemSnapshot& snapshot, bool detailTa
 }
 
 QWidget* createCard(CardKind kind, const SystemSnapshot& snapshot, UiServices& services) {
-    const CardServices copy{services.clipboard, services.messageBar};
+    const CardServices copy{services.clipboard, services.diagnostics, services.messageBar};
     switch (kind) {
     case CardKind::OperatingSystem:
         return createOperatingSystemCard(*snapshot.operatingSystem,
@@ -59,7 +59,7 @@ QWidget* createCard(CardKind kind, const SystemSnapshot& snapshot, UiServices& s
     case CardKind::SystemDevices:
         return createSystemDevicesCard(*snapshot.hpet, copy);
     case CardKind::BiosSettings:
-        return new BiosSettingsPanel(snapshot);
+        return new BiosSettingsPanel(snapshot, services.diagnostics);
     }
     return nullptr;
 }

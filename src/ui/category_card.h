@@ -11,12 +11,14 @@ class QScrollArea;
 namespace quelbo {
 
 class Clipboard;
+class DiagnosticLog;
 class MessageBar;
 
-// What the clickable values of a card need: the clipboard (borrowed, outlives the card) and
-// the window's message bar (may go first).
+// What the clickable values of a card need: the clipboard and the log for a failed copy (both
+// borrowed, they outlive the card) and the window's message bar (may go first).
 struct CardServices {
     Clipboard& clipboard;
+    DiagnosticLog& diagnostics;
     QPointer<MessageBar> messageBar;
 };
 

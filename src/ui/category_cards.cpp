@@ -55,7 +55,7 @@ CardText* deviceName(const QString& name, const QString& value, const QColor& co
 class CardValue final : public CopyableText {
 public:
     CardValue(const QString& value, const CardServices& services)
-        : CopyableText(value, services.clipboard, services.messageBar) {
+        : CopyableText(value, services.clipboard, services.diagnostics, services.messageBar) {
         QSizePolicy policy(QSizePolicy::Fixed, QSizePolicy::Preferred);
         policy.setHeightForWidth(true);
         setSizePolicy(policy);

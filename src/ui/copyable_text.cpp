@@ -24,16 +24,17 @@ constexpr int kUnderlineGap = 1;
 constexpr int kUnderlineWidth = 1;
 
 // Holds no widget across the wait: the card may be gone when the clipboard answers.
-QCoro::Task<void> copyValue(Clipboard& clipboard, QPointer<MessageBar> messageBar, QString value) {
+QCoro::Task<void> copyValue(Clipboard& clipboard, DiagnosticLog& diagnostics,
+                            QPointer<MessageBar> messageBar, QString value) {
     bool copied = false;
     try {
         copied = co_await clipboard.setText(value);
     } catch (const std::exception& e) {
-        writeDiagnostic("复制到剪贴板失败: ", e.what());
+        diagnostics.write("复制到剪贴板失败: ", e.what());
         co_return;
     }
     if (!copied) {
-        writeDiagnostic("复制到剪贴板失败: ", "剪贴板未接受文本");
+        diagnostics.write("复制到剪贴板失败: ", "剪贴板未接受文本");
         co_return;
     }
     if (messageBar) {
@@ -47,9 +48,10 @@ QString copiedMessage(const QString& value) {
     return value + QStringLiteral("\n文本已复制到剪贴板");
 }
 
-CopyableText::CopyableText(QString value, Clipboard& clipboard, MessageBar* messageBar,
-                           QWidget* parent)
-    : QWidget(parent), value_(std::move(value)), clipboard_(clipboard), messageBar_(messageBar) {
+CopyableText::CopyableText(QString value, Clipboard& clipboard, DiagnosticLog& diagnostics,
+                           MessageBar* messageBar, QWidget* parent)
+    : QWidget(parent), value_(std::move(value)), clipboard_(clipboard), diagnostics_(diagnostics),
+      messageBar_(messageBar) {
     setObjectName(QStringLiteral("copyableText"));
     QFont f = font();
     f.setPixelSize(style::kBodyTextPixelSize);
@@ -127,7 +129,7 @@ void CopyableText::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
     if (click) {
         // Runs on by itself; nothing here waits for the clipboard.
-        copyValue(clipboard_, messageBar_, value_);
+        copyValue(clipboard_, diagnostics_, messageBar_, value_);
     }
 }
 

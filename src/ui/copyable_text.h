@@ -9,6 +9,7 @@
 namespace quelbo {
 
 class Clipboard;
+class DiagnosticLog;
 class MessageBar;
 
 // A value a user pastes elsewhere (a device path, EDID): at most two lines, cut with an
@@ -19,9 +20,10 @@ class CopyableText : public QWidget {
 public:
     static constexpr int kMaxLines = 2;
 
-    // The clipboard is borrowed and must outlive every click; the message bar may go first.
-    CopyableText(QString value, Clipboard& clipboard, MessageBar* messageBar,
-                 QWidget* parent = nullptr);
+    // The clipboard and the log (where a failed copy is written) are borrowed and must outlive
+    // every click; the message bar may go first.
+    CopyableText(QString value, Clipboard& clipboard, DiagnosticLog& diagnostics,
+                 MessageBar* messageBar, QWidget* parent = nullptr);
 
     const QString& value() const { return value_; }
     // The lines drawn at the current width.
@@ -44,6 +46,7 @@ private:
     QString value_;
     mutable TextMeasurements measurements_;
     Clipboard& clipboard_;
+    DiagnosticLog& diagnostics_;
     QPointer<MessageBar> messageBar_;
     bool pressed_ = false;
 };

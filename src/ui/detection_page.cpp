@@ -2,7 +2,6 @@
 
 #include "detection/snapshot_cache.h"
 #include "model/categories.h"
-#include "platform/diagnostics.h"
 #include "ui/busy_indicator.h"
 #include "ui/card_list.h"
 #include "ui/elided_label.h"
@@ -116,7 +115,7 @@ DetectionPage::DetectionPage(bool isOverview, UiServices services, QWidget* pare
     connect(&services_.hardware.statusFeed(), &StatusFeed::status, this,
             [this](const QString& text) {
                 const std::string line = text.toStdString();
-                writeDiagnostic(line);
+                services_.diagnostics.write(line);
                 session_->appendStatusLine(line);
             });
 

@@ -18,11 +18,13 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
 }
 
 HomePage* MainWindow::showHome(HardwareInfoService& hardware, SnapshotKeeper& keeper,
-                               const PreferencesStore& preferences, Clipboard& clipboard) {
+                               const PreferencesStore& preferences, Clipboard& clipboard,
+                               DiagnosticLog& diagnostics) {
     if (home_) {
         return home_;
     }
-    home_ = new HomePage(UiServices{hardware, keeper, preferences, clipboard, messageBar_}, this);
+    home_ = new HomePage(
+        UiServices{hardware, keeper, preferences, clipboard, diagnostics, messageBar_}, this);
     layout()->addWidget(home_);
     messageBar_->raise();
     return home_;

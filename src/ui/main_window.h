@@ -5,6 +5,7 @@
 namespace quelbo {
 
 class Clipboard;
+class DiagnosticLog;
 class HardwareInfoService;
 class HomePage;
 class MessageBar;
@@ -21,7 +22,8 @@ public:
     // Builds the home page; its first tab starts showing or detecting at once. The services
     // are borrowed and must outlive the window. Called once.
     HomePage* showHome(HardwareInfoService& hardware, SnapshotKeeper& keeper,
-                       const PreferencesStore& preferences, Clipboard& clipboard);
+                       const PreferencesStore& preferences, Clipboard& clipboard,
+                       DiagnosticLog& diagnostics);
 
     HomePage* homePage() const { return home_; }
     MessageBar* messageBar() const { return messageBar_; }

@@ -5,6 +5,7 @@
 namespace quelbo {
 
 class Clipboard;
+class DiagnosticLog;
 class HardwareInfoService;
 class MessageBar;
 class PreferencesStore;
@@ -17,6 +18,7 @@ struct UiServices {
     SnapshotKeeper& keeper;
     const PreferencesStore& preferences;
     Clipboard& clipboard;
+    DiagnosticLog& diagnostics;
     QPointer<MessageBar> messageBar;
 };
 

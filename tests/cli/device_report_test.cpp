@@ -6,6 +6,7 @@
 #include "knowledge/gpu_identifier.h"
 #include "probes/windows_probe.h"
 #include "support/powershell_device_output.h"
+#include "support/recording_diagnostic_log.h"
 #include "support/scripted_process_runner.h"
 #include "support/wait.h"
 
@@ -23,13 +24,12 @@ using ::testing::HasSubstr;
 std::string report(ReportOptions options, bool colour) {
     test::ScriptedProcessRunner processes;
     test::desktop::answer(processes);
-    HardwareInfoService service(processes, windowsCategoryOperations());
+    test::RecordingDiagnosticLog diagnostics;
+    HardwareInfoService service(processes, windowsCategoryOperations(), diagnostics);
     std::FILE* status = std::tmpfile();
     EXPECT_NE(status, nullptr);
-    ::testing::internal::CaptureStdout();
     const std::optional<std::string> text =
         test::waitFor(runReport(options, service, status, colour));
-    ::testing::internal::GetCapturedStdout();
     std::fclose(status);
     EXPECT_TRUE(text.has_value());
     return text.value_or("");

@@ -3,6 +3,7 @@
 
 #include "probes/windows_probe.h"
 #include "support/pnp_inventory_output.h"
+#include "support/recording_diagnostic_log.h"
 #include "support/scripted_process_runner.h"
 #include "support/wait.h"
 
@@ -63,7 +64,8 @@ TEST(RunReport, PrintsTheSnapshotAndStatusLines) {
     processes.answerOutput("Win32_BIOS", "{\r\n    \"Name\":  \"1.20.0\",\r\n    \"Version\":  "
                                          "\"DELL   - 1072009\",\r\n    \"Manufacturer\":  \"Dell "
                                          "Inc.\"\r\n}\r\n");
-    HardwareInfoService service(processes, windowsCategoryOperations());
+    test::RecordingDiagnosticLog diagnostics;
+    HardwareInfoService service(processes, windowsCategoryOperations(), diagnostics);
     std::FILE* status = std::tmpfile();
     ASSERT_NE(status, nullptr);
 
@@ -125,7 +127,8 @@ TEST(RunReport, AllPrintsTheInputAndSystemDeviceCategories) {
                            test::devicePropertiesOutput("PCIROOT(0)#PCI(1400)", ""));
     processes.answerOutput("'ACPI\\PNP0103\\0'",
                            test::devicePropertiesOutput("ACPI(_SB_)#ACPI(PCI0)#ACPI(HPET)", ""));
-    HardwareInfoService service(processes, windowsCategoryOperations());
+    test::RecordingDiagnosticLog diagnostics;
+    HardwareInfoService service(processes, windowsCategoryOperations(), diagnostics);
     std::FILE* status = std::tmpfile();
     ASSERT_NE(status, nullptr);
     ReportOptions options;
@@ -187,7 +190,8 @@ SystemSnapshot judgedMachine() {
 }
 
 TEST(FormatSnapshotText, ShowsVerdictsInWordsAndColours) {
-    const std::string plain = formatSnapshotText(judgedMachine(), false);
+    test::RecordingDiagnosticLog diagnostics;
+    const std::string plain = formatSnapshotText(judgedMachine(), false, diagnostics);
     EXPECT_THAT(plain, Not(HasSubstr("\x1b[")));
     EXPECT_THAT(plain, HasSubstr("NVIDIA GeForce RTX 4090  设备ID: 10DE-2684"));
     EXPECT_THAT(plain, HasSubstr("(macOS 不支持)"));
@@ -197,7 +201,7 @@ TEST(FormatSnapshotText, ShowsVerdictsInWordsAndColours) {
     EXPECT_THAT(plain, HasSubstr("CPU\n  (无)\n"));
     EXPECT_THAT(plain, HasSubstr("内存\n  (未获取)\n"));
 
-    const std::string coloured = formatSnapshotText(judgedMachine(), true);
+    const std::string coloured = formatSnapshotText(judgedMachine(), true, diagnostics);
     EXPECT_THAT(coloured, HasSubstr("\x1b[34mCPU\x1b[0m\n"));
     EXPECT_THAT(coloured, HasSubstr("\x1b[31mNVIDIA GeForce RTX 4090  设备ID: 10DE-2684"));
     EXPECT_THAT(coloured, HasSubstr("\x1b[31m接口：RAID(需开启AHCI)\x1b[0m"));
@@ -206,6 +210,7 @@ TEST(FormatSnapshotText, ShowsVerdictsInWordsAndColours) {
 }
 
 TEST(FormatSnapshotText, ShowsEachMonitor) {
+    test::RecordingDiagnosticLog diagnostics;
     SystemSnapshot snapshot;
     MonitorList monitors;
     MonitorInfo external;
@@ -223,7 +228,7 @@ TEST(FormatSnapshotText, ShowsEachMonitor) {
     monitors.insert("通用即插即用监视器", panel);
     snapshot.monitor = monitors;
 
-    const std::string text = formatSnapshotText(snapshot, false);
+    const std::string text = formatSnapshotText(snapshot, false, diagnostics);
     EXPECT_THAT(
         text, HasSubstr("显示器\n"
                         "  型号: PHL 246V5  接口类型: HDMI  分辨率: 1920x1080 @ 60 Hz "

@@ -5,6 +5,7 @@
 #include "probes/windows_probe.h"
 
 #include "support/powershell_device_output.h"
+#include "support/recording_diagnostic_log.h"
 #include "support/scripted_process_runner.h"
 #include "support/wait.h"
 
@@ -35,10 +36,8 @@ struct Detection {
     // Runs one detection; the probes' diagnostic lines are kept in `diagnostics`.
     std::shared_ptr<const SystemSnapshot> detect(std::vector<T> categories, bool overview) {
         const std::string key = overview ? "kSystemInfoOverviewKey" : "kSystemInfoKey";
-        ::testing::internal::CaptureStdout();
         test::waitFor(service.detect(std::move(categories), overview, key));
         test::spinEventLoop(20ms);
-        diagnostics = ::testing::internal::GetCapturedStdout();
         return service.cachedSnapshot(key);
     }
 
@@ -51,9 +50,9 @@ struct Detection {
     }
 
     test::ScriptedProcessRunner processes;
-    HardwareInfoService service{processes, windowsCategoryOperations()};
+    test::RecordingDiagnosticLog diagnostics;
+    HardwareInfoService service{processes, windowsCategoryOperations(), diagnostics};
     std::vector<std::string> statuses;
-    std::string diagnostics;
 };
 
 template <typename Device>

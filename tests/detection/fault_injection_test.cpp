@@ -4,17 +4,16 @@
 // diagnostic line).
 
 #include "detection/hardware_info_service.h"
-#include "platform/diagnostics.h"
 #include "probes/powershell_runner.h"
 
 #include "support/pnp_inventory_output.h"
+#include "support/recording_diagnostic_log.h"
 #include "support/scripted_process_runner.h"
 #include "support/wait.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
 #include <regex>
 #include <set>
 #include <string>
@@ -221,27 +220,18 @@ Outcome detect(const Family* family, Fault fault) {
         processes.answerOutput(needle, output);
     }
 
-    HardwareInfoService service(processes, windowsCategoryOperations());
+    test::RecordingDiagnosticLog diagnostics;
+    HardwareInfoService service(processes, windowsCategoryOperations(), diagnostics);
     Outcome outcome;
     QObject::connect(&service.statusFeed(), &StatusFeed::status,
                      [&](const QString& text) { outcome.statuses.push_back(text.toStdString()); });
-    std::FILE* captured = std::tmpfile();
-    setDiagnosticStream(captured);
     try {
         test::waitFor(service.detect(kCategories, false, "kSystemInfoKey"));
     } catch (const std::exception& error) {
         ADD_FAILURE() << "the detection failed: " << error.what();
     }
-    setDiagnosticStream(nullptr);
     test::spinEventLoop(10ms);
-
-    std::rewind(captured);
-    char buffer[4096];
-    std::size_t read = 0;
-    while ((read = std::fread(buffer, 1, sizeof buffer, captured)) > 0) {
-        outcome.diagnostics.append(buffer, read);
-    }
-    std::fclose(captured);
+    outcome.diagnostics = diagnostics.text();
 
     if (const auto snapshot = service.cachedSnapshot("kSystemInfoKey")) {
         outcome.values = snapshot->toJson();

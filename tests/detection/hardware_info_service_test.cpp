@@ -2,6 +2,7 @@
 #include "detection/tab_detection.h"
 
 #include "support/manual_clock.h"
+#include "support/recording_diagnostic_log.h"
 #include "support/scripted_process_runner.h"
 #include "support/wait.h"
 
@@ -83,7 +84,8 @@ protected:
     test::ManualClock clock;
     test::ScriptedProcessRunner processes;
     FakeProbes probes{clock};
-    HardwareInfoService service{processes, probes.operations(), clock};
+    test::RecordingDiagnosticLog diagnostics;
+    HardwareInfoService service{processes, probes.operations(), diagnostics, clock};
     std::vector<std::string> statuses;
 };
 
@@ -234,7 +236,7 @@ TEST_F(Coordinator, AllAsksForTheOther21CategoriesInIndexOrder) {
 
 TEST_F(Coordinator, ACategoryWithoutAProbeIsReportedAsFailed) {
     CategoryOperations none;
-    HardwareInfoService bare(processes, none, clock);
+    HardwareInfoService bare(processes, none, diagnostics, clock);
     std::vector<std::string> lines;
     QObject::connect(&bare.statusFeed(), &StatusFeed::status,
                      [&lines](const QString& text) { lines.push_back(text.toStdString()); });
@@ -298,9 +300,7 @@ TEST_F(Coordinator, RedetectClearsThePageThenShowsStoresAndReportsTheNewSnapshot
     session->onChanged = [&] {
         sawEmptyPage |= !session->snapshot() && session->statusLines().empty();
     };
-    testing::internal::CaptureStdout();
     finish(redetect(session, service, keeper));
-    const std::string console = testing::internal::GetCapturedStdout();
 
     EXPECT_TRUE(sawEmptyPage);
     ASSERT_TRUE(session->snapshot());
@@ -310,7 +310,8 @@ TEST_F(Coordinator, RedetectClearsThePageThenShowsStoresAndReportsTheNewSnapshot
                                  "remove kSystemInfoOverviewKey", "store kSystemInfoOverviewKey",
                                  "report kSystemInfoOverviewKey"}));
     // The inventory's 5 ms and the slowest category's 40 ms.
-    EXPECT_EQ(console, "kSystemInfoOverviewKey查询硬件信息耗时: 45 ms\n");
+    EXPECT_EQ(diagnostics.lines,
+              std::vector<std::string>{"kSystemInfoOverviewKey查询硬件信息耗时: 45 ms"});
     // The overview tab asked for its eleven categories with the overview flag.
     EXPECT_EQ(probes.log.size(), 2u * 2u * 11u);
 }

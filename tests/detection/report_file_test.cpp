@@ -1,8 +1,8 @@
 #include "detection/report_file.h"
 
 #include "model/categories.h"
-#include "platform/diagnostics.h"
 #include "platform/files.h"
+#include "support/recording_diagnostic_log.h"
 
 #include <QByteArray>
 #include <QCoroTask>
@@ -13,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <exception>
 #include <memory>
 #include <string>
@@ -137,18 +136,11 @@ TEST_F(ReportFileTest, FailedWriteThrowsAndTheUnawaitedFormBecomesADiagnosticLin
     ASSERT_TRUE(failure);
     EXPECT_THROW(std::rethrow_exception(failure), FileError);
 
-    std::FILE* captured = std::tmpfile();
-    ASSERT_NE(captured, nullptr);
-    setDiagnosticStream(captured);
-    EXPECT_NO_THROW(
-        QCoro::waitFor(writeReportReportingErrors(std::string(kSystemInfoKey), smallSnapshot())));
-    setDiagnosticStream(nullptr);
-    std::rewind(captured);
-    char line[512] = {};
-    const bool gotLine = std::fgets(line, sizeof line, captured) != nullptr;
-    std::fclose(captured);
-    ASSERT_TRUE(gotLine);
-    EXPECT_EQ(std::string(line).rfind("写入报告文件失败: ", 0), 0u) << line;
+    test::RecordingDiagnosticLog diagnostics;
+    EXPECT_NO_THROW(QCoro::waitFor(
+        writeReportReportingErrors(std::string(kSystemInfoKey), smallSnapshot(), diagnostics)));
+    ASSERT_EQ(diagnostics.lines.size(), 1u);
+    EXPECT_TRUE(diagnostics.lines[0].starts_with("写入报告文件失败: ")) << diagnostics.lines[0];
 }
 
 TEST(ReportFilePath, FileNameFollowsTheKeyAndTheDesktopIsJoinedToTheProfile) {

@@ -3,9 +3,8 @@
 #include "detection/report_file.h"
 #include "support/canned_detection.h"
 #include "support/platform_doubles.h"
+#include "support/recording_diagnostic_log.h"
 #include "support/scripted_process_runner.h"
-
-#include "platform/diagnostics.h"
 
 #include <QCoroTask>
 #include <QDir>
@@ -14,10 +13,9 @@
 #include <QTemporaryDir>
 #include <QtGlobal>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,6 +32,8 @@ namespace quelbo {
 namespace {
 
 using test::MemoryPreferencesStore;
+using ::testing::Contains;
+using ::testing::StartsWith;
 
 std::string compactSnapshotText() {
     Json json = Json::object();
@@ -109,9 +109,10 @@ protected:
     QByteArray oldProfile;
     std::shared_ptr<test::CannedMachine> machine = test::smallMachine();
     test::ScriptedProcessRunner processes;
-    HardwareInfoService service{processes, test::cannedOperations(machine)};
+    test::RecordingDiagnosticLog diagnostics;
+    HardwareInfoService service{processes, test::cannedOperations(machine), diagnostics};
     MemoryPreferencesStore store;
-    PersistentSnapshotKeeper keeper{store};
+    PersistentSnapshotKeeper keeper{store, diagnostics};
     std::vector<std::string> statusTexts;
 };
 
@@ -144,10 +145,15 @@ TEST_F(RestoreOrDetectTest, WithoutAUsableEntryDetectsThenStoresAndWritesTheRepo
         QFile::remove(reportPath(kSystemInfoOverviewKey));
         const int runsBefore = machine->pnpRuns;
         auto session = std::make_shared<TabSession>(std::string(kSystemInfoOverviewKey));
+        diagnostics.lines.clear();
 
         run(session);
 
         EXPECT_EQ(machine->pnpRuns, runsBefore + 1);
+        // Only an entry that is there but cannot be read is worth a line.
+        EXPECT_THAT(
+            diagnostics.lines,
+            Contains(StartsWith("读取缓存的硬件信息失败: ")).Times(stored && *stored ? 1 : 0));
         ASSERT_NE(session->snapshot(), nullptr);
         EXPECT_TRUE(session->snapshot()->cpu.has_value());
         const std::string expected = toCompactJson(session->snapshot()->toJson());
@@ -169,6 +175,7 @@ TEST_F(RestoreOrDetectTest, FailedDetectionLeavesThePageWaitingWithNothingKept) 
     EXPECT_FALSE(QFile::exists(reportPath(kSystemInfoKey)));
     ASSERT_FALSE(statusTexts.empty());
     EXPECT_EQ(statusTexts.back(), "硬件信息初始化完成，清理资源");
+    EXPECT_THAT(diagnostics.lines, Contains(StartsWith("硬件检测失败: ")));
 
     // The page can still detect again once the fault is gone.
     machine->failPnp = false;
@@ -261,11 +268,7 @@ TEST_F(RestoreOrDetectTest, AReportThatCannotBeWrittenLeavesTheSnapshotTheEntryA
             }
         }
 
-        char* diagnostics = nullptr;
-        std::size_t diagnosticsSize = 0;
-        std::FILE* captured = open_memstream(&diagnostics, &diagnosticsSize);
-        ASSERT_NE(captured, nullptr);
-        setDiagnosticStream(captured);
+        diagnostics.lines.clear();
         auto session = std::make_shared<TabSession>(std::string(kSystemInfoOverviewKey));
         {
             std::optional<WithoutRoot> withoutRoot;
@@ -279,10 +282,7 @@ TEST_F(RestoreOrDetectTest, AReportThatCannotBeWrittenLeavesTheSnapshotTheEntryA
             }
             run(session);
         }
-        setDiagnosticStream(nullptr);
-        std::fclose(captured);
-        const std::string lines(diagnostics, diagnosticsSize);
-        std::free(diagnostics);
+        const std::string lines = diagnostics.text();
         chmod(desktop.toLocal8Bit().constData(), 0755);
 
         ASSERT_NE(session->snapshot(), nullptr);

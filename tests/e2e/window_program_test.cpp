@@ -6,6 +6,7 @@
 #include "platform/window_service.h"
 #include "shell/application.h"
 #include "support/canned_detection.h"
+#include "support/recording_diagnostic_log.h"
 #include "support/scripted_process_runner.h"
 #include "ui/detection_page.h"
 #include "ui/home_page.h"
@@ -32,17 +33,18 @@ using namespace std::chrono_literals;
 // machine, the preferences in a temporary ini file and the Desktop in a temporary profile.
 struct ProgramRun {
     explicit ProgramRun(const QString& preferencesPath) : preferences(preferencesPath) {
-        openPreferencesReportingErrors(preferences);
+        openPreferencesReportingErrors(preferences, diagnostics);
         startApplication(window, StartupServices{preferences, windows, hardware, keeper, clipboard,
-                                                 productVersion});
+                                                 diagnostics, productVersion});
     }
     DetectionPage* overview() const { return window.homePage()->page(0); }
 
     std::shared_ptr<test::CannedMachine> machine = test::smallMachine();
     test::ScriptedProcessRunner processes;
-    HardwareInfoService hardware{processes, test::cannedOperations(machine)};
+    test::RecordingDiagnosticLog diagnostics;
+    HardwareInfoService hardware{processes, test::cannedOperations(machine), diagnostics};
     SettingsPreferencesStore preferences;
-    PersistentSnapshotKeeper keeper{preferences};
+    PersistentSnapshotKeeper keeper{preferences, diagnostics};
     QtClipboard clipboard;
     MainWindow window;
     QtWindowService windows{window};

@@ -1,9 +1,12 @@
 #include "knowledge/gpu_identifier.h"
 
+#include "support/recording_diagnostic_log.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
+#include <vector>
 
 namespace quelbo {
 namespace {
@@ -103,13 +106,14 @@ GpuDevice gpu(std::string id, std::string type) {
 }
 
 TEST(ChoosePrimaryGpuTest, PrefersTheFirstDiscreteThenTheFirstIntegrated) {
+    using Lines = std::vector<std::string>;
+    test::RecordingDiagnosticLog diagnostics;
     GpuList mixed;
     mixed.insert("Intel(R) UHD Graphics 630", gpu("8086-3E92", "核心显卡"));
     mixed.insert("NVIDIA GeForce GTX 1080", gpu("10DE-1B80", "独立显卡"));
     mixed.insert("NVIDIA GeForce RTX 4090", gpu("10DE-2684", "独立显卡"));
-    testing::internal::CaptureStdout();
-    auto chosen = choosePrimaryGpu(mixed);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    auto chosen = choosePrimaryGpu(mixed, diagnostics);
+    EXPECT_EQ(diagnostics.lines, (Lines{}));
     ASSERT_TRUE(chosen);
     EXPECT_EQ(chosen->deviceId, "10DE-1B80");
 
@@ -117,23 +121,23 @@ TEST(ChoosePrimaryGpuTest, PrefersTheFirstDiscreteThenTheFirstIntegrated) {
     integrated.insert("Unknown adapter", gpu("1AF4-1050", "未知"));
     integrated.insert("AMD Radeon(TM) Graphics", gpu("1002-1638", "核心显卡"));
     integrated.insert("Intel(R) UHD Graphics 630", gpu("8086-3E92", "核心显卡"));
-    testing::internal::CaptureStdout();
-    chosen = choosePrimaryGpu(integrated);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "未找到独立显卡\n");
+    diagnostics.lines.clear();
+    chosen = choosePrimaryGpu(integrated, diagnostics);
+    EXPECT_EQ(diagnostics.lines, (Lines{"未找到独立显卡"}));
     ASSERT_TRUE(chosen);
     EXPECT_EQ(chosen->deviceId, "1002-1638");
 
     GpuList unknown;
     unknown.insert("Microsoft Basic Display Adapter", gpu("1414-008C", "未知"));
     unknown.insert("No type", GpuDevice{});
-    testing::internal::CaptureStdout();
-    chosen = choosePrimaryGpu(unknown);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "未找到独立显卡\n未找到核心显卡\n");
+    diagnostics.lines.clear();
+    chosen = choosePrimaryGpu(unknown, diagnostics);
+    EXPECT_EQ(diagnostics.lines, (Lines{"未找到独立显卡", "未找到核心显卡"}));
     EXPECT_FALSE(chosen);
 
-    testing::internal::CaptureStdout();
-    chosen = choosePrimaryGpu(GpuList{});
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    diagnostics.lines.clear();
+    chosen = choosePrimaryGpu(GpuList{}, diagnostics);
+    EXPECT_EQ(diagnostics.lines, (Lines{}));
     EXPECT_FALSE(chosen);
 }
 

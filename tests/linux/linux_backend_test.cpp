@@ -12,7 +12,7 @@
 #include "linux/sysfs_devices.h"
 #include "model/categories.h"
 #include "model/records.h"
-#include "platform/diagnostics.h"
+#include "support/recording_diagnostic_log.h"
 #include "support/scripted_process_runner.h"
 #include "support/wait.h"
 
@@ -22,7 +22,6 @@
 #include <QProcess>
 #include <QStandardPaths>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -64,29 +63,6 @@ private:
 const RecordedCpuid kCoffeeLakeCpuid(0x000906ED, 0xBFEBFBFF);
 const RecordedCpuid kRenoirCpuid(0x00860F01, 0x178BFBFF);
 
-// Collects the diagnostic lines written while it lives.
-class DiagnosticCapture {
-public:
-    DiagnosticCapture() : file_(std::tmpfile()) { setDiagnosticStream(file_); }
-    ~DiagnosticCapture() {
-        setDiagnosticStream(nullptr);
-        std::fclose(file_);
-    }
-    std::string text() const {
-        std::fflush(file_);
-        std::rewind(file_);
-        std::string content;
-        char buffer[4096];
-        while (const std::size_t count = std::fread(buffer, 1, sizeof buffer, file_)) {
-            content.append(buffer, count);
-        }
-        return content;
-    }
-
-private:
-    std::FILE* file_;
-};
-
 // The files of a machine as a user other than root sees them: some files denied, the PCI
 // configuration spaces cut to the 64 bytes the kernel shows such users.
 class UserView final : public KernelFiles {
@@ -124,19 +100,21 @@ struct Detection {
 Detection detect(std::shared_ptr<const KernelFiles> files, const CpuidSource& cpuid) {
     test::ScriptedProcessRunner processes;
     processes.failToStart(); // the Linux back end never starts PowerShell
-    HardwareInfoService service(processes, linuxCategoryOperations(std::move(files), cpuid));
-    DiagnosticCapture capture;
+    test::RecordingDiagnosticLog diagnostics;
+    HardwareInfoService service(processes, linuxCategoryOperations(std::move(files), cpuid),
+                                diagnostics);
     test::waitFor(service.detect({WindowsSystemInfoType::ALL}, false, "kSystemInfoKey"));
     EXPECT_TRUE(processes.calls.empty());
-    return {service.cachedSnapshot("kSystemInfoKey"), capture.text()};
+    return {service.cachedSnapshot("kSystemInfoKey"), diagnostics.text()};
 }
 
 // A probe for calling single categories, with the ID lists loaded.
 struct ProbeHolder {
     explicit ProbeHolder(bool overview = false)
-        : powerShell(processes), probe(overview, powerShell) {}
+        : powerShell(processes), probe(overview, powerShell, diagnostics) {}
     test::ScriptedProcessRunner processes;
     PowerShellRunner powerShell;
+    test::RecordingDiagnosticLog diagnostics;
     WindowsProbe probe;
 };
 
@@ -183,7 +161,8 @@ TEST(LinuxBackendTest, IntelDesktopPlatformAndFirmware) {
     EXPECT_EQ(s.csm, false);
     EXPECT_EQ(s.hpet->acpiPath, "\\_SB.PCI0.LPCB.HPET");
 
-    const auto reference = choosePrimaryGpu(*s.gpu);
+    test::RecordingDiagnosticLog diagnostics;
+    const auto reference = choosePrimaryGpu(*s.gpu, diagnostics);
     ASSERT_TRUE(reference);
     std::map<FirmwareSetting, bool> settings;
     for (const auto& state : judgeFirmwareSettings(s, &*reference)) {
@@ -408,7 +387,7 @@ TEST(LinuxBackendTest, OverviewPassLeavesOutDevicePaths) {
         // The BAR and memory-range state is read on both passes, as on Windows.
         EXPECT_TRUE(gpu.contains("Above4GDecode")) << name;
     }
-    const Json cpus = linuxProcessors(*files, kCoffeeLakeCpuid, true);
+    const Json cpus = linuxProcessors(*files, kCoffeeLakeCpuid, true, holder.diagnostics);
     EXPECT_TRUE(cpus.at(0).at("SIMD Features").is_null());
 }
 

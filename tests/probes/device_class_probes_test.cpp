@@ -4,6 +4,7 @@
 #include "model/records.h"
 #include "probes/device_properties.h"
 #include "support/powershell_device_output.h"
+#include "support/probe_machine.h"
 #include "support/scripted_process_runner.h"
 #include "support/wait.h"
 
@@ -18,12 +19,15 @@
 namespace quelbo {
 namespace {
 
+using test::failedRun;
 using namespace std::chrono_literals;
 using test::crlf;
 using test::devicePropertiesOutput;
 using test::memoryRangesOutput;
 using test::PnpEntityText;
+using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::IsEmpty;
 using ::testing::Not;
 using ::testing::StartsWith;
 
@@ -32,20 +36,9 @@ const std::string kRtx3060Second =
     R"(PCI\VEN_10DE&DEV_2504&SUBSYS_397D1462&REV_A1\4&1A2B3C4D&0&0010)";
 const std::string kUhd630 = R"(PCI\VEN_8086&DEV_3E92&SUBSYS_86941043&REV_00\3&11583659&0&10)";
 
-ProcessResult failedRun(std::string standardError) {
-    ProcessResult result;
-    result.exitCode = 1;
-    result.standardError = std::move(standardError);
-    return result;
-}
-
 // One detection's probe on a canned runner, with entities filed straight into its buckets.
-struct Machine {
-    explicit Machine(bool overview = false) : probe(overview, runner) {}
-
-    void file(const PnpEntityText& entity) {
-        probe.buckets.find(*entity.pnpClass)->push_back(test::pnpEntity(entity));
-    }
+struct Machine : test::ProbeMachine {
+    using ProbeMachine::ProbeMachine;
 
     // The scripts sent, in order.
     std::vector<std::string> scripts() const {
@@ -58,29 +51,10 @@ struct Machine {
         }
         return result;
     }
-
-    test::ScriptedProcessRunner processes;
-    PowerShellRunner runner{processes};
-    WindowsProbe probe;
 };
 
-// Runs a probe to its end, with the diagnostic lines it wrote in `diagnostics`.
-template <typename Start> Json capturing(Start start, std::string& diagnostics) {
-    ::testing::internal::CaptureStdout();
-    Json value;
-    try {
-        value = test::waitFor(start());
-    } catch (...) {
-        diagnostics = ::testing::internal::GetCapturedStdout();
-        throw;
-    }
-    diagnostics = ::testing::internal::GetCapturedStdout();
-    return value;
-}
-
 template <typename Start> Json run(Start start) {
-    std::string diagnostics;
-    return capturing(start, diagnostics);
+    return test::waitFor(start());
 }
 
 // The error a probe fails with; fails the test when it does not fail.
@@ -318,8 +292,8 @@ TEST(QueryGpus, Above4GDecodingFromTheMemoryRanges) {
         Machine machine(true);
         machine.file({"Display", "NVIDIA GeForce RTX 3060", kRtx3060});
         machine.processes.answer("Win32_DeviceMemoryAddress", c.answer);
-        std::string diagnostics;
-        const Json gpus = capturing([&] { return queryGpus(machine.probe); }, diagnostics);
+        const Json gpus = run([&] { return queryGpus(machine.probe); });
+        const std::vector<std::string>& diagnostics = machine.diagnostics.lines;
         const Json& gpu = gpus.at("NVIDIA GeForce RTX 3060");
         if (c.above4G) {
             EXPECT_EQ(gpu.value("Above4GDecode", ""), *c.above4G);
@@ -327,10 +301,9 @@ TEST(QueryGpus, Above4GDecodingFromTheMemoryRanges) {
             EXPECT_FALSE(gpu.contains("Above4GDecode"));
         }
         if (c.diagnostics.empty()) {
-            EXPECT_EQ(diagnostics, "");
+            EXPECT_THAT(diagnostics, IsEmpty());
         } else {
-            EXPECT_THAT(diagnostics, StartsWith(c.diagnostics));
-            EXPECT_EQ(std::count(diagnostics.begin(), diagnostics.end(), '\n'), 1);
+            EXPECT_THAT(diagnostics, ElementsAre(StartsWith(c.diagnostics)));
         }
     }
 }
@@ -372,13 +345,13 @@ TEST(QueryGpus, APowerShellThatCannotStartLeavesTheOptionalKeysOut) {
     Machine machine(true);
     machine.file({"Display", "NVIDIA GeForce RTX 3060", kRtx3060});
     machine.processes.failToStart();
-    std::string diagnostics;
-    const Json gpus = capturing([&] { return queryGpus(machine.probe); }, diagnostics);
+    const Json gpus = run([&] { return queryGpus(machine.probe); });
     EXPECT_EQ(keysOf(gpus["NVIDIA GeForce RTX 3060"]),
               (std::vector<std::string>{"Device ID", "Subsystem ID", "Manufacturer", "Codename",
                                         "Device Type"}));
-    EXPECT_THAT(diagnostics, StartsWith("Error querying WMI data: cannot start powershell"));
-    EXPECT_THAT(diagnostics, HasSubstr("\nError Fetching  deviceMemoryAddresses: cannot start"));
+    EXPECT_THAT(machine.diagnostics.lines,
+                ElementsAre(StartsWith("Error querying WMI data: cannot start powershell"),
+                            StartsWith("Error Fetching  deviceMemoryAddresses: cannot start")));
 }
 
 TEST(QueryGpus, AFailingPropertyQueryFailsTheCategory) {
@@ -402,13 +375,11 @@ TEST(QueryGpus, HandlesAdaptersOneAfterAnotherAwaitingEachQuery) {
     // Held far longer than the look below, so that a loaded machine cannot let it end first.
     machine.processes.answer(test::barTypesNeedle(kUhd630), slow, 1000ms);
     machine.processes.answerOutput("-KeyName @(", devicePropertiesOutput("0", std::nullopt, {}));
-    ::testing::internal::CaptureStdout();
     auto task = queryGpus(machine.probe);
     test::spinEventLoop(20ms);
     // The first adapter's BAR query is still running: nothing else has started.
     EXPECT_EQ(machine.processes.calls.size(), 2u);
     const Json gpus = test::waitFor(std::move(task));
-    ::testing::internal::GetCapturedStdout();
     const auto scripts = machine.scripts();
     ASSERT_EQ(scripts.size(), 6u);
     const std::string order[] = {"-KeyName @(", "DEVPKEY_PciDevice_BarTypes",

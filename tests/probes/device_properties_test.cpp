@@ -1,5 +1,6 @@
 #include "probes/device_properties.h"
 
+#include "support/recording_diagnostic_log.h"
 #include "support/scripted_process_runner.h"
 
 #include <QCoroTask>
@@ -44,6 +45,7 @@ QCoro::Task<Outcome> attempt(PowerShellRunner& powerShell, std::string instanceI
 struct Fixture {
     ScriptedProcessRunner processes;
     PowerShellRunner powerShell{processes};
+    test::RecordingDiagnosticLog diagnostics;
 
     Outcome query(const std::string& instanceId) {
         return QCoro::waitFor(attempt(powerShell, instanceId));
@@ -150,7 +152,8 @@ TEST(ParentDeviceTest, GivesTheTrimmedParentOrNothing) {
     Fixture f;
     f.processes.answerOutput("DEVPKEY_Device_Parent",
                              "PCI\\VEN_8086&DEV_A36D&SUBSYS_86941043&REV_10\\3&11583659&0&A0\r\n");
-    const auto parent = QCoro::waitFor(queryParentDevice(f.powerShell, "USB\\ROOT_HUB30\\4&1'2"));
+    const auto parent =
+        QCoro::waitFor(queryParentDevice(f.powerShell, f.diagnostics, "USB\\ROOT_HUB30\\4&1'2"));
     EXPECT_EQ(parent, "PCI\\VEN_8086&DEV_A36D&SUBSYS_86941043&REV_10\\3&11583659&0&A0");
     ASSERT_EQ(f.processes.calls.size(), 1u);
     EXPECT_EQ(f.processes.calls[0].script(),
@@ -161,18 +164,19 @@ TEST(ParentDeviceTest, GivesTheTrimmedParentOrNothing) {
     ProcessResult failed;
     failed.exitCode = 1;
     failing.processes.answer("DEVPKEY_Device_Parent", failed);
-    EXPECT_EQ(QCoro::waitFor(queryParentDevice(failing.powerShell, "X")), std::nullopt);
+    EXPECT_EQ(QCoro::waitFor(queryParentDevice(failing.powerShell, failing.diagnostics, "X")),
+              std::nullopt);
+    EXPECT_TRUE(failing.diagnostics.lines.empty());
 }
 
 TEST(ParentDeviceTest, CatchesAFailedStartAndWritesADiagnostic) {
     Fixture f;
     f.processes.failToStart();
-    testing::internal::CaptureStdout();
-    const auto parent = QCoro::waitFor(queryParentDevice(f.powerShell, "X"));
-    const std::string written = testing::internal::GetCapturedStdout();
+    const auto parent = QCoro::waitFor(queryParentDevice(f.powerShell, f.diagnostics, "X"));
     EXPECT_EQ(parent, std::nullopt);
-    EXPECT_EQ(written,
-              "Error querying WMI data: cannot start powershell: No such file or directory\n");
+    EXPECT_EQ(f.diagnostics.lines,
+              std::vector<std::string>{
+                  "Error querying WMI data: cannot start powershell: No such file or directory"});
 }
 
 } // namespace

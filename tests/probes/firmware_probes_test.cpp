@@ -2,7 +2,9 @@
 
 #include "model/records.h"
 #include "probes/device_properties.h"
+#include "support/capturing.h"
 #include "support/powershell_device_output.h"
+#include "support/probe_machine.h"
 #include "support/scripted_process_runner.h"
 #include "support/wait.h"
 
@@ -15,7 +17,9 @@
 namespace quelbo {
 namespace {
 
+using test::capturing;
 using test::devicePropertiesOutput;
+using test::failedRun;
 using test::PnpEntityText;
 using ::testing::Not;
 using ::testing::StartsWith;
@@ -26,37 +30,7 @@ ProcessResult output(std::string text) {
     return result;
 }
 
-ProcessResult failedRun(std::string standardError) {
-    ProcessResult result;
-    result.exitCode = 1;
-    result.standardError = std::move(standardError);
-    return result;
-}
-
-struct Machine {
-    explicit Machine(bool overview = false) : probe(overview, runner) {}
-
-    void file(const PnpEntityText& entity) {
-        probe.buckets.find(*entity.pnpClass)->push_back(test::pnpEntity(entity));
-    }
-
-    test::ScriptedProcessRunner processes;
-    PowerShellRunner runner{processes};
-    WindowsProbe probe;
-};
-
-template <typename Start> Json capturing(Start start, std::string& diagnostics) {
-    ::testing::internal::CaptureStdout();
-    Json value;
-    try {
-        value = test::waitFor(start());
-    } catch (...) {
-        diagnostics = ::testing::internal::GetCapturedStdout();
-        throw;
-    }
-    diagnostics = ::testing::internal::GetCapturedStdout();
-    return value;
-}
+using Machine = test::ProbeMachine;
 
 using Query = QCoro::Task<Json> (*)(WindowsProbe&);
 
@@ -103,7 +77,8 @@ TEST(FirmwareProbes, SendTheirScriptsToPowerShell) {
     for (const auto& c : cases) {
         Machine machine;
         std::string diagnostics;
-        capturing([&] { return c.query(machine.probe); }, diagnostics);
+        capturing(
+            machine.diagnostics, [&] { return c.query(machine.probe); }, diagnostics);
         ASSERT_EQ(machine.processes.calls.size(), 1u);
         const auto& call = machine.processes.calls[0];
         EXPECT_EQ(call.program, "powershell");
@@ -132,7 +107,9 @@ void expectFlags(Query query, const char* needle, const std::vector<FlagCase>& c
         Machine machine;
         machine.processes.answer(needle, c.answer);
         std::string diagnostics;
-        EXPECT_EQ(capturing([&] { return query(machine.probe); }, diagnostics), Json(c.expected));
+        EXPECT_EQ(capturing(
+                      machine.diagnostics, [&] { return query(machine.probe); }, diagnostics),
+                  Json(c.expected));
         EXPECT_EQ(diagnostics, c.diagnostics);
     }
 }
@@ -177,7 +154,9 @@ TEST(RegistryFlags, APowerShellThatCannotStartGivesFalseAndADiagnostic) {
         Machine machine;
         machine.processes.failToStart();
         std::string diagnostics;
-        EXPECT_EQ(capturing([&] { return query(machine.probe); }, diagnostics), Json(false));
+        EXPECT_EQ(capturing(
+                      machine.diagnostics, [&] { return query(machine.probe); }, diagnostics),
+                  Json(false));
         EXPECT_EQ(diagnostics, prefix + "cannot start powershell: No such file or directory\n");
     }
 }
@@ -205,7 +184,8 @@ TEST(QueryAhci, IsOnWhenTheDriverStartsAtBoot) {
         Machine machine;
         machine.processes.answer("storahci", c.answer);
         std::string diagnostics;
-        EXPECT_EQ(capturing([&] { return queryAhci(machine.probe); }, diagnostics),
+        EXPECT_EQ(capturing(
+                      machine.diagnostics, [&] { return queryAhci(machine.probe); }, diagnostics),
                   Json(c.expected));
         if (c.diagnostic) {
             // The error text alone, on one line.
@@ -220,7 +200,9 @@ TEST(QueryAhci, IsOnWhenTheDriverStartsAtBoot) {
     Machine machine;
     machine.processes.failToStart();
     std::string diagnostics;
-    EXPECT_EQ(capturing([&] { return queryAhci(machine.probe); }, diagnostics), Json(false));
+    EXPECT_EQ(capturing(
+                  machine.diagnostics, [&] { return queryAhci(machine.probe); }, diagnostics),
+              Json(false));
     EXPECT_EQ(diagnostics, "cannot start powershell: No such file or directory\n");
 }
 
@@ -242,7 +224,8 @@ TEST(QueryHpet, GivesTheEventTimersNamePathsAndDescriptionOnBothPasses) {
             devicePropertiesOutput("\"\"", std::nullopt,
                                    {"ACPI(_SB_)#ACPI(PCI0)#ACPI(LPCB)#ACPI(HPET)"}));
         std::string diagnostics;
-        const Json hpet = capturing([&] { return queryHpet(machine.probe); }, diagnostics);
+        const Json hpet = capturing(
+            machine.diagnostics, [&] { return queryHpet(machine.probe); }, diagnostics);
         EXPECT_EQ(hpet, (Json{{"Name", "High precision event timer"},
                               {"ACPI Path", R"(\_SB.PCI0.LPCB.HPET)"},
                               {"SubClass", ""},
@@ -264,7 +247,8 @@ TEST(QueryHpet, TheEntityDescriptionReplacesTheBusReportedOneInItsPlace) {
         test::propertiesNeedle(kHpet),
         devicePropertiesOutput("\"\"", "HPET", {"ACPI(_SB_)#ACPI(PCI0)#ACPI(LPCB)#ACPI(HPET)"}));
     std::string diagnostics;
-    const Json hpet = capturing([&] { return queryHpet(machine.probe); }, diagnostics);
+    const Json hpet = capturing(
+        machine.diagnostics, [&] { return queryHpet(machine.probe); }, diagnostics);
     EXPECT_EQ(hpet, (Json{{"Name", "Unknown"},
                           {"ACPI Path", R"(\_SB.PCI0.LPCB.HPET)"},
                           {"SubClass", ""},
@@ -276,7 +260,8 @@ TEST(QueryHpet, TheEntityDescriptionReplacesTheBusReportedOneInItsPlace) {
     bare.processes.answerOutput(test::propertiesNeedle(kHpet),
                                 devicePropertiesOutput("\"\"", "HPET", {}));
     EXPECT_EQ(
-        capturing([&] { return queryHpet(bare.probe); }, diagnostics),
+        capturing(
+            bare.diagnostics, [&] { return queryHpet(bare.probe); }, diagnostics),
         (Json{{"Name", "High precision event timer"}, {"SubClass", ""}, {"Description", "HPET"}}));
 }
 
@@ -287,7 +272,9 @@ TEST(QueryHpet, NoEventTimerGivesTheEmptyMapWithoutAQuery) {
     nullId["PNPDeviceID"] = nullptr;
     machine.probe.buckets.find("System")->push_back(nullId);
     std::string diagnostics;
-    EXPECT_EQ(capturing([&] { return queryHpet(machine.probe); }, diagnostics), Json::object());
+    EXPECT_EQ(capturing(
+                  machine.diagnostics, [&] { return queryHpet(machine.probe); }, diagnostics),
+              Json::object());
     EXPECT_TRUE(machine.processes.calls.empty());
 }
 
@@ -300,7 +287,8 @@ TEST(QueryHpet, AFailingPropertyQueryFailsTheCategoryAndIdsAreQuoted) {
     std::string error;
     try {
         std::string diagnostics;
-        capturing([&] { return queryHpet(machine.probe); }, diagnostics);
+        capturing(
+            machine.diagnostics, [&] { return queryHpet(machine.probe); }, diagnostics);
     } catch (const std::exception& e) {
         error = e.what();
     }
@@ -320,10 +308,11 @@ TEST(DeviceAndFirmwareProbes, AreTheOperationsOfTheirCategories) {
     Machine machine;
     machine.processes.answerOutput("SecureBoot\\State", "1\r\n");
     std::string diagnostics;
-    EXPECT_EQ(
-        capturing([&] { return operations.byIndex[categoryIndex(T::SecureBoot)](machine.probe); },
+    EXPECT_EQ(capturing(
+                  machine.diagnostics,
+                  [&] { return operations.byIndex[categoryIndex(T::SecureBoot)](machine.probe); },
                   diagnostics),
-        Json(true));
+              Json(true));
 }
 
 } // namespace

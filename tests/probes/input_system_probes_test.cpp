@@ -2,6 +2,7 @@
 
 #include "probes/pnp_inventory.h"
 #include "support/pnp_inventory_output.h"
+#include "support/probe_machine.h"
 #include "support/scripted_process_runner.h"
 #include "support/wait.h"
 
@@ -17,6 +18,8 @@ namespace {
 
 using Entity = test::InventoryEntity;
 using test::ScriptedProcessRunner;
+using ::testing::Contains;
+using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
 // A few lines of the USB ID list, in its published format.
@@ -27,10 +30,8 @@ constexpr std::string_view kUsbIds = "# usb.ids excerpt\n"
                                      "1532  Razer USA, Ltd\n"
                                      "\t0084  DeathAdder V2\n";
 
-struct Machine {
-    explicit Machine(bool overview = false) : probe(overview, powerShell) {
-        probe.useUsbIds(usbIds);
-    }
+struct Machine : test::ProbeMachine {
+    explicit Machine(bool overview = false) : ProbeMachine(overview) { probe.useUsbIds(usbIds); }
 
     void inventory(const std::vector<Entity>& entities) {
         processes.answerOutput("Win32_PnPEntity", test::inventoryOutput(entities));
@@ -49,9 +50,6 @@ struct Machine {
 
     // A few lines of the USB ID list; a test may replace it (an unset list, say).
     IdList usbIds = parseIdList(kUsbIds);
-    ScriptedProcessRunner processes;
-    PowerShellRunner powerShell{processes};
-    WindowsProbe probe;
 };
 
 TEST(InputProbeTest, GivesOneEntryPerPhysicalDevice) {
@@ -99,9 +97,7 @@ TEST(InputProbeTest, GivesOneEntryPerPhysicalDevice) {
          "\"mouhid\""},
     });
 
-    testing::internal::CaptureStdout();
     const Json devices = queryInput(machine.probe);
-    const std::string diagnostics = testing::internal::GetCapturedStdout();
 
     const Json expected = Json::parse(R"j({
         "Unifying Receiver": {"Bus Type": "USB", "Device ID": "046D-C52B"},
@@ -113,7 +109,8 @@ TEST(InputProbeTest, GivesOneEntryPerPhysicalDevice) {
         "DeathAdder V2": {"Bus Type": "USB", "Device ID": "1532-0084"}
     })j");
     EXPECT_EQ(devices, expected) << devices.dump(2);
-    EXPECT_EQ(diagnostics, "error! usbIds is Empty !\nerror! usbIds is Empty !\n");
+    EXPECT_THAT(machine.diagnostics.lines,
+                ElementsAre("error! usbIds is Empty !", "error! usbIds is Empty !"));
     EXPECT_TRUE(machine.processes.calls.empty());
 }
 
@@ -122,12 +119,10 @@ TEST(InputProbeTest, AnUnloadedIdListKeepsWindowsNames) {
     machine.usbIds = IdList();
     machine.inventory({{"\"HID-compliant mouse\"", "\"Mouse\"",
                         R"(HID\VID_046D&PID_C52B&MI_01\8&1)", "\"mouhid\""}});
-    testing::internal::CaptureStdout();
     const Json devices = queryInput(machine.probe);
-    const std::string diagnostics = testing::internal::GetCapturedStdout();
     EXPECT_EQ(devices, Json::parse(R"j({"HID-compliant mouse":
                                       {"Bus Type": "USB", "Device ID": "046D-C52B"}})j"));
-    EXPECT_THAT(diagnostics, HasSubstr("error! usbIds is Empty !\n"));
+    EXPECT_THAT(machine.diagnostics.lines, Contains("error! usbIds is Empty !"));
 }
 
 TEST(InputProbeTest, ServiceTable) {

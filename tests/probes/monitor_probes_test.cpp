@@ -2,6 +2,8 @@
 
 #include "model/records.h"
 #include "probes/windows_probe.h"
+#include "support/capturing.h"
+#include "support/probe_machine.h"
 #include "support/scripted_process_runner.h"
 #include "support/wait.h"
 
@@ -20,6 +22,8 @@
 namespace quelbo {
 namespace {
 
+using test::capturing;
+using test::failedRun;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
@@ -143,18 +147,7 @@ constexpr std::string_view kPhilipsEdid =
     "00 00 00 fc 00 50 48 4c 20 32 34 36 56 35 0a 20 20 20 00 00 00 fd 00 38 4c 1e 53 11 00 0a "
     "20 20 20 20 20 20 00 88";
 
-ProcessResult failedRun(std::string standardError) {
-    ProcessResult result;
-    result.exitCode = 1;
-    result.standardError = std::move(standardError);
-    return result;
-}
-
-struct Machine {
-    test::ScriptedProcessRunner processes;
-    PowerShellRunner runner{processes};
-    WindowsProbe probe{false, runner};
-
+struct Machine : test::ProbeMachine {
     void addMonitor(Json entity) { probe.buckets.find("Monitor")->push_back(std::move(entity)); }
     void addDisplayAdapter(Json entity) {
         probe.buckets.find("Display")->push_back(std::move(entity));
@@ -170,17 +163,13 @@ struct Machine {
         processes.answerOutput("WmiMonitorListedSupportedSourceModes", psJson(modes));
     }
     void answerEdid(const Json& output) { processes.answerOutput("Enum\\DISPLAY", psJson(output)); }
-};
 
-// Runs a query to its end with the diagnostic lines it wrote (to standard output) in
-// `diagnostics`. Capturing starts before the query does, since a task runs up to its first
-// suspension when it is created.
-template <typename Start> auto capturing(Start start, std::string& diagnostics) {
-    ::testing::internal::CaptureStdout();
-    auto value = test::waitFor(start());
-    diagnostics = ::testing::internal::GetCapturedStdout();
-    return value;
-}
+    // The queries that run on the runner alone, writing to this machine's log.
+    auto queryEdidRecords() { return quelbo::queryEdidRecords(runner, diagnostics); }
+    auto queryMonitorIdentity() { return quelbo::queryMonitorIdentity(runner, diagnostics); }
+    auto queryMonitorConnections() { return quelbo::queryMonitorConnections(runner, diagnostics); }
+    auto queryMonitorSourceModes() { return quelbo::queryMonitorSourceModes(runner, diagnostics); }
+};
 
 Json monitorEntity(std::string name, std::string deviceId, std::string hardwareId) {
     return {{"Name", name},
@@ -291,8 +280,8 @@ TEST(QueryEdidRecords, ReadsOneDisplayOrManyAndDegradesOnFailure) {
         Machine machine; // one display: ConvertTo-Json prints a bare object
         machine.answerEdid(display);
         std::string diagnostics;
-        const std::vector<Json> edids =
-            capturing([&] { return queryEdidRecords(machine.runner); }, diagnostics);
+        const std::vector<Json> edids = capturing(
+            machine.diagnostics, [&] { return machine.queryEdidRecords(); }, diagnostics);
         ASSERT_EQ(edids.size(), 1u);
         EXPECT_EQ(edids[0]["EDID"], joined(panel, true));
         EXPECT_EQ(edids[0]["StrEDID"], compactHex(panel));
@@ -316,8 +305,10 @@ TEST(QueryEdidRecords, ReadsOneDisplayOrManyAndDegradesOnFailure) {
         Machine machine;
         machine.processes.answer("Enum\\DISPLAY", failure.result);
         std::string diagnostics;
-        EXPECT_THAT(capturing([&] { return queryEdidRecords(machine.runner); }, diagnostics),
-                    IsEmpty());
+        EXPECT_THAT(
+            capturing(
+                machine.diagnostics, [&] { return machine.queryEdidRecords(); }, diagnostics),
+            IsEmpty());
         EXPECT_THAT(diagnostics, StartsWith(failure.line));
     }
 }
@@ -337,19 +328,19 @@ TEST(QueryMonitorWmi, TakesDefaultsAndRejectsWrongTypes) {
                            {{"HorizontalActivePixels", 1920}, {"VerticalActivePixels", 1080}}},
                           {"PreferredMonitorSourceModeIndex", 0}}}));
         std::string diagnostics;
-        const auto identities =
-            capturing([&] { return queryMonitorIdentity(machine.runner); }, diagnostics);
+        const auto identities = capturing(
+            machine.diagnostics, [&] { return machine.queryMonitorIdentity(); }, diagnostics);
         ASSERT_EQ(identities.size(), 1u);
         EXPECT_EQ(identities[0].userFriendlyName, 0);
         EXPECT_EQ(identities[0].manufacturerName, "");
         EXPECT_EQ(identities[0].maxHorizontalImageSize, 53);
         EXPECT_EQ(identities[0].currentRefreshRate, 0);
-        const auto connections =
-            capturing([&] { return queryMonitorConnections(machine.runner); }, diagnostics);
+        const auto connections = capturing(
+            machine.diagnostics, [&] { return machine.queryMonitorConnections(); }, diagnostics);
         ASSERT_EQ(connections.size(), 1u);
         EXPECT_EQ(connections[0].videoOutputTechnology, -1);
-        const auto modes =
-            capturing([&] { return queryMonitorSourceModes(machine.runner); }, diagnostics);
+        const auto modes = capturing(
+            machine.diagnostics, [&] { return machine.queryMonitorSourceModes(); }, diagnostics);
         ASSERT_EQ(modes.size(), 1u);
         ASSERT_EQ(modes[0].monitorSourceModes.size(), 1u);
         EXPECT_EQ(modes[0].monitorSourceModes[0].verticalActivePixels, 1080);
@@ -366,13 +357,19 @@ TEST(QueryMonitorWmi, TakesDefaultsAndRejectsWrongTypes) {
             Json::array(
                 {{{"InstanceName", "DISPLAY\\X\\1_0"}, {"MonitorSourceModes", Json::array()}}}));
         std::string diagnostics;
-        EXPECT_THAT(capturing([&] { return queryMonitorIdentity(machine.runner); }, diagnostics),
+        EXPECT_THAT(
+            capturing(
+                machine.diagnostics, [&] { return machine.queryMonitorIdentity(); }, diagnostics),
+            IsEmpty());
+        EXPECT_THAT(diagnostics, StartsWith("Error querying WMI data: "));
+        EXPECT_THAT(capturing(
+                        machine.diagnostics, [&] { return machine.queryMonitorConnections(); },
+                        diagnostics),
                     IsEmpty());
         EXPECT_THAT(diagnostics, StartsWith("Error querying WMI data: "));
-        EXPECT_THAT(capturing([&] { return queryMonitorConnections(machine.runner); }, diagnostics),
-                    IsEmpty());
-        EXPECT_THAT(diagnostics, StartsWith("Error querying WMI data: "));
-        EXPECT_THAT(capturing([&] { return queryMonitorSourceModes(machine.runner); }, diagnostics),
+        EXPECT_THAT(capturing(
+                        machine.diagnostics, [&] { return machine.queryMonitorSourceModes(); },
+                        diagnostics),
                     IsEmpty());
         EXPECT_THAT(diagnostics, StartsWith("Error querying WMI data: "));
     }
@@ -383,10 +380,14 @@ TEST(QueryMonitorWmi, TakesDefaultsAndRejectsWrongTypes) {
         machine.processes.answerOutput("WmiMonitorID", "\r\n[\r\n\r\n]\r\n");
         machine.processes.answer("WmiMonitorConnectionParams", failedRun("Invalid class"));
         std::string diagnostics;
-        EXPECT_THAT(capturing([&] { return queryMonitorIdentity(machine.runner); }, diagnostics),
-                    IsEmpty());
+        EXPECT_THAT(
+            capturing(
+                machine.diagnostics, [&] { return machine.queryMonitorIdentity(); }, diagnostics),
+            IsEmpty());
         EXPECT_THAT(diagnostics, StartsWith("Unexpected output format: "));
-        EXPECT_THAT(capturing([&] { return queryMonitorConnections(machine.runner); }, diagnostics),
+        EXPECT_THAT(capturing(
+                        machine.diagnostics, [&] { return machine.queryMonitorConnections(); },
+                        diagnostics),
                     IsEmpty());
         EXPECT_THAT(diagnostics, IsEmpty());
     }
@@ -429,7 +430,8 @@ TEST(QueryMonitors, DescribesOneMonitor) {
                                      {"FriendlyName", nullptr}}}));
 
     std::string diagnostics;
-    const Json monitors = capturing([&] { return queryMonitors(machine.probe); }, diagnostics);
+    const Json monitors = capturing(
+        machine.diagnostics, [&] { return queryMonitors(machine.probe); }, diagnostics);
     EXPECT_THAT(diagnostics, IsEmpty());
     const Json expected = {{"DELL P2419H",
                             {{"Connector Type", "DP"},
@@ -488,7 +490,8 @@ TEST(QueryMonitors, ResolutionSizeAndConnectorCases) {
                           connection, modes);
         machine.processes.answer("Enum\\DISPLAY", failedRun(""));
         std::string diagnostics;
-        const Json monitors = capturing([&] { return queryMonitors(machine.probe); }, diagnostics);
+        const Json monitors = capturing(
+            machine.diagnostics, [&] { return queryMonitors(machine.probe); }, diagnostics);
         SCOPED_TRACE(c.resolution);
         ASSERT_TRUE(monitors.contains("Generic PnP Monitor")) << monitors.dump(2);
         const Json& monitor = monitors["Generic PnP Monitor"];
@@ -557,7 +560,8 @@ TEST(QueryMonitors, PairsEachOfTwoMonitorsWithItsOwnRecords) {
                                      {"FriendlyName", nullptr}}}));
 
     std::string diagnostics;
-    const Json monitors = capturing([&] { return queryMonitors(machine.probe); }, diagnostics);
+    const Json monitors = capturing(
+        machine.diagnostics, [&] { return queryMonitors(machine.probe); }, diagnostics);
     EXPECT_THAT(diagnostics, IsEmpty());
     ASSERT_EQ(monitors.size(), 2u) << monitors.dump(2);
     // The panel has no name of its own and keeps the PnP name.
@@ -601,7 +605,8 @@ TEST(QueryMonitors, KeepsTwoMonitorsOfOneModelApart) {
     machine.answerEdid(Json::array());
 
     std::string diagnostics;
-    const Json monitors = capturing([&] { return queryMonitors(machine.probe); }, diagnostics);
+    const Json monitors = capturing(
+        machine.diagnostics, [&] { return queryMonitors(machine.probe); }, diagnostics);
     ASSERT_EQ(monitors.size(), 2u) << monitors.dump(2);
     EXPECT_EQ(monitors.at("DELL P2419H")["Resolution"], "1080x1080");
     EXPECT_EQ(monitors.at("DELL P2419H")["Connector Type"], "HDMI");
@@ -628,7 +633,8 @@ TEST(QueryMonitors, MonitorWithoutItsOwnIdentityAmongSeveral) {
                       Json::array(), Json::array());
     machine.answerEdid(Json::array());
     std::string diagnostics;
-    const Json monitors = capturing([&] { return queryMonitors(machine.probe); }, diagnostics);
+    const Json monitors = capturing(
+        machine.diagnostics, [&] { return queryMonitors(machine.probe); }, diagnostics);
     EXPECT_EQ(monitors, (Json{{"Generic PnP Monitor",
                                {{"Connector Type", "Unkown"},
                                 {"Resolution", "0x0"},
@@ -657,15 +663,19 @@ TEST(QueryMonitors, FailsWholeWithoutIdentityOrOnABrokenEdid) {
         machine.processes.answerOutput("WmiMonitorID", c.identityOutput);
         machine.answerEdid(c.edidOutput);
         std::string diagnostics;
-        EXPECT_EQ(capturing([&] { return queryMonitors(machine.probe); }, diagnostics),
-                  Json::object());
+        EXPECT_EQ(
+            capturing(
+                machine.diagnostics, [&] { return queryMonitors(machine.probe); }, diagnostics),
+            Json::object());
         EXPECT_THAT(diagnostics, HasSubstr("Error in monitors method: " + c.error + "\n"));
     }
 
     // Without monitors nothing is asked of the identity.
     Machine empty;
     std::string diagnostics;
-    EXPECT_EQ(capturing([&] { return queryMonitors(empty.probe); }, diagnostics), Json::object());
+    EXPECT_EQ(capturing(
+                  empty.diagnostics, [&] { return queryMonitors(empty.probe); }, diagnostics),
+              Json::object());
     EXPECT_THAT(diagnostics, Not(HasSubstr("Error in monitors method")));
 }
 
@@ -676,7 +686,9 @@ TEST(QueryMonitors, IsTheMonitorCategoryOperation) {
     ASSERT_TRUE(monitor);
     Machine machine;
     std::string diagnostics;
-    EXPECT_EQ(capturing([&] { return monitor(machine.probe); }, diagnostics), Json::object());
+    EXPECT_EQ(capturing(
+                  machine.diagnostics, [&] { return monitor(machine.probe); }, diagnostics),
+              Json::object());
     EXPECT_EQ(machine.processes.calls.size(), 4u);
 }
 

@@ -1,6 +1,8 @@
 #include "probes/platform_probes.h"
 
 #include "knowledge/cpu_identification.h"
+#include "support/capturing.h"
+#include "support/probe_machine.h"
 #include "support/scripted_process_runner.h"
 #include "support/wait.h"
 
@@ -17,6 +19,8 @@
 namespace quelbo {
 namespace {
 
+using test::capturing;
+using test::failedRun;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
@@ -32,31 +36,7 @@ std::string crlf(std::string_view text) {
     return result;
 }
 
-ProcessResult failedRun(std::string standardError) {
-    ProcessResult result;
-    result.exitCode = 1;
-    result.standardError = std::move(standardError);
-    return result;
-}
-
-// One detection's probe on a canned runner.
-struct Machine {
-    explicit Machine(bool overview = false) : probe(overview, runner) {}
-
-    test::ScriptedProcessRunner processes;
-    PowerShellRunner runner{processes};
-    WindowsProbe probe;
-};
-
-// Starts a probe task, runs it to its end and returns its value, with the diagnostic lines it
-// wrote (to standard output) in `diagnostics`. Capturing starts before the task does, since a
-// task runs up to its first suspension when it is created.
-template <typename Start> Json capturing(Start start, std::string& diagnostics) {
-    ::testing::internal::CaptureStdout();
-    Json value = test::waitFor(start());
-    diagnostics = ::testing::internal::GetCapturedStdout();
-    return value;
-}
+using Machine = test::ProbeMachine;
 
 // ---------------------------------------------------------------------------------------------
 // Scripts
@@ -109,7 +89,8 @@ TEST(PlatformProbes, SendTheirScriptsToPowerShell) {
     for (const auto& c : cases) {
         Machine machine;
         std::string diagnostics;
-        capturing([&] { return c.query(machine.probe); }, diagnostics);
+        capturing(
+            machine.diagnostics, [&] { return c.query(machine.probe); }, diagnostics);
         const auto& calls = machine.processes.calls;
         ASSERT_EQ(calls.size(), c.scripts.size()) << c.scripts[0];
         for (std::size_t i = 0; i < c.scripts.size(); ++i) {
@@ -169,14 +150,18 @@ TEST(PlatformProbes, QueryBios) {
         Machine machine;
         machine.processes.answer("Win32_BIOS", c.answer);
         std::string diagnostics;
-        EXPECT_EQ(capturing([&] { return queryBios(machine.probe); }, diagnostics), c.expected);
+        EXPECT_EQ(capturing(
+                      machine.diagnostics, [&] { return queryBios(machine.probe); }, diagnostics),
+                  c.expected);
         expectDiagnostic(diagnostics, c.diagnostic);
     }
 
     Machine withoutPowerShell;
     withoutPowerShell.processes.failToStart();
     std::string diagnostics;
-    EXPECT_EQ(capturing([&] { return queryBios(withoutPowerShell.probe); }, diagnostics),
+    EXPECT_EQ(capturing(
+                  withoutPowerShell.diagnostics, [&] { return queryBios(withoutPowerShell.probe); },
+                  diagnostics),
               Json::object());
     EXPECT_EQ(diagnostics,
               "Error fetching bios info: cannot start powershell: No such file or directory\n");
@@ -204,7 +189,9 @@ TEST(PlatformProbes, QueryOperatingSystem) {
         Machine machine;
         machine.processes.answer("Win32_OperatingSystem", c.answer);
         std::string diagnostics;
-        EXPECT_EQ(capturing([&] { return queryOperatingSystem(machine.probe); }, diagnostics),
+        EXPECT_EQ(capturing(
+                      machine.diagnostics, [&] { return queryOperatingSystem(machine.probe); },
+                      diagnostics),
                   c.expected);
         expectDiagnostic(diagnostics, c.diagnostic);
     }
@@ -304,8 +291,8 @@ TEST(QueryProcessors, DetailedPassAddsCodenameAndFeatures) {
     machine.processes.answerOutput("Win32_Processor", kLaptopProcessor);
     const FakeCpuid cpuid;
     std::string diagnostics;
-    const Json processors =
-        capturing([&] { return queryProcessors(machine.probe, cpuid); }, diagnostics);
+    const Json processors = capturing(
+        machine.diagnostics, [&] { return queryProcessors(machine.probe, cpuid); }, diagnostics);
 
     Json expected = Json::array({Json::parse(kLaptopProcessor)});
     expected[0]["Codename"] = "Kaby Lake-R";
@@ -320,8 +307,8 @@ TEST(QueryProcessors, OverviewPassLeavesFeaturesUnset) {
     machine.processes.answerOutput("Win32_Processor", kTwoProcessors);
     const FakeCpuid cpuid;
     std::string diagnostics;
-    const Json processors =
-        capturing([&] { return queryProcessors(machine.probe, cpuid); }, diagnostics);
+    const Json processors = capturing(
+        machine.diagnostics, [&] { return queryProcessors(machine.probe, cpuid); }, diagnostics);
 
     ASSERT_EQ(processors.size(), 2u);
     EXPECT_EQ(processors[0]["Codename"], "Pinnacle Ridge");
@@ -364,7 +351,9 @@ TEST(QueryProcessors, FailuresGiveNoProcessors) {
         machine.processes.answer("Win32_Processor", c.answer);
         const FakeCpuid cpuid(c.cpuidFails);
         std::string diagnostics;
-        EXPECT_EQ(capturing([&] { return queryProcessors(machine.probe, cpuid); }, diagnostics),
+        EXPECT_EQ(capturing(
+                      machine.diagnostics, [&] { return queryProcessors(machine.probe, cpuid); },
+                      diagnostics),
                   Json::array());
         expectDiagnostic(diagnostics, c.diagnostics);
     }
@@ -422,6 +411,7 @@ TEST(QueryMotherboard, RunsBothQueriesAtOnce) {
     std::string diagnostics;
     std::size_t startedBeforeAwaiting = 0;
     const Json motherboard = capturing(
+        machine.diagnostics,
         [&] {
             auto task = queryMotherboard(machine.probe);
             startedBeforeAwaiting = machine.processes.calls.size();
@@ -495,8 +485,8 @@ TEST(QueryMotherboard, MergesBoardAndSystem) {
         machine.processes.answer("Win32_BaseBoard", c.board);
         machine.processes.answer("Win32_ComputerSystem", c.system);
         std::string diagnostics;
-        const Json motherboard =
-            capturing([&] { return queryMotherboard(machine.probe); }, diagnostics);
+        const Json motherboard = capturing(
+            machine.diagnostics, [&] { return queryMotherboard(machine.probe); }, diagnostics);
         ASSERT_EQ(motherboard.size(), 6u);
         for (const auto& [key, value] : c.expected.items()) {
             EXPECT_EQ(motherboard[key], value) << key;
@@ -517,9 +507,10 @@ TEST(QueryMotherboard, PlatformFromSystemType) {
         machine.processes.answerOutput("Win32_BaseBoard", kBaseBoard);
         machine.processes.answerOutput("Win32_ComputerSystem", computerSystem(R"("LENOVO")", type));
         std::string diagnostics;
-        EXPECT_EQ(
-            capturing([&] { return queryMotherboard(machine.probe); }, diagnostics)["Platform"],
-            platform)
+        EXPECT_EQ(capturing(
+                      machine.diagnostics, [&] { return queryMotherboard(machine.probe); },
+                      diagnostics)["Platform"],
+                  platform)
             << "PCSystemType " << type;
     }
 
@@ -529,8 +520,8 @@ TEST(QueryMotherboard, PlatformFromSystemType) {
                                    crlf("{\n    \"Manufacturer\":  \"LENOVO\"\n}\n"));
     missing.probe.chipset = "Intel Q370";
     std::string diagnostics;
-    const Json motherboard =
-        capturing([&] { return queryMotherboard(missing.probe); }, diagnostics);
+    const Json motherboard = capturing(
+        missing.diagnostics, [&] { return queryMotherboard(missing.probe); }, diagnostics);
     EXPECT_EQ(motherboard["Platform"], "Desktop");
     EXPECT_EQ(motherboard["Chipset"], "Intel Q370");
 }
@@ -631,7 +622,8 @@ TEST(QueryMemory, PassesModulesOnAndSaysWhyItHasNone) {
         Machine machine;
         machine.processes.answer("Win32_PhysicalMemory", c.answer);
         std::string diagnostics;
-        const Json modules = capturing([&] { return queryMemory(machine.probe); }, diagnostics);
+        const Json modules = capturing(
+            machine.diagnostics, [&] { return queryMemory(machine.probe); }, diagnostics);
         EXPECT_EQ(modules, c.expected);
         expectDiagnostic(diagnostics, c.diagnostics);
     }
@@ -653,7 +645,8 @@ TEST(QueryDisks, PassesDisksOnAndSaysWhyItHasNone) {
         Machine machine;
         machine.processes.answer("Get-PhysicalDisk", c.answer);
         std::string diagnostics;
-        const Json disks = capturing([&] { return queryDisks(machine.probe); }, diagnostics);
+        const Json disks = capturing(
+            machine.diagnostics, [&] { return queryDisks(machine.probe); }, diagnostics);
         EXPECT_EQ(disks, c.expected);
         EXPECT_EQ(disks.dump(), c.expected.dump());
         expectDiagnostic(diagnostics, c.diagnostics);
@@ -676,7 +669,8 @@ TEST(PlatformProbes, AreTheOperationsOfTheirCategories) {
     machine.processes.answerOutput("Win32_Processor", kLaptopProcessor);
     const auto& cpuOperation = operations.byIndex[categoryIndex(WindowsSystemInfoType::CPU)];
     std::string diagnostics;
-    const Json processors = capturing([&] { return cpuOperation(machine.probe); }, diagnostics);
+    const Json processors = capturing(
+        machine.diagnostics, [&] { return cpuOperation(machine.probe); }, diagnostics);
     ASSERT_EQ(processors.size(), 1u);
     EXPECT_EQ(processors[0]["SIMD Features"], detectSimdFeatures(nativeCpuid()));
 
@@ -684,8 +678,10 @@ TEST(PlatformProbes, AreTheOperationsOfTheirCategories) {
     board.processes.answerOutput("Win32_BaseBoard", kBaseBoard);
     const auto& boardOperation =
         operations.byIndex[categoryIndex(WindowsSystemInfoType::Motherboard)];
-    EXPECT_EQ(capturing([&] { return boardOperation(board.probe); }, diagnostics)["Product"],
-              "20KHCTO1WW");
+    EXPECT_EQ(
+        capturing(
+            board.diagnostics, [&] { return boardOperation(board.probe); }, diagnostics)["Product"],
+        "20KHCTO1WW");
 }
 
 } // namespace

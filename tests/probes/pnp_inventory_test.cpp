@@ -1,8 +1,10 @@
 #include "probes/pnp_inventory.h"
 
+#include "support/recording_diagnostic_log.h"
 #include "support/scripted_process_runner.h"
 #include "support/wait.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -13,6 +15,9 @@ namespace quelbo {
 namespace {
 
 using test::ScriptedProcessRunner;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::StartsWith;
 
 // One entity as Windows PowerShell 5.1 prints the script's hashtable: hash-ordered keys,
 // four-blank indentation, two blanks after the colon, "&" escaped, CRLF line ends. pnpClass and
@@ -57,14 +62,12 @@ std::string listOf(const std::vector<std::string>& entities) {
 struct Inventory {
     ScriptedProcessRunner processes;
     PowerShellRunner powerShell{processes};
-    WindowsProbe probe{false, powerShell};
-    std::string diagnostics;
+    test::RecordingDiagnosticLog diagnostics;
+    WindowsProbe probe{false, powerShell, diagnostics};
 
     void run(std::string output) {
         processes.answerOutput("Win32_PnPEntity", std::move(output));
-        testing::internal::CaptureStdout();
         test::waitFor(enumeratePnpDevices(probe));
-        diagnostics = testing::internal::GetCapturedStdout();
     }
 
     // The PNPDeviceID of each entity in each non-empty bucket.
@@ -117,7 +120,7 @@ TEST(PnpInventoryTest, FilesEntitiesReclassifiesDriverlessOnesAndNamesTheChipset
     };
     EXPECT_EQ(inventory.filed(), expected);
     EXPECT_EQ(inventory.probe.chipset, "Z790");
-    EXPECT_EQ(inventory.diagnostics, "");
+    EXPECT_THAT(inventory.diagnostics.lines, IsEmpty());
     // The rewritten class travels with the entity; everything else stays as printed.
     const Json& bluetooth = inventory.probe.buckets["Bluetooth"].front();
     EXPECT_EQ(bluetooth.at("PNPClass"), "Bluetooth");
@@ -179,8 +182,8 @@ TEST(PnpInventoryTest, FailuresKeepWhatWasFiledAndWriteADiagnostic) {
         }
         EXPECT_EQ(filed, c.filed) << c.what;
         EXPECT_EQ(inventory.probe.chipset, c.chipset) << c.what;
-        EXPECT_TRUE(inventory.diagnostics.starts_with("Error fetching PnP devices: ")) << c.what;
-        EXPECT_EQ(std::count(inventory.diagnostics.begin(), inventory.diagnostics.end(), '\n'), 1)
+        EXPECT_THAT(inventory.diagnostics.lines,
+                    ElementsAre(StartsWith("Error fetching PnP devices: ")))
             << c.what;
     }
 }
@@ -195,16 +198,17 @@ TEST(PnpInventoryTest, ABareObjectIsTheOnlyEntity) {
               (std::map<std::string, std::vector<std::string>>{
                   {"System", {R"(PCI\VEN_8086&DEV_7A04&SUBSYS_00000000&REV_11\3&1)"}}}));
     EXPECT_EQ(inventory.probe.chipset, "Z790");
-    EXPECT_EQ(inventory.diagnostics, "");
+    EXPECT_THAT(inventory.diagnostics.lines, IsEmpty());
 }
 
 TEST(PnpInventoryTest, FailedStartIsADiagnosticToo) {
     Inventory inventory;
     inventory.processes.failToStart();
-    testing::internal::CaptureStdout();
     test::waitFor(enumeratePnpDevices(inventory.probe));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "Error fetching PnP devices: cannot start powershell: No such file or directory\n");
+    EXPECT_THAT(
+        inventory.diagnostics.lines,
+        ElementsAre(
+            "Error fetching PnP devices: cannot start powershell: No such file or directory"));
 }
 
 TEST(ClassifyUnknownDeviceTest, TriesTheListsThenTheVideoPhrases) {
@@ -246,8 +250,9 @@ TEST(ClassifyUnknownDeviceTest, NameMatchingIgnoresLetterCase) {
 TEST(WindowsProbeTest, SharesTheProgramsIdLists) {
     ScriptedProcessRunner processes;
     PowerShellRunner powerShell(processes);
-    const WindowsProbe probe(true, powerShell);
-    const WindowsProbe other(false, powerShell);
+    test::RecordingDiagnosticLog diagnostics;
+    const WindowsProbe probe(true, powerShell, diagnostics);
+    const WindowsProbe other(false, powerShell, diagnostics);
     EXPECT_EQ(lookupIdListName(probe.pciIds(), "10DE-2684"), "AD102 [GeForce RTX 4090]");
     EXPECT_EQ(lookupIdListName(probe.usbIds(), "046D-C52B"), "Unifying Receiver");
     // One parse for the process, not one per detection.

@@ -1,5 +1,6 @@
 #include "probes/powershell_runner.h"
 
+#include "support/recording_diagnostic_log.h"
 #include "support/scripted_process_runner.h"
 #include "support/wait.h"
 
@@ -83,27 +84,30 @@ TEST(PowerShellDecoding, RecordList) {
 }
 
 TEST(PowerShellDecoding, RecordListLogsUnexpectedOutputOnlyWhenAsked) {
-    testing::internal::CaptureStdout();
+    test::RecordingDiagnosticLog diagnostics;
     EXPECT_TRUE(decodeRecordList(output("WARNING: slow\r\n")).empty());
-    EXPECT_TRUE(decodeRecordList(output(""), Trim::Yes, true).empty());
-    EXPECT_TRUE(decodeRecordList(output("WARNING: slow\r\n"), Trim::Yes, true).empty());
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "Unexpected output format: \nUnexpected output format: WARNING: slow\n");
+    EXPECT_TRUE(decodeRecordList(output(""), Trim::Yes, &diagnostics).empty());
+    EXPECT_TRUE(decodeRecordList(output("WARNING: slow\r\n"), Trim::Yes, &diagnostics).empty());
+    EXPECT_EQ(diagnostics.lines,
+              (std::vector<std::string>{"Unexpected output format: ",
+                                        "Unexpected output format: WARNING: slow"}));
 }
 
 TEST(PowerShellDecoding, SingleRecord) {
+    test::RecordingDiagnosticLog diagnostics;
     EXPECT_EQ(decodeSingleRecord(
-                  output("{\r\n    \"Caption\":  \"Microsoft Windows 11 专业版\"\r\n}\r\n"),
-                  "x")["Caption"],
+                  output("{\r\n    \"Caption\":  \"Microsoft Windows 11 专业版\"\r\n}\r\n"), "x",
+                  diagnostics)["Caption"],
               "Microsoft Windows 11 专业版");
-    EXPECT_THROW(decodeSingleRecord(output(""), "x"), Json::exception);
-    EXPECT_THROW(decodeSingleRecord(output("[]"), "x"), std::runtime_error);
+    EXPECT_THROW(decodeSingleRecord(output(""), "x", diagnostics), Json::exception);
+    EXPECT_THROW(decodeSingleRecord(output("[]"), "x", diagnostics), std::runtime_error);
+    EXPECT_TRUE(diagnostics.lines.empty());
 
     RunResult failed = output("", 1);
     failed.standardError = "Access denied";
-    testing::internal::CaptureStdout();
-    EXPECT_TRUE(decodeSingleRecord(failed, "Error querying WMI data: ").empty());
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error querying WMI data: Access denied\n");
+    EXPECT_TRUE(decodeSingleRecord(failed, "Error querying WMI data: ", diagnostics).empty());
+    EXPECT_EQ(diagnostics.lines,
+              std::vector<std::string>{"Error querying WMI data: Access denied"});
 }
 
 TEST(PowerShellDecoding, Flag) {

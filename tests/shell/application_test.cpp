@@ -1,10 +1,10 @@
 #include "shell/application.h"
 
 #include "detection/snapshot_cache.h"
-#include "platform/diagnostics.h"
 #include "shell/theme.h"
 #include "support/canned_detection.h"
 #include "support/platform_doubles.h"
+#include "support/recording_diagnostic_log.h"
 #include "support/scripted_process_runner.h"
 #include "ui/detection_page.h"
 #include "ui/home_page.h"
@@ -18,54 +18,39 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <stdexcept>
 #include <string>
 
 namespace quelbo {
 namespace {
 
-std::string readAll(std::FILE* file) {
-    std::rewind(file);
-    std::string text;
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, file)) {
-        text += buffer;
-    }
-    return text;
-}
-
 // The window must come up even when the window service and the version lookup both fail.
 TEST(StartApplication, FailingWindowServiceAndVersionAreReportedAndTheWindowStillShows) {
     auto machine = test::smallMachine();
     test::ScriptedProcessRunner processes;
-    HardwareInfoService hardware(processes, test::cannedOperations(machine));
+    test::RecordingDiagnosticLog diagnostics;
+    HardwareInfoService hardware(processes, test::cannedOperations(machine), diagnostics);
     test::MemoryPreferencesStore preferences;
     // A stored snapshot spares the test a detection.
     preferences.entries["kSystemInfoOverviewKey"] =
         toCompactJson(SystemSnapshot::fromJson(Json{{"AHCI", true}}).toJson());
-    PersistentSnapshotKeeper keeper(preferences);
+    PersistentSnapshotKeeper keeper(preferences, diagnostics);
     test::FakeClipboard clipboard;
     test::RecordingWindowService windows;
     windows.failOn = {"initialise", "waitUntilReadyToShow"};
 
-    std::FILE* diagnostics = std::tmpfile();
-    ASSERT_NE(diagnostics, nullptr);
-    setDiagnosticStream(diagnostics);
     MainWindow window;
     startApplication(window, StartupServices{preferences, windows, hardware, keeper, clipboard,
-                                             []() -> std::string {
+                                             diagnostics, []() -> std::string {
                                                  throw std::runtime_error("no version resource");
                                              }});
     // The preparation fails on its first step; the window is then shown plainly.
     EXPECT_TRUE(QTest::qWaitFor([&] { return window.isVisible(); }, 2000));
-    setDiagnosticStream(nullptr);
-    const std::string lines = readAll(diagnostics);
-    std::fclose(diagnostics);
 
-    EXPECT_NE(lines.find("初始化窗口服务失败: initialise failed"), std::string::npos) << lines;
-    EXPECT_NE(lines.find("读取程序版本失败: no version resource"), std::string::npos) << lines;
-    EXPECT_NE(lines.find("准备窗口失败: waitUntilReadyToShow failed"), std::string::npos) << lines;
+    EXPECT_EQ(diagnostics.lines,
+              (std::vector<std::string>{"初始化窗口服务失败: initialise failed",
+                                        "读取程序版本失败: no version resource",
+                                        "准备窗口失败: waitUntilReadyToShow failed"}));
     EXPECT_TRUE(window.windowTitle().startsWith(QStringLiteral("Quelbo-v(")));
     EXPECT_EQ(window.minimumSize(), QSize(800, 600));
     ASSERT_NE(window.homePage(), nullptr);

@@ -2,6 +2,7 @@
 
 #include "platform/app_info.h"
 #include "support/platform_doubles.h"
+#include "support/recording_diagnostic_log.h"
 
 #include <QCoroTask>
 #include <QTest>
@@ -30,6 +31,7 @@ TEST(WindowTitle, ShowsTheVersionUpToThePlusBeforeTheNotice) {
 }
 
 TEST(PrepareWindow, BringsAnyStartStateToNormalBeforeTheMinimumSizeThenShowsIt) {
+    test::RecordingDiagnosticLog diagnostics;
     struct Case {
         const char* name;
         bool fullScreen, maximized, minimized;
@@ -66,7 +68,7 @@ TEST(PrepareWindow, BringsAnyStartStateToNormalBeforeTheMinimumSizeThenShowsIt) 
         windows.maximized = c.maximized;
         windows.minimized = c.minimized;
 
-        QCoro::waitFor(prepareWindow(windows, QStringLiteral("Quelbo-v1.2.0(x)")));
+        QCoro::waitFor(prepareWindow(windows, QStringLiteral("Quelbo-v1.2.0(x)"), diagnostics));
 
         std::vector<std::string> expected = {"waitUntilReadyToShow", "setNormalTitleBar"};
         expected.insert(expected.end(), c.stateCalls.begin(), c.stateCalls.end());
@@ -87,6 +89,7 @@ TEST(PrepareWindow, BringsAnyStartStateToNormalBeforeTheMinimumSizeThenShowsIt) 
 }
 
 TEST(PrepareWindow, QtWindowEndsNormalVisibleAndAtLeast800By600) {
+    test::RecordingDiagnosticLog diagnostics;
     const Qt::WindowStates starts[] = {Qt::WindowMinimized, Qt::WindowMaximized,
                                        Qt::WindowFullScreen,
                                        Qt::WindowMinimized | Qt::WindowMaximized};
@@ -96,7 +99,7 @@ TEST(PrepareWindow, QtWindowEndsNormalVisibleAndAtLeast800By600) {
         window.setWindowState(start);
         QtWindowService windows(window);
 
-        QCoro::waitFor(prepareWindow(windows, QStringLiteral("Quelbo-v1.2.0(x)")));
+        QCoro::waitFor(prepareWindow(windows, QStringLiteral("Quelbo-v1.2.0(x)"), diagnostics));
 
         EXPECT_EQ(window.windowState(), Qt::WindowNoState);
         EXPECT_TRUE(window.isVisible());
@@ -107,6 +110,17 @@ TEST(PrepareWindow, QtWindowEndsNormalVisibleAndAtLeast800By600) {
         EXPECT_GE(window.width(), 800);
         EXPECT_GE(window.height(), 600);
     }
+}
+
+TEST(PrepareWindow, AFailedShowIsWrittenAsADiagnosticLine) {
+    test::RecordingDiagnosticLog diagnostics;
+    test::RecordingWindowService windows;
+    windows.failOn = {"show"};
+    // The show is not awaited, so its failure cannot fail the preparation.
+    QCoro::waitFor(prepareWindow(windows, QStringLiteral("Quelbo-v1.2.0(x)"), diagnostics));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !diagnostics.lines.empty(); }, 2000));
+    EXPECT_EQ(diagnostics.lines, std::vector<std::string>{"显示窗口失败: show failed"});
+    EXPECT_EQ(windows.title, QStringLiteral("Quelbo-v1.2.0(x)"));
 }
 
 TEST(QtWindowService, ClosingIsOnlyRefusedWhilePreventCloseIsOn) {

@@ -6,9 +6,7 @@
 #include "model/categories.h"
 #include "model/json.h"
 #include "probes/windows_probe.h"
-
-#include <QCoroTimer>
-#include <QTimer>
+#include "support/wait.h"
 
 #include <chrono>
 #include <map>
@@ -30,12 +28,7 @@ struct CannedMachine {
 
 inline QCoro::Task<void> cannedPnp(std::shared_ptr<CannedMachine> machine) {
     ++machine->pnpRuns;
-    if (machine->pnpDelay.count() > 0) {
-        QTimer timer;
-        timer.setSingleShot(true);
-        timer.start(machine->pnpDelay);
-        co_await timer;
-    }
+    co_await delayOnEventLoop(machine->pnpDelay);
     if (machine->failPnp) {
         throw std::runtime_error("PnP inventory failed");
     }

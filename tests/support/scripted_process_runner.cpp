@@ -1,6 +1,7 @@
 #include "support/scripted_process_runner.h"
 
-#include <QCoroTimer>
+#include "support/wait.h"
+
 #include <QEventLoop>
 #include <QTimer>
 
@@ -36,12 +37,7 @@ QCoro::Task<ProcessResult> ScriptedProcessRunner::run(QString program, QStringLi
                 throw ProcessStartError("cannot start " + program.toStdString() +
                                         ": Permission denied");
             }
-            if (rule.delay.count() > 0) {
-                QTimer timer;
-                timer.setSingleShot(true);
-                timer.start(rule.delay);
-                co_await timer;
-            }
+            co_await delayOnEventLoop(rule.delay);
             co_return rule.result;
         }
     }

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QCoroTask>
+#include <QCoroTimer>
 #include <QEventLoop>
+#include <QTimer>
 
+#include <chrono>
 #include <exception>
 #include <optional>
 #include <type_traits>
@@ -40,6 +43,18 @@ template <typename T> T waitFor(QCoro::Task<T> task) {
     if constexpr (!std::is_void_v<T>) {
         return std::move(*value);
     }
+}
+
+// Completes once the time has passed on the event loop (a single-shot timer); at once when no
+// time is given. Lets a canned answer hold a run open while the test does other work.
+inline QCoro::Task<void> delayOnEventLoop(std::chrono::milliseconds delay) {
+    if (delay.count() <= 0) {
+        co_return;
+    }
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.start(delay);
+    co_await timer;
 }
 
 } // namespace quelbo::test

@@ -1,5 +1,6 @@
 #include "ui/bios_settings_panel.h"
 
+#include "support/recording_diagnostic_log.h"
 #include "ui/category_card.h"
 #include "ui/style.h"
 
@@ -106,7 +107,8 @@ TEST(BiosSettingsPanel, SettingsInOrderColouredByWhetherTheyAreAsTheyShouldBe) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        BiosSettingsPanel panel(SystemSnapshot::fromJson(Json::parse(c.json)));
+        test::RecordingDiagnosticLog diagnostics;
+        BiosSettingsPanel panel(SystemSnapshot::fromJson(Json::parse(c.json)), diagnostics);
         EXPECT_EQ(settingsOf(panel), c.expected);
         // The notes come with every state.
         const auto* notes = panel.findChild<ElidedLabel*>(QStringLiteral("biosNotes"));
@@ -119,8 +121,9 @@ TEST(BiosSettingsPanel, NotesTextIsExactAndShownWhole) {
     EXPECT_EQ(biosNotesText().toUtf8(), QByteArray(kNotes));
     EXPECT_EQ(biosNotesText().size(), 496);
 
-    BiosSettingsPanel panel(
-        SystemSnapshot::fromJson(Json::parse(R"j({"AHCI": true, "GPU": {}})j")));
+    test::RecordingDiagnosticLog diagnostics;
+    BiosSettingsPanel panel(SystemSnapshot::fromJson(Json::parse(R"j({"AHCI": true, "GPU": {}})j")),
+                            diagnostics);
     panel.resize(780, panel.heightForWidth(780));
     panel.show();
     QApplication::processEvents();
@@ -135,9 +138,11 @@ TEST(BiosSettingsPanel, NotesTextIsExactAndShownWhole) {
 }
 
 TEST(BiosSettingsPanel, HeadingIsCentredAboveSettingsThatWrapThirtyUnitsApart) {
+    test::RecordingDiagnosticLog diagnostics;
     BiosSettingsPanel panel(SystemSnapshot::fromJson(Json::parse(
-        R"j({"SecureBoot": false, "CSM": false, "AHCI": true,
-            "GPU": {"AMD Radeon RX 580": {"Device Type": "独立显卡"}}})j")));
+                                R"j({"SecureBoot": false, "CSM": false, "AHCI": true,
+            "GPU": {"AMD Radeon RX 580": {"Device Type": "独立显卡"}}})j")),
+                            diagnostics);
     const auto layOut = [&panel](int width) {
         panel.resize(width, panel.heightForWidth(width));
         panel.show();

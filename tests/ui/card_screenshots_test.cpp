@@ -6,6 +6,7 @@
 #include "shell/theme.h"
 #include "support/canned_detection.h"
 #include "support/platform_doubles.h"
+#include "support/recording_diagnostic_log.h"
 #include "support/scripted_process_runner.h"
 #include "ui/category_card.h"
 #include "ui/copyable_text.h"
@@ -157,9 +158,10 @@ protected:
     QTemporaryDir profile;
     std::shared_ptr<test::CannedMachine> machine = std::make_shared<test::CannedMachine>();
     test::ScriptedProcessRunner processes;
-    HardwareInfoService service{processes, test::cannedOperations(machine)};
+    test::RecordingDiagnosticLog diagnostics;
+    HardwareInfoService service{processes, test::cannedOperations(machine), diagnostics};
     test::MemoryPreferencesStore store;
-    PersistentSnapshotKeeper keeper{store};
+    PersistentSnapshotKeeper keeper{store, diagnostics};
     test::FakeClipboard clipboard;
     QPalette savedPalette;
     QFont savedFont;
@@ -171,7 +173,7 @@ TEST_F(CardScreenshots, BothTabsInBothThemesAtSmallAndWideSizes) {
         applyTheme(app, dark);
         for (const QSize size : {QSize(800, 600), QSize(1440, 900)}) {
             MainWindow window;
-            HomePage* home = window.showHome(service, keeper, store, clipboard);
+            HomePage* home = window.showHome(service, keeper, store, clipboard, diagnostics);
             window.resize(size);
             window.show();
             for (const int tab : {0, 1}) {

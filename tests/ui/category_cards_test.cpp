@@ -2,6 +2,7 @@
 
 #include "shell/theme.h"
 #include "support/platform_doubles.h"
+#include "support/recording_diagnostic_log.h"
 #include "ui/copyable_text.h"
 #include "ui/message_bar.h"
 #include "ui/style.h"
@@ -42,7 +43,8 @@ protected:
     }
 
     test::FakeClipboard clipboard;
-    CardServices services{clipboard, nullptr};
+    test::RecordingDiagnosticLog diagnostics;
+    CardServices services{clipboard, diagnostics, nullptr};
 
 private:
     std::unique_ptr<CategoryCard> holder_;

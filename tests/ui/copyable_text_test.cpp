@@ -2,6 +2,7 @@
 
 #include "platform/clipboard.h"
 #include "support/platform_doubles.h"
+#include "support/recording_diagnostic_log.h"
 #include "ui/message_bar.h"
 
 #include <QClipboard>
@@ -20,12 +21,13 @@ struct CopyFixture {
     explicit CopyFixture(const QString& value, Clipboard& clipboard) {
         window.resize(400, 300);
         bar = new MessageBar(&window, 100ms);
-        text = new CopyableText(value, clipboard, bar, &window);
+        text = new CopyableText(value, clipboard, diagnostics, bar, &window);
         text->setGeometry(10, 10, 200, text->heightForWidth(200));
         window.show();
     }
     void click() { QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(5, 5)); }
 
+    test::RecordingDiagnosticLog diagnostics;
     QWidget window;
     MessageBar* bar;
     CopyableText* text;
@@ -57,6 +59,7 @@ TEST(CopyableText, EmptyValueIsCopiedAndARefusedClipboardShowsNothing) {
     empty.click();
     EXPECT_EQ(clipboard.calls, 1);
     EXPECT_EQ(empty.bar->currentMessage(), QStringLiteral("\n文本已复制到剪贴板"));
+    EXPECT_TRUE(empty.diagnostics.lines.empty());
 
     clipboard.refuse = true;
     CopyFixture refused(QStringLiteral("PciRoot(0x0)/Pci(0x2,0x0)"), clipboard);
@@ -64,6 +67,8 @@ TEST(CopyableText, EmptyValueIsCopiedAndARefusedClipboardShowsNothing) {
     EXPECT_EQ(clipboard.calls, 2);
     EXPECT_TRUE(refused.bar->currentMessage().isEmpty());
     EXPECT_FALSE(refused.bar->isVisible());
+    EXPECT_EQ(refused.diagnostics.lines,
+              std::vector<std::string>{"复制到剪贴板失败: 剪贴板未接受文本"});
 }
 
 TEST(CopyableText, SystemClipboardGetsExactlyTheValue) {

@@ -1,5 +1,6 @@
 #include "platform/clipboard.h"
 #include "support/platform_doubles.h"
+#include "support/recording_diagnostic_log.h"
 #include "ui/copyable_text.h"
 #include "ui/elided_label.h"
 
@@ -28,8 +29,9 @@ TEST(TextMeasurementsTest, SizesFollowTheTextAndTheFont) {
     EXPECT_GT(label.sizeHint().width(), wideBefore);
 
     test::FakeClipboard clipboard;
+    test::RecordingDiagnosticLog diagnostics;
     CopyableText value(QStringLiteral("PciRoot(0x0)/Pci(0x1,0x0)/Pci(0x0,0x0)"), clipboard,
-                       nullptr);
+                       diagnostics, nullptr);
     const QSize valueHint = value.sizeHint();
     const int valueHeight = value.heightForWidth(80);
     QFont larger = value.font();

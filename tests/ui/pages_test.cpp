@@ -3,6 +3,7 @@
 #include "detection/snapshot_cache.h"
 #include "support/canned_detection.h"
 #include "support/platform_doubles.h"
+#include "support/recording_diagnostic_log.h"
 #include "support/scripted_process_runner.h"
 #include "ui/busy_indicator.h"
 #include "ui/elided_label.h"
@@ -41,7 +42,9 @@ protected:
         qputenv("USERPROFILE", oldProfile);
     }
 
-    UiServices services() { return UiServices{service, keeper, store, clipboard, nullptr}; }
+    UiServices services() {
+        return UiServices{service, keeper, store, clipboard, diagnostics, nullptr};
+    }
 
     static QStringList statusLines(const DetectionPage& page) {
         QStringList lines;
@@ -58,9 +61,10 @@ protected:
     QByteArray oldProfile;
     std::shared_ptr<test::CannedMachine> machine = test::smallMachine();
     test::ScriptedProcessRunner processes;
-    HardwareInfoService service{processes, test::cannedOperations(machine)};
+    test::RecordingDiagnosticLog diagnostics;
+    HardwareInfoService service{processes, test::cannedOperations(machine), diagnostics};
     test::MemoryPreferencesStore store;
-    PersistentSnapshotKeeper keeper{store};
+    PersistentSnapshotKeeper keeper{store, diagnostics};
     test::FakeClipboard clipboard;
 };
 

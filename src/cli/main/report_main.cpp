@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     using namespace quelbo;
     QCoreApplication application(argc, argv);
     // Standard output carries the report alone.
-    setDiagnosticStream(stderr);
+    StreamDiagnosticLog diagnostics(stderr);
 
     ReportOptions options;
     try {
@@ -37,10 +37,10 @@ int main(int argc, char** argv) {
     }
 
     QtProcessRunner processes;
-    BackendSelection backend = selectHardwareBackend();
+    BackendSelection backend = selectHardwareBackend(diagnostics);
     // On standard error with the diagnostics: standard output carries the report alone.
     writeConsoleLine(stderr, backend.description);
-    HardwareInfoService service(processes, std::move(backend.operations));
+    HardwareInfoService service(processes, std::move(backend.operations), diagnostics);
     const bool colour = options.text && enableTerminalColours(stdout);
 
     QEventLoop loop;

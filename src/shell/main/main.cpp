@@ -24,20 +24,22 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationName(QStringLiteral("Quelbo"));
     new ThemeFollower(app, systemPrefersDark); // owned by the application
 
+    // The debug console: the window program's standard output.
+    StreamDiagnosticLog diagnostics(stdout);
     SettingsPreferencesStore preferences;
-    openPreferencesReportingErrors(preferences);
+    openPreferencesReportingErrors(preferences, diagnostics);
 
     QtProcessRunner processes;
-    BackendSelection backend = selectHardwareBackend();
+    BackendSelection backend = selectHardwareBackend(diagnostics);
     writeConsoleLine(stdout, backend.description);
-    HardwareInfoService hardware(processes, std::move(backend.operations));
-    PersistentSnapshotKeeper keeper(preferences);
+    HardwareInfoService hardware(processes, std::move(backend.operations), diagnostics);
+    PersistentSnapshotKeeper keeper(preferences, diagnostics);
     QtClipboard clipboard;
 
     MainWindow window;
     QtWindowService windows(window);
-    startApplication(
-        window, StartupServices{preferences, windows, hardware, keeper, clipboard, productVersion});
+    startApplication(window, StartupServices{preferences, windows, hardware, keeper, clipboard,
+                                             diagnostics, productVersion});
     // Closing the window ends the program; there is no work at shutdown.
     return QApplication::exec();
 }

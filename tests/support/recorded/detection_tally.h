@@ -8,6 +8,7 @@
 #include "model/categories.h"
 #include "probes/windows_probe.h"
 #include "support/recorded/recorded_machine_runner.h"
+#include "support/recording_diagnostic_log.h"
 
 #include <QCoreApplication>
 
@@ -30,7 +31,8 @@ struct DetectionTally {
 inline DetectionTally tallyDetection(const std::filesystem::path& machineFolder,
                                      std::vector<WindowsSystemInfoType> categories, bool overview) {
     RecordedMachineRunner runner(machineFolder, RecordedMachineRunner::Pace::Rounds);
-    HardwareInfoService service(runner, windowsCategoryOperations());
+    RecordingDiagnosticLog diagnostics;
+    HardwareInfoService service(runner, windowsCategoryOperations(), diagnostics);
     const std::string key(overview ? kSystemInfoOverviewKey : kSystemInfoKey);
     bool done = false;
     std::exception_ptr failure;
