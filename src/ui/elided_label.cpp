@@ -83,6 +83,28 @@ int TextMeasurements::naturalWidth(const QString& text, const QFont& font) {
     return *naturalWidth_;
 }
 
+// The lines of a text whose every paragraph fits the width, as elidedLines() would break them,
+// without laying the text out again: each paragraph is one line. Empty when a paragraph does not
+// fit or there are more paragraphs than lines, which only a layout can cut.
+static QStringList unbrokenLines(const QString& text, int naturalWidth, int width, int maxLines) {
+    QStringList lines;
+    if (naturalWidth > std::max(width, 1)) {
+        return lines;
+    }
+    lines = text.split(QLatin1Char('\n'));
+    if (lines.size() > maxLines) {
+        return {};
+    }
+    // The last line that may be shown is kept whole; the others lose the blanks at their end,
+    // like a line broken at a blank.
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        while (i != maxLines - 1 && !lines[i].isEmpty() && lines[i].back().isSpace()) {
+            lines[i].chop(1);
+        }
+    }
+    return lines;
+}
+
 QStringList TextMeasurements::lines(const QString& text, const QFont& font, int width,
                                     int maxLines) {
     for (const Layout& layout : layouts_) {
@@ -94,7 +116,16 @@ QStringList TextMeasurements::lines(const QString& text, const QFont& font, int 
     if (layouts_.size() == kKept) {
         layouts_.erase(layouts_.begin());
     }
-    layouts_.push_back({width, maxLines, elidedLines(text, font, width, maxLines)});
+    // Most texts of the window fit their width: their lines follow from the natural width,
+    // which is measured once, without shaping the text again for every width.
+    QStringList lines;
+    if (maxLines >= 1) {
+        lines = unbrokenLines(text, naturalWidth(text, font), width, maxLines);
+    }
+    if (lines.isEmpty()) {
+        lines = elidedLines(text, font, width, maxLines);
+    }
+    layouts_.push_back({width, maxLines, std::move(lines)});
     return layouts_.back().lines;
 }
 

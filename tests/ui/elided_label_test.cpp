@@ -42,5 +42,31 @@ TEST(TextMeasurementsTest, SizesFollowTheTextAndTheFont) {
     EXPECT_GT(value.heightForWidth(80), valueHeight);
 }
 
+// Texts that fit their width are broken without a new layout; the lines must be the ones a
+// layout gives, blanks, empty paragraphs and the last allowed line included.
+TEST(TextMeasurementsTest, LinesOfTextsThatFitAreTheLaidOutOnes) {
+    QFont font;
+    font.setPixelSize(13);
+    const QString texts[] = {
+        QString(),
+        QStringLiteral("处理器"),
+        QStringLiteral("主板 ASUS TUF GAMING Z790-PLUS   "),
+        QStringLiteral("第一行  \n第二行 \n"),
+        QStringLiteral("a\n\nb"),
+        QStringLiteral("一\n二\n三\n四"),
+        QStringLiteral("一段要在六十像素宽处折成好几行的较长文字"),
+    };
+    for (const QString& text : texts) {
+        for (const int width : {0, 60, 2000}) {
+            for (const int maxLines : {1, 2, 3, 5}) {
+                TextMeasurements measurements;
+                EXPECT_EQ(measurements.lines(text, font, width, maxLines),
+                          elidedLines(text, font, width, maxLines))
+                    << text.toStdString() << " width " << width << " lines " << maxLines;
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace quelbo
