@@ -17,54 +17,81 @@ QFont themeFont() {
     return font;
 }
 
+namespace {
+
+// The colours that differ between the light and the dark palette.
+struct PaletteColours {
+    QColor text;
+    QColor disabledText;
+    QColor window;
+    QColor base;
+    QColor alternateBase;
+    QColor button;
+    QColor brightText;
+    QColor toolTipText;
+    QColor light;
+    QColor midlight;
+    QColor mid;
+    QColor dark;
+    QColor shadow;
+};
+
+PaletteColours paletteColours(bool dark) {
+    if (dark) {
+        return {.text = Qt::white,
+                .disabledText = QColor(255, 255, 255, 0x61),
+                .window = QColor(0x30, 0x30, 0x30),
+                .base = QColor(0x42, 0x42, 0x42),
+                .alternateBase = QColor(0x38, 0x38, 0x38),
+                .button = QColor(0x42, 0x42, 0x42),
+                .brightText = QColor(0xFF, 0x52, 0x52),
+                .toolTipText = Qt::white,
+                .light = QColor(0x50, 0x50, 0x50),
+                .midlight = QColor(0x48, 0x48, 0x48),
+                .mid = QColor(0x3A, 0x3A, 0x3A),
+                .dark = QColor(0x20, 0x20, 0x20),
+                .shadow = QColor(0x10, 0x10, 0x10)};
+    }
+    return {.text = QColor(0, 0, 0, 0xDD),
+            .disabledText = QColor(0, 0, 0, 0x61),
+            .window = QColor(0xFA, 0xFA, 0xFA),
+            .base = Qt::white,
+            .alternateBase = QColor(0xF5, 0xF5, 0xF5),
+            .button = QColor(0xE0, 0xE0, 0xE0),
+            .brightText = QColor(0xD3, 0x2F, 0x2F),
+            .toolTipText = Qt::white,
+            .light = Qt::white,
+            .midlight = QColor(0xEE, 0xEE, 0xEE),
+            .mid = QColor(0xBD, 0xBD, 0xBD),
+            .dark = QColor(0x9E, 0x9E, 0x9E),
+            .shadow = QColor(0x75, 0x75, 0x75)};
+}
+
+} // namespace
+
 QPalette themePalette(bool dark) {
     QPalette palette;
     const QColor primary = style::kPrimary;
-    if (dark) {
-        const QColor text(Qt::white);
-        const QColor disabledText(255, 255, 255, 0x61);
-        palette.setColor(QPalette::Window, QColor(0x30, 0x30, 0x30));
-        palette.setColor(QPalette::WindowText, text);
-        palette.setColor(QPalette::Base, QColor(0x42, 0x42, 0x42));
-        palette.setColor(QPalette::AlternateBase, QColor(0x38, 0x38, 0x38));
-        palette.setColor(QPalette::Text, text);
-        palette.setColor(QPalette::Button, QColor(0x42, 0x42, 0x42));
-        palette.setColor(QPalette::ButtonText, text);
-        palette.setColor(QPalette::BrightText, QColor(0xFF, 0x52, 0x52));
-        palette.setColor(QPalette::ToolTipBase, QColor(0x61, 0x61, 0x61));
-        palette.setColor(QPalette::ToolTipText, text);
-        palette.setColor(QPalette::PlaceholderText, disabledText);
-        palette.setColor(QPalette::Light, QColor(0x50, 0x50, 0x50));
-        palette.setColor(QPalette::Midlight, QColor(0x48, 0x48, 0x48));
-        palette.setColor(QPalette::Mid, QColor(0x3A, 0x3A, 0x3A));
-        palette.setColor(QPalette::Dark, QColor(0x20, 0x20, 0x20));
-        palette.setColor(QPalette::Shadow, QColor(0x10, 0x10, 0x10));
-        palette.setColor(QPalette::Disabled, QPalette::WindowText, disabledText);
-        palette.setColor(QPalette::Disabled, QPalette::Text, disabledText);
-        palette.setColor(QPalette::Disabled, QPalette::ButtonText, disabledText);
-    } else {
-        const QColor text(0, 0, 0, 0xDD);
-        const QColor disabledText(0, 0, 0, 0x61);
-        palette.setColor(QPalette::Window, QColor(0xFA, 0xFA, 0xFA));
-        palette.setColor(QPalette::WindowText, text);
-        palette.setColor(QPalette::Base, Qt::white);
-        palette.setColor(QPalette::AlternateBase, QColor(0xF5, 0xF5, 0xF5));
-        palette.setColor(QPalette::Text, text);
-        palette.setColor(QPalette::Button, QColor(0xE0, 0xE0, 0xE0));
-        palette.setColor(QPalette::ButtonText, text);
-        palette.setColor(QPalette::BrightText, QColor(0xD3, 0x2F, 0x2F));
-        palette.setColor(QPalette::ToolTipBase, QColor(0x61, 0x61, 0x61));
-        palette.setColor(QPalette::ToolTipText, Qt::white);
-        palette.setColor(QPalette::PlaceholderText, disabledText);
-        palette.setColor(QPalette::Light, Qt::white);
-        palette.setColor(QPalette::Midlight, QColor(0xEE, 0xEE, 0xEE));
-        palette.setColor(QPalette::Mid, QColor(0xBD, 0xBD, 0xBD));
-        palette.setColor(QPalette::Dark, QColor(0x9E, 0x9E, 0x9E));
-        palette.setColor(QPalette::Shadow, QColor(0x75, 0x75, 0x75));
-        palette.setColor(QPalette::Disabled, QPalette::WindowText, disabledText);
-        palette.setColor(QPalette::Disabled, QPalette::Text, disabledText);
-        palette.setColor(QPalette::Disabled, QPalette::ButtonText, disabledText);
-    }
+    const PaletteColours colours = paletteColours(dark);
+    palette.setColor(QPalette::Window, colours.window);
+    palette.setColor(QPalette::WindowText, colours.text);
+    palette.setColor(QPalette::Base, colours.base);
+    palette.setColor(QPalette::AlternateBase, colours.alternateBase);
+    palette.setColor(QPalette::Text, colours.text);
+    palette.setColor(QPalette::Button, colours.button);
+    palette.setColor(QPalette::ButtonText, colours.text);
+    palette.setColor(QPalette::BrightText, colours.brightText);
+    palette.setColor(QPalette::ToolTipBase, QColor(0x61, 0x61, 0x61));
+    palette.setColor(QPalette::ToolTipText, colours.toolTipText);
+    palette.setColor(QPalette::PlaceholderText, colours.disabledText);
+    palette.setColor(QPalette::Light, colours.light);
+    palette.setColor(QPalette::Midlight, colours.midlight);
+    palette.setColor(QPalette::Mid, colours.mid);
+    palette.setColor(QPalette::Dark, colours.dark);
+    palette.setColor(QPalette::Shadow, colours.shadow);
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, colours.disabledText);
+    palette.setColor(QPalette::Disabled, QPalette::Text, colours.disabledText);
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, colours.disabledText);
     palette.setColor(QPalette::Highlight, primary);
     palette.setColor(QPalette::HighlightedText, Qt::white);
     palette.setColor(QPalette::Link, primary);
