@@ -19,79 +19,46 @@ QFont themeFont() {
 
 namespace {
 
-// The colours that differ between the light and the dark palette.
-struct PaletteColours {
-    QColor text;
-    QColor disabledText;
-    QColor window;
-    QColor base;
-    QColor alternateBase;
-    QColor button;
-    QColor brightText;
-    QColor toolTipText;
+// Each role's colour in the light and in the dark palette.
+struct RoleColours {
+    QPalette::ColorRole role;
     QColor light;
-    QColor midlight;
-    QColor mid;
     QColor dark;
-    QColor shadow;
 };
-
-PaletteColours paletteColours(bool dark) {
-    if (dark) {
-        return {.text = Qt::white,
-                .disabledText = QColor(255, 255, 255, 0x61),
-                .window = QColor(0x30, 0x30, 0x30),
-                .base = QColor(0x42, 0x42, 0x42),
-                .alternateBase = QColor(0x38, 0x38, 0x38),
-                .button = QColor(0x42, 0x42, 0x42),
-                .brightText = QColor(0xFF, 0x52, 0x52),
-                .toolTipText = Qt::white,
-                .light = QColor(0x50, 0x50, 0x50),
-                .midlight = QColor(0x48, 0x48, 0x48),
-                .mid = QColor(0x3A, 0x3A, 0x3A),
-                .dark = QColor(0x20, 0x20, 0x20),
-                .shadow = QColor(0x10, 0x10, 0x10)};
-    }
-    return {.text = QColor(0, 0, 0, 0xDD),
-            .disabledText = QColor(0, 0, 0, 0x61),
-            .window = QColor(0xFA, 0xFA, 0xFA),
-            .base = Qt::white,
-            .alternateBase = QColor(0xF5, 0xF5, 0xF5),
-            .button = QColor(0xE0, 0xE0, 0xE0),
-            .brightText = QColor(0xD3, 0x2F, 0x2F),
-            .toolTipText = Qt::white,
-            .light = Qt::white,
-            .midlight = QColor(0xEE, 0xEE, 0xEE),
-            .mid = QColor(0xBD, 0xBD, 0xBD),
-            .dark = QColor(0x9E, 0x9E, 0x9E),
-            .shadow = QColor(0x75, 0x75, 0x75)};
-}
 
 } // namespace
 
 QPalette themePalette(bool dark) {
     QPalette palette;
     const QColor primary = style::kPrimary;
-    const PaletteColours colours = paletteColours(dark);
-    palette.setColor(QPalette::Window, colours.window);
-    palette.setColor(QPalette::WindowText, colours.text);
-    palette.setColor(QPalette::Base, colours.base);
-    palette.setColor(QPalette::AlternateBase, colours.alternateBase);
-    palette.setColor(QPalette::Text, colours.text);
-    palette.setColor(QPalette::Button, colours.button);
-    palette.setColor(QPalette::ButtonText, colours.text);
-    palette.setColor(QPalette::BrightText, colours.brightText);
-    palette.setColor(QPalette::ToolTipBase, QColor(0x61, 0x61, 0x61));
-    palette.setColor(QPalette::ToolTipText, colours.toolTipText);
-    palette.setColor(QPalette::PlaceholderText, colours.disabledText);
-    palette.setColor(QPalette::Light, colours.light);
-    palette.setColor(QPalette::Midlight, colours.midlight);
-    palette.setColor(QPalette::Mid, colours.mid);
-    palette.setColor(QPalette::Dark, colours.dark);
-    palette.setColor(QPalette::Shadow, colours.shadow);
-    palette.setColor(QPalette::Disabled, QPalette::WindowText, colours.disabledText);
-    palette.setColor(QPalette::Disabled, QPalette::Text, colours.disabledText);
-    palette.setColor(QPalette::Disabled, QPalette::ButtonText, colours.disabledText);
+    const QColor lightText(0, 0, 0, 0xDD);
+    const QColor darkText(Qt::white);
+    const RoleColours roles[] = {
+        {QPalette::Window, QColor(0xFA, 0xFA, 0xFA), QColor(0x30, 0x30, 0x30)},
+        {QPalette::WindowText, lightText, darkText},
+        {QPalette::Base, Qt::white, QColor(0x42, 0x42, 0x42)},
+        {QPalette::AlternateBase, QColor(0xF5, 0xF5, 0xF5), QColor(0x38, 0x38, 0x38)},
+        {QPalette::Text, lightText, darkText},
+        {QPalette::Button, QColor(0xE0, 0xE0, 0xE0), QColor(0x42, 0x42, 0x42)},
+        {QPalette::ButtonText, lightText, darkText},
+        {QPalette::BrightText, QColor(0xD3, 0x2F, 0x2F), QColor(0xFF, 0x52, 0x52)},
+        {QPalette::ToolTipBase, QColor(0x61, 0x61, 0x61), QColor(0x61, 0x61, 0x61)},
+        {QPalette::ToolTipText, Qt::white, Qt::white},
+        {QPalette::Light, Qt::white, QColor(0x50, 0x50, 0x50)},
+        {QPalette::Midlight, QColor(0xEE, 0xEE, 0xEE), QColor(0x48, 0x48, 0x48)},
+        {QPalette::Mid, QColor(0xBD, 0xBD, 0xBD), QColor(0x3A, 0x3A, 0x3A)},
+        {QPalette::Dark, QColor(0x9E, 0x9E, 0x9E), QColor(0x20, 0x20, 0x20)},
+        {QPalette::Shadow, QColor(0x75, 0x75, 0x75), QColor(0x10, 0x10, 0x10)},
+    };
+    for (const RoleColours& colours : roles) {
+        palette.setColor(colours.role, dark ? colours.dark : colours.light);
+    }
+    const QColor disabledText = dark ? QColor(255, 255, 255, 0x61) : QColor(0, 0, 0, 0x61);
+    palette.setColor(QPalette::PlaceholderText, disabledText);
+    for (const QPalette::ColorRole role :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        palette.setColor(QPalette::Disabled, role, disabledText);
+    }
     palette.setColor(QPalette::Highlight, primary);
     palette.setColor(QPalette::HighlightedText, Qt::white);
     palette.setColor(QPalette::Link, primary);
