@@ -11,9 +11,9 @@
 #include "probes/windows_probe.h"
 #include "ratio_reporter.h"
 #include "support/recorded/recorded_machine_runner.h"
+#include "support/wait.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 
 #include <benchmark/benchmark.h>
 
@@ -39,18 +39,8 @@ std::string machineName() {
 }
 
 void detectOnce(HardwareInfoService& service, const DetectionRequest& request) {
-    bool done = false;
-    QEventLoop loop;
-    auto body = [&]() -> QCoro::Task<void> {
-        co_await service.detect(request.categories, request.overview, request.snapshotKey);
-        done = true;
-        loop.quit();
-    };
-    auto task = body();
     // Answered at once, the detection normally ends before the call returns.
-    if (!done) {
-        loop.exec();
-    }
+    test::waitFor(service.detect(request.categories, request.overview, request.snapshotKey));
     if (!service.cachedSnapshot(request.snapshotKey)) {
         std::fprintf(stderr, "detection_bench: the detection produced no snapshot\n");
         std::exit(1);

@@ -407,6 +407,49 @@ def gib(n):
     return n * 1024 * 1024 * 1024
 
 
+# Win32_Processor, Win32_BaseBoard, Win32_ComputerSystem, Win32_OperatingSystem,
+# Win32_PhysicalMemory and Get-PhysicalDisk records, their keys in the order Windows prints them.
+
+def processor(manufacturer, name, cores, threads, processor_id, family, model, socket, max_clock,
+              virtualization):
+    return {"Manufacturer": manufacturer, "Name": name, "NumberOfCores": cores,
+            "NumberOfEnabledCore": cores, "NumberOfLogicalProcessors": threads,
+            "ProcessorId": processor_id, "ThreadCount": threads, "Family": family,
+            "Description": model, "Caption": model, "Architecture": 9, "DeviceID": "CPU0",
+            "ProcessorType": 3, "SocketDesignation": socket, "MaxClockSpeed": max_clock,
+            "VirtualizationFirmwareEnabled": virtualization}
+
+
+def base_board(manufacturer, name, product, serial, version):
+    return {"Manufacturer": manufacturer, "Model": None, "Name": name, "Product": product,
+            "SerialNumber": serial, "Tag": "Base Board", "Version": version}
+
+
+def computer_system(manufacturer, name, model, memory, pc_system_type, time_zone):
+    return {"Manufacturer": manufacturer, "Name": name, "Model": model, "NumberOfProcessors": 1,
+            "TotalPhysicalMemory": memory, "PCSystemType": pc_system_type,
+            "CurrentTimeZone": time_zone}
+
+
+def operating_system(caption, cs_name, architecture, build, serial):
+    return {"Caption": caption, "CSName": cs_name, "OSArchitecture": architecture,
+            "BuildNumber": build, "SerialNumber": serial}
+
+
+def memory_module(bank, capacity, speed, locator, manufacturer, part_number, serial):
+    return {"BankLabel": bank, "Capacity": capacity, "ConfiguredClockSpeed": speed,
+            "DeviceLocator": locator, "Manufacturer": manufacturer, "MemoryType": 0,
+            "PartNumber": part_number, "SerialNumber": serial, "SMBIOSMemoryType": 26,
+            "Speed": speed}
+
+
+def physical_disk(model, bus_type, media_type, size, unique_id, serial, physical_sector_size):
+    return {"Model": model, "BusType": bus_type, "MediaType": media_type, "Size": size,
+            "UniqueId": unique_id, "HealthStatus": "Healthy", "FriendlyName": model,
+            "Manufacturer": None, "SerialNumber": serial,
+            "PhysicalSectorSize": physical_sector_size, "LogicalSectorSize": 512}
+
+
 def intel_desktop():
     cs_name = "DESKTOP-7Q2M4KD"
     igpu = Device("Display", "Intel(R) UHD Graphics 770",
@@ -547,43 +590,25 @@ def intel_desktop():
                        (0x6010000000, 0x6011FFFFFF)]),
         ],
         "bios": {"Name": "1611", "Version": "ALASKA - 1072009", "Manufacturer": "American Megatrends Inc."},
-        "processors": [{
-            "Manufacturer": "GenuineIntel", "Name": "13th Gen Intel(R) Core(TM) i7-13700K",
-            "NumberOfCores": 16, "NumberOfEnabledCore": 16, "NumberOfLogicalProcessors": 24,
-            "ProcessorId": "BFEBFBFF000B0671", "ThreadCount": 24, "Family": 198,
-            "Description": "Intel64 Family 6 Model 183 Stepping 1",
-            "Caption": "Intel64 Family 6 Model 183 Stepping 1", "Architecture": 9,
-            "DeviceID": "CPU0", "ProcessorType": 3, "SocketDesignation": "LGA1700",
-            "MaxClockSpeed": 3400, "VirtualizationFirmwareEnabled": True}],
-        "base_board": {"Manufacturer": "ASUSTeK COMPUTER INC.", "Model": None,
-                       "Name": "基板", "Product": "TUF GAMING Z790-PLUS D4",
-                       "SerialNumber": "230518745300123", "Tag": "Base Board", "Version": "Rev 1.xx"},
-        "computer_system": {"Manufacturer": "ASUS", "Name": cs_name, "Model": "System Product Name",
-                            "NumberOfProcessors": 1, "TotalPhysicalMemory": 34156851200,
-                            "PCSystemType": 1, "CurrentTimeZone": 480},
-        "operating_system": {"Caption": "Microsoft Windows 11 专业版", "CSName": cs_name,
-                             "OSArchitecture": "64 位", "BuildNumber": "22631",
-                             "SerialNumber": "00330-80000-00000-AA123"},
+        "processors": [processor(
+            "GenuineIntel", "13th Gen Intel(R) Core(TM) i7-13700K", 16, 24, "BFEBFBFF000B0671", 198,
+            "Intel64 Family 6 Model 183 Stepping 1", "LGA1700", 3400, True)],
+        "base_board": base_board("ASUSTeK COMPUTER INC.", "基板", "TUF GAMING Z790-PLUS D4",
+                                 "230518745300123", "Rev 1.xx"),
+        "computer_system": computer_system("ASUS", cs_name, "System Product Name", 34156851200, 1,
+                                           480),
+        "operating_system": operating_system("Microsoft Windows 11 专业版", cs_name, "64 位", "22631",
+                                             "00330-80000-00000-AA123"),
         "memory": [
-            {"BankLabel": "BANK 0", "Capacity": gib(16), "ConfiguredClockSpeed": 3600,
-             "DeviceLocator": "Controller0-DIMMA2", "Manufacturer": "Kingston", "MemoryType": 0,
-             "PartNumber": "KF3600C18D4/16GX    ", "SerialNumber": "6E2B1A7C",
-             "SMBIOSMemoryType": 26, "Speed": 3600},
-            {"BankLabel": "BANK 2", "Capacity": gib(16), "ConfiguredClockSpeed": 3600,
-             "DeviceLocator": "Controller1-DIMMB2", "Manufacturer": "Kingston", "MemoryType": 0,
-             "PartNumber": "KF3600C18D4/16GX    ", "SerialNumber": "6E2B1B3D",
-             "SMBIOSMemoryType": 26, "Speed": 3600}],
+            memory_module("BANK 0", gib(16), 3600, "Controller0-DIMMA2", "Kingston",
+                          "KF3600C18D4/16GX    ", "6E2B1A7C"),
+            memory_module("BANK 2", gib(16), 3600, "Controller1-DIMMB2", "Kingston",
+                          "KF3600C18D4/16GX    ", "6E2B1B3D")],
         "disks": [
-            {"Model": "Samsung SSD 980 PRO 1TB", "BusType": "NVMe", "MediaType": "SSD",
-             "Size": 1000204886016, "UniqueId": "eui.002538B521B0C3A1",
-             "HealthStatus": "Healthy", "FriendlyName": "Samsung SSD 980 PRO 1TB",
-             "Manufacturer": None, "SerialNumber": "0025_38B5_21B0_C3A1.", "PhysicalSectorSize": 512,
-             "LogicalSectorSize": 512},
-            {"Model": "ST2000DM008-2FR102", "BusType": "SATA", "MediaType": "HDD",
-             "Size": 2000398934016, "UniqueId": "5000C500E5A1B2C3",
-             "HealthStatus": "Healthy", "FriendlyName": "ST2000DM008-2FR102",
-             "Manufacturer": None, "SerialNumber": "            ZFL4A1B2", "PhysicalSectorSize": 4096,
-             "LogicalSectorSize": 512}],
+            physical_disk("Samsung SSD 980 PRO 1TB", "NVMe", "SSD", 1000204886016,
+                          "eui.002538B521B0C3A1", "0025_38B5_21B0_C3A1.", 512),
+            physical_disk("ST2000DM008-2FR102", "SATA", "HDD", 2000398934016, "5000C500E5A1B2C3",
+                          "            ZFL4A1B2", 4096)],
         "secure_boot": True,
         "csm": False,
         "storahci_start": 0,
@@ -709,43 +734,24 @@ def intel_laptop():
             (igpu, 0, [(0xA0000000, 0xA0FFFFFF), (0xB0000000, 0xBFFFFFFF)]),
         ],
         "bios": {"Name": "F1CN52WW", "Version": "LENOVO - 1", "Manufacturer": "LENOVO"},
-        "processors": [{
-            "Manufacturer": "GenuineIntel", "Name": "11th Gen Intel(R) Core(TM) i5-1135G7 @ 2.40GHz",
-            "NumberOfCores": 4, "NumberOfEnabledCore": 4, "NumberOfLogicalProcessors": 8,
-            "ProcessorId": "BFEBFBFF000806C1", "ThreadCount": 8, "Family": 205,
-            "Description": "Intel64 Family 6 Model 140 Stepping 1",
-            "Caption": "Intel64 Family 6 Model 140 Stepping 1", "Architecture": 9,
-            "DeviceID": "CPU0", "ProcessorType": 3, "SocketDesignation": "U3E1",
-            "MaxClockSpeed": 2419, "VirtualizationFirmwareEnabled": False}],
-        "base_board": {"Manufacturer": "LENOVO", "Model": None, "Name": "Base Board",
-                       "Product": "LNVNB161216", "SerialNumber": "PF2XK8MA",
-                       "Tag": "Base Board", "Version": "SDK0J40697 WIN"},
-        "computer_system": {"Manufacturer": "LENOVO", "Name": cs_name, "Model": "20VE",
-                            "NumberOfProcessors": 1, "TotalPhysicalMemory": 16954884096,
-                            "PCSystemType": 2, "CurrentTimeZone": 60},
-        "operating_system": {"Caption": "Microsoft Windows 11 Home", "CSName": cs_name,
-                             "OSArchitecture": "64-bit", "BuildNumber": "22621",
-                             "SerialNumber": "00342-21346-58273-AAOEM"},
+        "processors": [processor(
+            "GenuineIntel", "11th Gen Intel(R) Core(TM) i5-1135G7 @ 2.40GHz", 4, 8,
+            "BFEBFBFF000806C1", 205, "Intel64 Family 6 Model 140 Stepping 1", "U3E1", 2419, False)],
+        "base_board": base_board("LENOVO", "Base Board", "LNVNB161216", "PF2XK8MA",
+                                 "SDK0J40697 WIN"),
+        "computer_system": computer_system("LENOVO", cs_name, "20VE", 16954884096, 2, 60),
+        "operating_system": operating_system("Microsoft Windows 11 Home", cs_name, "64-bit", "22621",
+                                             "00342-21346-58273-AAOEM"),
         "memory": [
-            {"BankLabel": "BANK 0", "Capacity": gib(8), "ConfiguredClockSpeed": 3200,
-             "DeviceLocator": "ChannelA-DIMM0", "Manufacturer": "Samsung", "MemoryType": 0,
-             "PartNumber": "M471A1K43DB1-CWE    ", "SerialNumber": "00000000",
-             "SMBIOSMemoryType": 26, "Speed": 3200},
-            {"BankLabel": "BANK 2", "Capacity": gib(8), "ConfiguredClockSpeed": 3200,
-             "DeviceLocator": "ChannelB-DIMM0", "Manufacturer": "Samsung", "MemoryType": 0,
-             "PartNumber": "M471A1K43DB1-CWE    ", "SerialNumber": "4A1C7E29",
-             "SMBIOSMemoryType": 26, "Speed": 3200}],
+            memory_module("BANK 0", gib(8), 3200, "ChannelA-DIMM0", "Samsung",
+                          "M471A1K43DB1-CWE    ", "00000000"),
+            memory_module("BANK 2", gib(8), 3200, "ChannelB-DIMM0", "Samsung",
+                          "M471A1K43DB1-CWE    ", "4A1C7E29")],
         "disks": [
-            {"Model": "SAMSUNG MZVLB512HAJQ-000H1", "BusType": "NVMe", "MediaType": "SSD",
-             "Size": 512110190592, "UniqueId": "eui.0025388B91B2C4D5",
-             "HealthStatus": "Healthy", "FriendlyName": "SAMSUNG MZVLB512HAJQ-000H1",
-             "Manufacturer": None, "SerialNumber": "0025_388B_91B2_C4D5.",
-             "PhysicalSectorSize": 512, "LogicalSectorSize": 512},
-            {"Model": "ST1000LM035-1RK172", "BusType": "RAID", "MediaType": "HDD",
-             "Size": 1000204886016, "UniqueId": "{d8e8fca2-dc0f-896f-d7cb-b5e1c2a6f3b4}",
-             "HealthStatus": "Healthy", "FriendlyName": "ST1000LM035-1RK172",
-             "Manufacturer": None, "SerialNumber": "WL1B2C3D", "PhysicalSectorSize": 4096,
-             "LogicalSectorSize": 512}],
+            physical_disk("SAMSUNG MZVLB512HAJQ-000H1", "NVMe", "SSD", 512110190592,
+                          "eui.0025388B91B2C4D5", "0025_388B_91B2_C4D5.", 512),
+            physical_disk("ST1000LM035-1RK172", "RAID", "HDD", 1000204886016,
+                          "{d8e8fca2-dc0f-896f-d7cb-b5e1c2a6f3b4}", "WL1B2C3D", 4096)],
         "secure_boot": True,
         "csm": False,
         "storahci_start": 3,
@@ -852,44 +858,25 @@ def amd_desktop():
         ],
         "bios": {"Name": "P3.10", "Version": "ALASKA - 1072009",
                  "Manufacturer": "American Megatrends International, LLC."},
-        "processors": [{
-            "Manufacturer": "AuthenticAMD", "Name": "AMD Ryzen 7 5800X 8-Core Processor             ",
-            "NumberOfCores": 8, "NumberOfEnabledCore": 8, "NumberOfLogicalProcessors": 16,
-            "ProcessorId": "178BFBFF00A20F12", "ThreadCount": 16, "Family": 107,
-            "Description": "AMD64 Family 25 Model 33 Stepping 2",
-            "Caption": "AMD64 Family 25 Model 33 Stepping 2", "Architecture": 9,
-            "DeviceID": "CPU0", "ProcessorType": 3, "SocketDesignation": "AM4",
-            "MaxClockSpeed": 3801, "VirtualizationFirmwareEnabled": False}],
-        "base_board": {"Manufacturer": "ASRock", "Model": None, "Name": "基板",
-                       "Product": "B550 Steel Legend", "SerialNumber": "M80-D5016500123",
-                       "Tag": "Base Board", "Version": None},
-        "computer_system": {"Manufacturer": "To Be Filled By O.E.M.", "Name": cs_name,
-                            "Model": "To Be Filled By O.E.M.", "NumberOfProcessors": 1,
-                            "TotalPhysicalMemory": 17108746240, "PCSystemType": 1,
-                            "CurrentTimeZone": 480},
-        "operating_system": {"Caption": "Microsoft Windows 10 专业版", "CSName": cs_name,
-                             "OSArchitecture": "64 位", "BuildNumber": "19045",
-                             "SerialNumber": "00331-10000-00001-AA456"},
+        "processors": [processor(
+            "AuthenticAMD", "AMD Ryzen 7 5800X 8-Core Processor             ", 8, 16,
+            "178BFBFF00A20F12", 107, "AMD64 Family 25 Model 33 Stepping 2", "AM4", 3801, False)],
+        "base_board": base_board("ASRock", "基板", "B550 Steel Legend", "M80-D5016500123", None),
+        "computer_system": computer_system("To Be Filled By O.E.M.", cs_name,
+                                           "To Be Filled By O.E.M.", 17108746240, 1, 480),
+        "operating_system": operating_system("Microsoft Windows 10 专业版", cs_name, "64 位", "19045",
+                                             "00331-10000-00001-AA456"),
         "memory": [
-            {"BankLabel": "P0 CHANNEL A", "Capacity": gib(8), "ConfiguredClockSpeed": 3200,
-             "DeviceLocator": "DIMM 1", "Manufacturer": "Unknown", "MemoryType": 0,
-             "PartNumber": "F4-3200C16-8GVKB    ", "SerialNumber": "00000000",
-             "SMBIOSMemoryType": 26, "Speed": 3200},
-            {"BankLabel": "P0 CHANNEL B", "Capacity": gib(8), "ConfiguredClockSpeed": 3200,
-             "DeviceLocator": "DIMM 1", "Manufacturer": "Unknown", "MemoryType": 0,
-             "PartNumber": "F4-3200C16-8GVKB    ", "SerialNumber": "00000000",
-             "SMBIOSMemoryType": 26, "Speed": 3200}],
+            memory_module("P0 CHANNEL A", gib(8), 3200, "DIMM 1", "Unknown", "F4-3200C16-8GVKB    ",
+                          "00000000"),
+            memory_module("P0 CHANNEL B", gib(8), 3200, "DIMM 1", "Unknown", "F4-3200C16-8GVKB    ",
+                          "00000000")],
         "disks": [
-            {"Model": "WD_BLACK SN770 1TB", "BusType": "NVMe", "MediaType": "SSD",
-             "Size": 1000204886016, "UniqueId": "eui.E8238FA6BF530001001B444A41C2D3E4",
-             "HealthStatus": "Healthy", "FriendlyName": "WD_BLACK SN770 1TB",
-             "Manufacturer": None, "SerialNumber": "E823_8FA6_BF53_0001_001B_444A_41C2_D3E4.",
-             "PhysicalSectorSize": 512, "LogicalSectorSize": 512},
-            {"Model": "Samsung SSD 870 EVO 500GB", "BusType": "SATA", "MediaType": "SSD",
-             "Size": 500107862016, "UniqueId": "5002538F41A2B3C4",
-             "HealthStatus": "Healthy", "FriendlyName": "Samsung SSD 870 EVO 500GB",
-             "Manufacturer": None, "SerialNumber": "S62ANJ0R123456A", "PhysicalSectorSize": 512,
-             "LogicalSectorSize": 512}],
+            physical_disk("WD_BLACK SN770 1TB", "NVMe", "SSD", 1000204886016,
+                          "eui.E8238FA6BF530001001B444A41C2D3E4",
+                          "E823_8FA6_BF53_0001_001B_444A_41C2_D3E4.", 512),
+            physical_disk("Samsung SSD 870 EVO 500GB", "SATA", "SSD", 500107862016,
+                          "5002538F41A2B3C4", "S62ANJ0R123456A", 512)],
         "secure_boot": False,
         "csm": True,
         "storahci_start": 0,

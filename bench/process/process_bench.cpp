@@ -23,9 +23,9 @@
 #include "probes/windows_probe.h"
 #include "support/recorded/detection_tally.h"
 #include "support/recorded/recorded_machine_runner.h"
+#include "support/wait.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QTimer>
 
 #include <fcntl.h>
@@ -170,29 +170,6 @@ void requireSuccess(const ChildRun& run, const std::string& what) {
     }
 }
 
-// Drives a task on the event loop until it ends.
-template <typename Make> void drive(Make make) {
-    QEventLoop loop;
-    bool done = false;
-    std::exception_ptr failure;
-    auto body = [&]() -> QCoro::Task<void> {
-        try {
-            co_await make();
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        done = true;
-        loop.quit();
-    };
-    auto task = body();
-    if (!done) {
-        loop.exec();
-    }
-    if (failure) {
-        std::rethrow_exception(failure);
-    }
-}
-
 // Stores the overview and detailed snapshots of the recorded machine where Quelbo's window
 // reads them (XDG_CONFIG_HOME/Quelbo/Quelbo.conf), as after two detections of an earlier run.
 void storeSnapshots(const fs::path& configHome, const std::string& machine) {
@@ -204,9 +181,7 @@ void storeSnapshots(const fs::path& configHome, const std::string& machine) {
     store.open();
     for (const ReportProfile profile : {ReportProfile::Overview, ReportProfile::Detailed}) {
         const DetectionRequest request = detectionRequest(profile);
-        drive([&] {
-            return service.detect(request.categories, request.overview, request.snapshotKey);
-        });
+        test::waitFor(service.detect(request.categories, request.overview, request.snapshotKey));
         const auto snapshot = service.cachedSnapshot(request.snapshotKey);
         if (!snapshot) {
             throw std::runtime_error("no snapshot of " + request.snapshotKey);
@@ -329,9 +304,7 @@ int concurrency(const Options& options) {
     for (int round = 0; round < rounds; ++round) {
         service.forget(request.snapshotKey);
         const auto start = std::chrono::steady_clock::now();
-        drive([&] {
-            return service.detect(request.categories, request.overview, request.snapshotKey);
-        });
+        test::waitFor(service.detect(request.categories, request.overview, request.snapshotKey));
         seconds.push_back(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         if (!service.cachedSnapshot(request.snapshotKey)) {

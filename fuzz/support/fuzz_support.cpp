@@ -1,6 +1,7 @@
 #include "fuzz_support.h"
 
 #include "platform/diagnostics.h"
+#include "probes/pnp_inventory.h"
 
 #include <QCoreApplication>
 
@@ -97,6 +98,25 @@ void requireDeviceMap(const Json& value, std::string_view what) {
     requireSerialisable(value, what);
 }
 
+WindowsProbe& PassRigs::fresh(bool overview, std::string_view input) {
+    ProbeRig& rig = overview ? overview_ : detailed_;
+    return rig.fresh(sections(reinterpret_cast<const std::uint8_t*>(input.data()), input.size()));
+}
+
+void takeInventory(WindowsProbe& probe) {
+    if (const auto inventory = drive(enumeratePnpDevices(probe)); inventory.error) {
+        fail("enumeratePnpDevices failed", errorText(inventory.error));
+    }
+}
+
+std::optional<Json> parseJson(const std::uint8_t* data, std::size_t size) {
+    try {
+        return Json::parse(data, data + size);
+    } catch (const Json::exception&) {
+        return std::nullopt;
+    }
+}
+
 void requireSortedBuckets(const WindowsProbe& probe) {
     if (probe.buckets.entries().size() != 22) {
         fail("the buckets are not the 22 classes");
@@ -112,16 +132,6 @@ void requireSortedBuckets(const WindowsProbe& probe) {
     }
     if (probe.chipset.empty()) {
         fail("an empty chipset name");
-    }
-}
-
-std::string errorText(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "an error that is no std::exception";
     }
 }
 

@@ -5,6 +5,7 @@
 // the fuzzer keeps.
 
 #include "model/json.h"
+#include "model/text.h"
 #include "platform/process_runner.h"
 #include "probes/windows_probe.h"
 #include "support/wait.h"
@@ -110,10 +111,30 @@ struct ProbeRig {
     WindowsProbe probe;
 };
 
+// The two probes of a target that runs both passes, kept for the whole fuzzing run.
+class PassRigs {
+public:
+    explicit PassRigs(const std::vector<std::string>& needles)
+        : detailed_(needles, false), overview_(needles, true) {}
+
+    // The probe of the chosen pass, answering from the sections of the input.
+    WindowsProbe& fresh(bool overview, std::string_view input);
+
+private:
+    ProbeRig detailed_;
+    ProbeRig overview_;
+};
+
+// Runs the PnP inventory on the probe; fails if it throws (it never may).
+void takeInventory(WindowsProbe& probe);
+
+// The input as JSON; nothing when it is no JSON text.
+std::optional<Json> parseJson(const std::uint8_t* data, std::size_t size);
+
 // Fails unless every bucket holds only objects of its own class.
 void requireSortedBuckets(const WindowsProbe& probe);
 
-// The text of an error, for fail().
-std::string errorText(const std::exception_ptr& error);
+// The text of an error, for fail(): the product's own reading of it.
+using quelbo::errorText;
 
 } // namespace quelbo::fuzz

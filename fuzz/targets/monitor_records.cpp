@@ -15,17 +15,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace quelbo;
-    Json parsed;
-    try {
-        parsed = Json::parse(data, data + size);
-    } catch (const Json::exception&) {
+    const std::optional<Json> parsed = fuzz::parseJson(data, size);
+    if (!parsed) {
         return 0;
     }
     std::vector<Json> records;
-    if (parsed.is_array()) {
-        records.assign(parsed.begin(), parsed.end());
+    if (parsed->is_array()) {
+        records.assign(parsed->begin(), parsed->end());
     } else {
-        records.push_back(parsed);
+        records.push_back(*parsed);
     }
     for (const Json& record : records) {
         try {

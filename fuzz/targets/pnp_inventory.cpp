@@ -3,8 +3,6 @@
 
 #include "support/fuzz_support.h"
 
-#include "probes/pnp_inventory.h"
-
 namespace {
 quelbo::fuzz::ProbeRig* rig = nullptr;
 }
@@ -18,10 +16,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace quelbo;
     WindowsProbe& probe = rig->fresh({std::string(reinterpret_cast<const char*>(data), size)});
-    const auto outcome = fuzz::drive(enumeratePnpDevices(probe));
-    if (outcome.error) {
-        fuzz::fail("enumeratePnpDevices failed", fuzz::errorText(outcome.error));
-    }
+    fuzz::takeInventory(probe);
     fuzz::requireSortedBuckets(probe);
     return 0;
 }

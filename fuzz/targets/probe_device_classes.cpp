@@ -9,7 +9,6 @@
 
 #include "probes/device_class_probes.h"
 #include "probes/firmware_probes.h"
-#include "probes/pnp_inventory.h"
 
 namespace {
 
@@ -26,26 +25,20 @@ std::vector<std::string> needles() {
             std::string(ahciScript())};
 }
 
-fuzz::ProbeRig* detailed = nullptr;
-fuzz::ProbeRig* overview = nullptr;
+fuzz::PassRigs* rigs = nullptr;
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::initialise();
-    detailed = new fuzz::ProbeRig(needles(), false);
-    overview = new fuzz::ProbeRig(needles(), true);
+    rigs = new fuzz::PassRigs(needles());
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto [choice, rest] = fuzz::choose(data, size, 18);
-    fuzz::ProbeRig& rig = choice % 2 == 0 ? *detailed : *overview;
-    WindowsProbe& probe =
-        rig.fresh(fuzz::sections(reinterpret_cast<const std::uint8_t*>(rest.data()), rest.size()));
-    if (const auto inventory = fuzz::drive(enumeratePnpDevices(probe)); inventory.error) {
-        fuzz::fail("enumeratePnpDevices failed", fuzz::errorText(inventory.error));
-    }
+    WindowsProbe& probe = rigs->fresh(choice % 2 != 0, rest);
+    fuzz::takeInventory(probe);
     fuzz::requireSortedBuckets(probe);
 
     const std::size_t which = choice / 2;

@@ -7,7 +7,6 @@
 #include "support/fuzz_support.h"
 
 #include "probes/input_system_probes.h"
-#include "probes/pnp_inventory.h"
 
 namespace {
 
@@ -15,26 +14,20 @@ using namespace quelbo;
 
 const std::vector<std::string> kNeedles = {"Win32_PnPEntity", "DEVPKEY_Device_LocationPaths",
                                            "DEVPKEY_Device_Parent"};
-fuzz::ProbeRig* detailed = nullptr;
-fuzz::ProbeRig* overview = nullptr;
+fuzz::PassRigs* rigs = nullptr;
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::initialise();
-    detailed = new fuzz::ProbeRig(kNeedles, false);
-    overview = new fuzz::ProbeRig(kNeedles, true);
+    rigs = new fuzz::PassRigs(kNeedles);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto [choice, rest] = fuzz::choose(data, size, 2);
-    fuzz::ProbeRig& rig = choice == 0 ? *detailed : *overview;
-    WindowsProbe& probe =
-        rig.fresh(fuzz::sections(reinterpret_cast<const std::uint8_t*>(rest.data()), rest.size()));
-    if (const auto inventory = fuzz::drive(enumeratePnpDevices(probe)); inventory.error) {
-        fuzz::fail("enumeratePnpDevices failed", fuzz::errorText(inventory.error));
-    }
+    WindowsProbe& probe = rigs->fresh(choice != 0, rest);
+    fuzz::takeInventory(probe);
     fuzz::requireSortedBuckets(probe);
 
     if (const auto usb = fuzz::drive(queryUsb(probe)); usb.value) {

@@ -5,7 +5,6 @@
 #include "support/fuzz_support.h"
 
 #include "probes/monitor_probes.h"
-#include "probes/pnp_inventory.h"
 
 namespace {
 quelbo::fuzz::ProbeRig* rig = nullptr;
@@ -24,9 +23,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace quelbo;
     WindowsProbe& probe = rig->fresh(fuzz::sections(data, size));
-    if (const auto inventory = fuzz::drive(enumeratePnpDevices(probe)); inventory.error) {
-        fuzz::fail("enumeratePnpDevices failed", fuzz::errorText(inventory.error));
-    }
+    fuzz::takeInventory(probe);
     const auto outcome = fuzz::drive(queryMonitors(probe));
     if (outcome.error) {
         fuzz::fail("queryMonitors failed", fuzz::errorText(outcome.error));

@@ -35,23 +35,19 @@ public:
     }
 };
 
-fuzz::ProbeRig* detailed = nullptr;
-fuzz::ProbeRig* overview = nullptr;
+fuzz::PassRigs* rigs = nullptr;
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::initialise();
-    detailed = new fuzz::ProbeRig(kNeedles, false);
-    overview = new fuzz::ProbeRig(kNeedles, true);
+    rigs = new fuzz::PassRigs(kNeedles);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto [choice, rest] = fuzz::choose(data, size, 12);
-    fuzz::ProbeRig& rig = choice % 2 == 0 ? *detailed : *overview;
-    WindowsProbe& probe =
-        rig.fresh(fuzz::sections(reinterpret_cast<const std::uint8_t*>(rest.data()), rest.size()));
+    WindowsProbe& probe = rigs->fresh(choice % 2 != 0, rest);
     static const FixedCpuid cpuid;
 
     bool wantsList = false;

@@ -13,15 +13,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace quelbo;
-    Json map;
-    try {
-        map = Json::parse(data, data + size);
-    } catch (const Json::exception&) {
+    const std::optional<Json> map = fuzz::parseJson(data, size);
+    if (!map) {
         return 0;
     }
     SystemSnapshot snapshot;
     try {
-        snapshot = SystemSnapshot::fromJson(map);
+        snapshot = SystemSnapshot::fromJson(*map);
     } catch (const DecodeError&) {
         return 0;
     } catch (const std::exception& error) {

@@ -220,6 +220,16 @@ Json usbEntry(const UsbDeviceFiles& device) {
     return entry;
 }
 
+// Files a USB device under its ID list name, with its device properties on the detailed pass.
+void addUsbDevice(Json& devices, const KernelFiles& files, const WindowsProbe& probe,
+                  const UsbDeviceFiles& device) {
+    Json entry = usbEntry(device);
+    if (!probe.overview()) {
+        merge(entry, devicePropertiesOf(files, device.sysfsPath));
+    }
+    devices[uniqueDeviceKey(usbDeviceName(probe, device), devices)] = std::move(entry);
+}
+
 // A map of PCI functions chosen by a test, each named from the PCI ID list, with the device
 // properties on the detailed pass.
 Json pciDeviceMap(const KernelFiles& files, const WindowsProbe& probe,
@@ -429,11 +439,7 @@ Json linuxBluetooth(const KernelFiles& files, const WindowsProbe& probe) {
         if (!bluetooth) {
             continue;
         }
-        Json entry = usbEntry(device);
-        if (!probe.overview()) {
-            merge(entry, devicePropertiesOf(files, device.sysfsPath));
-        }
-        adapters[uniqueDeviceKey(usbDeviceName(probe, device), adapters)] = std::move(entry);
+        addUsbDevice(adapters, files, probe, device);
     }
     return adapters;
 }
@@ -454,11 +460,7 @@ Json linuxUsb(const KernelFiles& files, const WindowsProbe& probe) {
         if (!storage) {
             continue;
         }
-        Json entry = usbEntry(device);
-        if (!probe.overview()) {
-            merge(entry, devicePropertiesOf(files, device.sysfsPath));
-        }
-        devices[uniqueDeviceKey(usbDeviceName(probe, device), devices)] = std::move(entry);
+        addUsbDevice(devices, files, probe, device);
     }
     return devices;
 }

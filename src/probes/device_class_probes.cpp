@@ -4,6 +4,7 @@
 #include "model/text.h"
 #include "probes/device_id.h"
 #include "probes/device_properties.h"
+#include "probes/entity_fields.h"
 
 #include <cstdint>
 #include <exception>
@@ -31,20 +32,6 @@ constexpr std::string_view kDeviceMemoryAddressesTemplate =
 
 // The highest address below 4 GiB.
 constexpr std::uint64_t kLast32BitAddress = 0xFFFFFFFFull;
-
-// A text property of an entity or an entry; nothing when it is missing, null or no text.
-std::optional<std::string> textOf(const Json& object, const char* key) {
-    const auto found = object.find(key);
-    if (found == object.end() || !found->is_string()) {
-        return std::nullopt;
-    }
-    return found->get<std::string>();
-}
-
-// The entity's Name, "Unknown" when it has none.
-std::string nameOf(const PnpEntity& entity) {
-    return textOf(entity, "Name").value_or("Unknown");
-}
 
 // A copy of a bucket: the probe keeps its own list across its awaits.
 std::vector<PnpEntity> bucketOf(const WindowsProbe& probe, std::string_view pnpClass) {

@@ -1,6 +1,7 @@
 #include "probes/firmware_probes.h"
 
 #include "probes/device_properties.h"
+#include "probes/entity_fields.h"
 
 #include <exception>
 #include <optional>
@@ -61,14 +62,6 @@ QCoro::Task<Json> queryRegistryFlag(WindowsProbe& probe, std::string_view script
     }
     probe.diagnostics().write(failurePrefix, failure);
     co_return false;
-}
-
-std::optional<std::string> textOf(const Json& object, const char* key) {
-    const auto found = object.find(key);
-    if (found == object.end() || !found->is_string()) {
-        return std::nullopt;
-    }
-    return found->get<std::string>();
 }
 
 } // namespace

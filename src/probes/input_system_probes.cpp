@@ -3,6 +3,7 @@
 #include "knowledge/id_lists.h"
 #include "probes/device_id.h"
 #include "probes/device_properties.h"
+#include "probes/entity_fields.h"
 #include "probes/pnp_inventory.h"
 
 #include <algorithm>
@@ -26,19 +27,6 @@ constexpr std::pair<std::string_view, std::string_view> kInputServiceTypes[] = {
     {"mouhid", "USB"},    {"HidUsb", "USB"},
 };
 
-std::optional<std::string> textOf(const Json& object, const char* key) {
-    const auto found = object.find(key);
-    if (found == object.end() || !found->is_string()) {
-        return std::nullopt;
-    }
-    return found->get<std::string>();
-}
-
-// The entity's display name; Windows leaves it null for some devices.
-std::string nameOf(const PnpEntity& entity) {
-    return textOf(entity, "Name").value_or("Unknown");
-}
-
 // The entity's instance ID. The inventory prints an empty text for an entity without one.
 std::optional<std::string> instanceIdOf(const PnpEntity& entity) {
     std::optional<std::string> instanceId = textOf(entity, "PNPDeviceID");
@@ -58,6 +46,32 @@ bool isWorking(const PnpEntity& entity, DiagnosticLog& diagnostics) {
     return found != entity.end() && found->is_number() && *found == 0;
 }
 
+// An entity the filter keeps: its instance ID and its entry.
+struct KeptEntry {
+    std::string instanceId;
+    DeviceIdInfo entry;
+};
+
+// Nothing for an entity without an instance ID or one the filter leaves out.
+template <typename Filter>
+std::optional<KeptEntry> keptEntry(const PnpEntity& entity, Filter& keep) {
+    std::optional<std::string> instanceId = instanceIdOf(entity);
+    if (!instanceId) {
+        return std::nullopt;
+    }
+    DeviceIdInfo entry = parseDeviceId(*instanceId);
+    if (!keep(entity, entry)) {
+        return std::nullopt;
+    }
+    return KeptEntry{std::move(*instanceId), std::move(entry)};
+}
+
+// Files the entry under the entity's name, made unique among the devices so far.
+void addDevice(Json& devices, const PnpEntity& entity, DeviceIdInfo entry) {
+    const std::string key = uniqueDeviceKey(nameOf(entity), devices);
+    devices[key] = std::move(entry);
+}
+
 // The entries of the buckets' entities that pass the filter, keyed by name. With properties
 // set, each entry also gets the device's properties, queried one device after another.
 template <typename Filter>
@@ -71,22 +85,18 @@ QCoro::Task<Json> deviceMap(WindowsProbe& probe, std::vector<std::string_view> b
     }
     Json devices = Json::object();
     for (const PnpEntity& entity : entities) {
-        const std::optional<std::string> instanceId = instanceIdOf(entity);
-        if (!instanceId) {
-            continue;
-        }
-        DeviceIdInfo entry = parseDeviceId(*instanceId);
-        if (!keep(entity, entry)) {
+        std::optional<KeptEntry> kept = keptEntry(entity, keep);
+        if (!kept) {
             continue;
         }
         if (withProperties) {
-            const Json properties = co_await queryDeviceProperties(probe.powerShell(), *instanceId);
+            const Json properties =
+                co_await queryDeviceProperties(probe.powerShell(), kept->instanceId);
             for (const auto& [key, value] : properties.items()) {
-                entry[key] = value;
+                kept->entry[key] = value;
             }
         }
-        const std::string key = uniqueDeviceKey(nameOf(entity), devices);
-        devices[key] = std::move(entry);
+        addDevice(devices, entity, std::move(kept->entry));
     }
     co_return devices;
 }
@@ -98,16 +108,9 @@ Json plainDeviceMap(const WindowsProbe& probe, std::vector<std::string_view> buc
     Json devices = Json::object();
     for (const std::string_view bucket : bucketNames) {
         for (const PnpEntity& entity : probe.buckets[bucket]) {
-            const std::optional<std::string> instanceId = instanceIdOf(entity);
-            if (!instanceId) {
-                continue;
+            if (std::optional<KeptEntry> kept = keptEntry(entity, keep)) {
+                addDevice(devices, entity, std::move(kept->entry));
             }
-            DeviceIdInfo entry = parseDeviceId(*instanceId);
-            if (!keep(entity, entry)) {
-                continue;
-            }
-            const std::string key = uniqueDeviceKey(nameOf(entity), devices);
-            devices[key] = std::move(entry);
         }
     }
     return devices;

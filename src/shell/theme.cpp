@@ -17,53 +17,47 @@ QFont themeFont() {
     return font;
 }
 
+namespace {
+
+// Each role's colour in the light and in the dark palette.
+struct RoleColours {
+    QPalette::ColorRole role;
+    QColor light;
+    QColor dark;
+};
+
+} // namespace
+
 QPalette themePalette(bool dark) {
     QPalette palette;
     const QColor primary = style::kPrimary;
-    if (dark) {
-        const QColor text(Qt::white);
-        const QColor disabledText(255, 255, 255, 0x61);
-        palette.setColor(QPalette::Window, QColor(0x30, 0x30, 0x30));
-        palette.setColor(QPalette::WindowText, text);
-        palette.setColor(QPalette::Base, QColor(0x42, 0x42, 0x42));
-        palette.setColor(QPalette::AlternateBase, QColor(0x38, 0x38, 0x38));
-        palette.setColor(QPalette::Text, text);
-        palette.setColor(QPalette::Button, QColor(0x42, 0x42, 0x42));
-        palette.setColor(QPalette::ButtonText, text);
-        palette.setColor(QPalette::BrightText, QColor(0xFF, 0x52, 0x52));
-        palette.setColor(QPalette::ToolTipBase, QColor(0x61, 0x61, 0x61));
-        palette.setColor(QPalette::ToolTipText, text);
-        palette.setColor(QPalette::PlaceholderText, disabledText);
-        palette.setColor(QPalette::Light, QColor(0x50, 0x50, 0x50));
-        palette.setColor(QPalette::Midlight, QColor(0x48, 0x48, 0x48));
-        palette.setColor(QPalette::Mid, QColor(0x3A, 0x3A, 0x3A));
-        palette.setColor(QPalette::Dark, QColor(0x20, 0x20, 0x20));
-        palette.setColor(QPalette::Shadow, QColor(0x10, 0x10, 0x10));
-        palette.setColor(QPalette::Disabled, QPalette::WindowText, disabledText);
-        palette.setColor(QPalette::Disabled, QPalette::Text, disabledText);
-        palette.setColor(QPalette::Disabled, QPalette::ButtonText, disabledText);
-    } else {
-        const QColor text(0, 0, 0, 0xDD);
-        const QColor disabledText(0, 0, 0, 0x61);
-        palette.setColor(QPalette::Window, QColor(0xFA, 0xFA, 0xFA));
-        palette.setColor(QPalette::WindowText, text);
-        palette.setColor(QPalette::Base, Qt::white);
-        palette.setColor(QPalette::AlternateBase, QColor(0xF5, 0xF5, 0xF5));
-        palette.setColor(QPalette::Text, text);
-        palette.setColor(QPalette::Button, QColor(0xE0, 0xE0, 0xE0));
-        palette.setColor(QPalette::ButtonText, text);
-        palette.setColor(QPalette::BrightText, QColor(0xD3, 0x2F, 0x2F));
-        palette.setColor(QPalette::ToolTipBase, QColor(0x61, 0x61, 0x61));
-        palette.setColor(QPalette::ToolTipText, Qt::white);
-        palette.setColor(QPalette::PlaceholderText, disabledText);
-        palette.setColor(QPalette::Light, Qt::white);
-        palette.setColor(QPalette::Midlight, QColor(0xEE, 0xEE, 0xEE));
-        palette.setColor(QPalette::Mid, QColor(0xBD, 0xBD, 0xBD));
-        palette.setColor(QPalette::Dark, QColor(0x9E, 0x9E, 0x9E));
-        palette.setColor(QPalette::Shadow, QColor(0x75, 0x75, 0x75));
-        palette.setColor(QPalette::Disabled, QPalette::WindowText, disabledText);
-        palette.setColor(QPalette::Disabled, QPalette::Text, disabledText);
-        palette.setColor(QPalette::Disabled, QPalette::ButtonText, disabledText);
+    const QColor lightText(0, 0, 0, 0xDD);
+    const QColor darkText(Qt::white);
+    const RoleColours roles[] = {
+        {QPalette::Window, QColor(0xFA, 0xFA, 0xFA), QColor(0x30, 0x30, 0x30)},
+        {QPalette::WindowText, lightText, darkText},
+        {QPalette::Base, Qt::white, QColor(0x42, 0x42, 0x42)},
+        {QPalette::AlternateBase, QColor(0xF5, 0xF5, 0xF5), QColor(0x38, 0x38, 0x38)},
+        {QPalette::Text, lightText, darkText},
+        {QPalette::Button, QColor(0xE0, 0xE0, 0xE0), QColor(0x42, 0x42, 0x42)},
+        {QPalette::ButtonText, lightText, darkText},
+        {QPalette::BrightText, QColor(0xD3, 0x2F, 0x2F), QColor(0xFF, 0x52, 0x52)},
+        {QPalette::ToolTipBase, QColor(0x61, 0x61, 0x61), QColor(0x61, 0x61, 0x61)},
+        {QPalette::ToolTipText, Qt::white, Qt::white},
+        {QPalette::Light, Qt::white, QColor(0x50, 0x50, 0x50)},
+        {QPalette::Midlight, QColor(0xEE, 0xEE, 0xEE), QColor(0x48, 0x48, 0x48)},
+        {QPalette::Mid, QColor(0xBD, 0xBD, 0xBD), QColor(0x3A, 0x3A, 0x3A)},
+        {QPalette::Dark, QColor(0x9E, 0x9E, 0x9E), QColor(0x20, 0x20, 0x20)},
+        {QPalette::Shadow, QColor(0x75, 0x75, 0x75), QColor(0x10, 0x10, 0x10)},
+    };
+    for (const RoleColours& colours : roles) {
+        palette.setColor(colours.role, dark ? colours.dark : colours.light);
+    }
+    const QColor disabledText = dark ? QColor(255, 255, 255, 0x61) : QColor(0, 0, 0, 0x61);
+    palette.setColor(QPalette::PlaceholderText, disabledText);
+    for (const QPalette::ColorRole role :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        palette.setColor(QPalette::Disabled, role, disabledText);
     }
     palette.setColor(QPalette::Highlight, primary);
     palette.setColor(QPalette::HighlightedText, Qt::white);

@@ -57,6 +57,41 @@ TEST(DetectionRequest, AllIsTheDetailedPassOverEveryCategory) {
     EXPECT_EQ(detectionRequest(ReportProfile::Detailed).categories, detailCategories());
 }
 
+// A report of every category over canned process answers, its status lines going to a temporary
+// stream.
+struct ReportRun {
+    explicit ReportRun(test::ScriptedProcessRunner& processes)
+        : service(processes, windowsCategoryOperations(), diagnostics), status(std::tmpfile()) {
+        options.profile = ReportProfile::All;
+    }
+    ~ReportRun() {
+        if (status != nullptr) {
+            std::fclose(status);
+        }
+    }
+    ReportRun(const ReportRun&) = delete;
+    ReportRun& operator=(const ReportRun&) = delete;
+
+    std::optional<std::string> run() {
+        return test::waitFor(runReport(options, service, status, false));
+    }
+
+    // Everything written to the status stream so far.
+    std::string statusLines() {
+        std::rewind(status);
+        std::string lines;
+        for (int c; (c = std::fgetc(status)) != EOF;) {
+            lines.push_back(static_cast<char>(c));
+        }
+        return lines;
+    }
+
+    test::RecordingDiagnosticLog diagnostics;
+    HardwareInfoService service;
+    std::FILE* status;
+    ReportOptions options;
+};
+
 // The report of a canned machine: the snapshot JSON as the report files hold it, the status
 // texts as lines on the status stream.
 TEST(RunReport, PrintsTheSnapshotAndStatusLines) {
@@ -64,15 +99,10 @@ TEST(RunReport, PrintsTheSnapshotAndStatusLines) {
     processes.answerOutput("Win32_BIOS", "{\r\n    \"Name\":  \"1.20.0\",\r\n    \"Version\":  "
                                          "\"DELL   - 1072009\",\r\n    \"Manufacturer\":  \"Dell "
                                          "Inc.\"\r\n}\r\n");
-    test::RecordingDiagnosticLog diagnostics;
-    HardwareInfoService service(processes, windowsCategoryOperations(), diagnostics);
-    std::FILE* status = std::tmpfile();
-    ASSERT_NE(status, nullptr);
+    ReportRun reportRun(processes);
+    ASSERT_NE(reportRun.status, nullptr);
 
-    ReportOptions options;
-    options.profile = ReportProfile::All;
-    const std::optional<std::string> report =
-        test::waitFor(runReport(options, service, status, false));
+    const std::optional<std::string> report = reportRun.run();
 
     ASSERT_TRUE(report.has_value());
     const Json snapshot = Json::parse(*report);
@@ -91,12 +121,7 @@ TEST(RunReport, PrintsTheSnapshotAndStatusLines) {
     // The inventory got no answer: the device categories are there, and empty.
     EXPECT_EQ(snapshot["Input"], Json::object());
 
-    std::rewind(status);
-    std::string lines;
-    for (int c; (c = std::fgetc(status)) != EOF;) {
-        lines.push_back(static_cast<char>(c));
-    }
-    std::fclose(status);
+    const std::string lines = reportRun.statusLines();
     EXPECT_THAT(lines, HasSubstr("需要获取所有硬件信息，更新所需信息列表\n"));
     EXPECT_THAT(lines, HasSubstr("BIOS信息查询已完成\n"));
     EXPECT_TRUE(lines.ends_with("硬件信息初始化完成，清理资源\n")) << lines;
@@ -127,14 +152,9 @@ TEST(RunReport, AllPrintsTheInputAndSystemDeviceCategories) {
                            test::devicePropertiesOutput("PCIROOT(0)#PCI(1400)", ""));
     processes.answerOutput("'ACPI\\PNP0103\\0'",
                            test::devicePropertiesOutput("ACPI(_SB_)#ACPI(PCI0)#ACPI(HPET)", ""));
-    test::RecordingDiagnosticLog diagnostics;
-    HardwareInfoService service(processes, windowsCategoryOperations(), diagnostics);
-    std::FILE* status = std::tmpfile();
-    ASSERT_NE(status, nullptr);
-    ReportOptions options;
-    options.profile = ReportProfile::All;
-    const std::optional<std::string> report =
-        test::waitFor(runReport(options, service, status, false));
+    ReportRun reportRun(processes);
+    ASSERT_NE(reportRun.status, nullptr);
+    const std::optional<std::string> report = reportRun.run();
     ASSERT_TRUE(report.has_value());
     const Json printed = Json::parse(*report);
     EXPECT_EQ(printed["USB"], Json::parse(R"j({"Intel(R) USB 3.1 eXtensible Host Controller":
@@ -149,10 +169,8 @@ TEST(RunReport, AllPrintsTheInputAndSystemDeviceCategories) {
     EXPECT_EQ(printed["SystemDevices"]["High precision event timer"]["ACPI Path"],
               "\\_SB.PCI0.HPET");
 
-    options.text = true;
-    const std::optional<std::string> summary =
-        test::waitFor(runReport(options, service, status, false));
-    std::fclose(status);
+    reportRun.options.text = true;
+    const std::optional<std::string> summary = reportRun.run();
     ASSERT_TRUE(summary.has_value());
     EXPECT_THAT(*summary, HasSubstr("USB\n  Intel(R) USB 3.1 eXtensible Host Controller  设备ID: "
                                     "8086-A36D\n  PCI Path: PciRoot(0x0)/Pci(0x14,0x0)\n"));

@@ -3,6 +3,7 @@
 #include "model/categories.h"
 #include "platform/files.h"
 #include "support/recording_diagnostic_log.h"
+#include "support/user_profile_override.h"
 
 #include <QByteArray>
 #include <QCoroTask>
@@ -20,22 +21,10 @@
 namespace quelbo {
 namespace {
 
-// Points USERPROFILE at a fresh folder for one test and puts the old value back afterwards.
+// A fresh folder as USERPROFILE for one test.
 class ReportFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(profile.isValid());
-        hadProfile = qEnvironmentVariableIsSet("USERPROFILE");
-        oldProfile = qgetenv("USERPROFILE");
-        qputenv("USERPROFILE", profile.path().toUtf8());
-    }
-    void TearDown() override {
-        if (hadProfile) {
-            qputenv("USERPROFILE", oldProfile);
-        } else {
-            qunsetenv("USERPROFILE");
-        }
-    }
+    void SetUp() override { ASSERT_TRUE(profile.isValid()); }
 
     QByteArray readReport(const char* name) const {
         QFile file(profile.filePath(QStringLiteral("Desktop/%1").arg(QLatin1String(name))));
@@ -43,8 +32,7 @@ protected:
     }
 
     QTemporaryDir profile;
-    bool hadProfile = false;
-    QByteArray oldProfile;
+    test::UserProfileOverride profileOverride{profile.path()};
 };
 
 // QCoro::waitFor never returns from a task that fails, so the failure is caught inside.

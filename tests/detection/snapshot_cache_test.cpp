@@ -2,9 +2,11 @@
 
 #include "detection/report_file.h"
 #include "support/canned_detection.h"
+#include "support/canned_detection_rig.h"
 #include "support/platform_doubles.h"
 #include "support/recording_diagnostic_log.h"
 #include "support/scripted_process_runner.h"
+#include "support/user_profile_override.h"
 
 #include <QCoroTask>
 #include <QDir>
@@ -74,25 +76,14 @@ TEST(StoreSnapshot, StoresTheCompactTextAndLoadsItBack) {
 }
 
 // A coordinator over a canned machine, a session for one tab and a temporary Desktop.
-class RestoreOrDetectTest : public ::testing::Test {
+class RestoreOrDetectTest : public ::testing::Test, protected test::CannedDetectionRig {
 protected:
     void SetUp() override {
         ASSERT_TRUE(profile.isValid());
-        hadProfile = qEnvironmentVariableIsSet("USERPROFILE");
-        oldProfile = qgetenv("USERPROFILE");
-        qputenv("USERPROFILE", profile.path().toUtf8());
         QObject::connect(&service.statusFeed(), &StatusFeed::status, [this](const QString& text) {
             statusTexts.push_back(text.toStdString());
         });
     }
-    void TearDown() override {
-        if (hadProfile) {
-            qputenv("USERPROFILE", oldProfile);
-        } else {
-            qunsetenv("USERPROFILE");
-        }
-    }
-
     void run(const std::shared_ptr<TabSession>& session) {
         QCoro::waitFor(restoreOrDetect(session, service, keeper, store));
         // The report write runs on by itself, and status texts arrive queued.
@@ -105,14 +96,7 @@ protected:
     }
 
     QTemporaryDir profile;
-    bool hadProfile = false;
-    QByteArray oldProfile;
-    std::shared_ptr<test::CannedMachine> machine = test::smallMachine();
-    test::ScriptedProcessRunner processes;
-    test::RecordingDiagnosticLog diagnostics;
-    HardwareInfoService service{processes, test::cannedOperations(machine), diagnostics};
-    MemoryPreferencesStore store;
-    PersistentSnapshotKeeper keeper{store, diagnostics};
+    test::UserProfileOverride profileOverride{profile.path()};
     std::vector<std::string> statusTexts;
 };
 

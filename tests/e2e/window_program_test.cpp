@@ -8,6 +8,7 @@
 #include "support/canned_detection.h"
 #include "support/recording_diagnostic_log.h"
 #include "support/scripted_process_runner.h"
+#include "support/user_profile_override.h"
 #include "ui/detection_page.h"
 #include "ui/home_page.h"
 #include "ui/main_window.h"
@@ -52,12 +53,7 @@ struct ProgramRun {
 
 class WindowProgramTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(temp.isValid());
-        oldProfile = qgetenv("USERPROFILE");
-        qputenv("USERPROFILE", temp.path().toUtf8());
-    }
-    void TearDown() override { qputenv("USERPROFILE", oldProfile); }
+    void SetUp() override { ASSERT_TRUE(temp.isValid()); }
 
     QString preferencesPath() const { return temp.filePath(QStringLiteral("Quelbo.ini")); }
     QString reportPath() const {
@@ -69,7 +65,7 @@ protected:
     }
 
     QTemporaryDir temp;
-    QByteArray oldProfile;
+    test::UserProfileOverride profileOverride{temp.path()};
 };
 
 TEST_F(WindowProgramTest, FirstStartDetectsAndKeepsTheResultWhichTheNextStartShowsAtOnce) {

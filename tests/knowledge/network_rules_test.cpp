@@ -32,25 +32,28 @@ std::set<std::string_view> idsOf(NetWorkType driver) {
     return {};
 }
 
+// The lists in their order: the driver, how many identifiers the list holds, and how many of
+// them no earlier list holds (IntelMausi shares 22 with AppleIntelE1000e and 2 with AppleIGC).
+struct ListSize {
+    NetWorkType driver;
+    std::size_t size;
+    int unshared;
+};
+constexpr ListSize kListSizes[] = {
+    {NetWorkType::AppleIGB, 38, 38},           {NetWorkType::AppleIGC, 7, 7},
+    {NetWorkType::RealtekRTL8100, 1, 1},       {NetWorkType::RealtekRTL8111, 4, 4},
+    {NetWorkType::AppleIntelE1000e, 68, 68},   {NetWorkType::AtherosL1cEthernet, 6, 6},
+    {NetWorkType::AtherosE2200Ethernet, 7, 7}, {NetWorkType::BCM5722D, 17, 17},
+    {NetWorkType::IntelMausi, 61, 37},         {NetWorkType::LucyRTL8125Ethernet, 3, 3},
+    {NetWorkType::IntelLucy, 46, 46},
+};
+
 TEST(NetworkDriverIds, HoldElevenListsInOrderOfWellFormedDistinctIdentifiers) {
-    const std::pair<NetWorkType, std::size_t> expected[] = {
-        {NetWorkType::AppleIGB, 38},
-        {NetWorkType::AppleIGC, 7},
-        {NetWorkType::RealtekRTL8100, 1},
-        {NetWorkType::RealtekRTL8111, 4},
-        {NetWorkType::AppleIntelE1000e, 68},
-        {NetWorkType::AtherosL1cEthernet, 6},
-        {NetWorkType::AtherosE2200Ethernet, 7},
-        {NetWorkType::BCM5722D, 17},
-        {NetWorkType::IntelMausi, 61},
-        {NetWorkType::LucyRTL8125Ethernet, 3},
-        {NetWorkType::IntelLucy, 46},
-    };
     const auto lists = networkDriverIds();
-    ASSERT_EQ(lists.size(), std::size(expected));
+    ASSERT_EQ(lists.size(), std::size(kListSizes));
     for (std::size_t i = 0; i < lists.size(); ++i) {
-        EXPECT_EQ(lists[i].driver, expected[i].first) << "list " << i;
-        EXPECT_EQ(lists[i].deviceIds.size(), expected[i].second) << "list " << i;
+        EXPECT_EQ(lists[i].driver, kListSizes[i].driver) << "list " << i;
+        EXPECT_EQ(lists[i].deviceIds.size(), kListSizes[i].size) << "list " << i;
         std::set<std::string_view> seen;
         for (const auto id : lists[i].deviceIds) {
             EXPECT_TRUE(isDeviceId(id)) << id;
@@ -104,19 +107,10 @@ TEST(NetworkDriverOf, GivesEachListItsIdentifiersExceptThoseAnEarlierListHolds) 
             }
         }
     }
-    const std::map<NetWorkType, int> expected = {
-        {NetWorkType::AppleIGB, 38},
-        {NetWorkType::AppleIGC, 7},
-        {NetWorkType::RealtekRTL8100, 1},
-        {NetWorkType::RealtekRTL8111, 4},
-        {NetWorkType::AppleIntelE1000e, 68},
-        {NetWorkType::AtherosL1cEthernet, 6},
-        {NetWorkType::AtherosE2200Ethernet, 7},
-        {NetWorkType::BCM5722D, 17},
-        {NetWorkType::IntelMausi, 37},
-        {NetWorkType::LucyRTL8125Ethernet, 3},
-        {NetWorkType::IntelLucy, 46},
-    };
+    std::map<NetWorkType, int> expected;
+    for (const ListSize& list : kListSizes) {
+        expected[list.driver] = list.unshared;
+    }
     EXPECT_EQ(counts, expected);
 }
 

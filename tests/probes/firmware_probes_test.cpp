@@ -21,6 +21,7 @@ using test::capturing;
 using test::devicePropertiesOutput;
 using test::failedRun;
 using test::PnpEntityText;
+using test::runAnswered;
 using ::testing::Not;
 using ::testing::StartsWith;
 
@@ -104,12 +105,8 @@ struct FlagCase {
 void expectFlags(Query query, const char* needle, const std::vector<FlagCase>& cases) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Machine machine;
-        machine.processes.answer(needle, c.answer);
         std::string diagnostics;
-        EXPECT_EQ(capturing(
-                      machine.diagnostics, [&] { return query(machine.probe); }, diagnostics),
-                  Json(c.expected));
+        EXPECT_EQ(runAnswered(needle, c.answer, query, diagnostics), Json(c.expected));
         EXPECT_EQ(diagnostics, c.diagnostics);
     }
 }
@@ -181,12 +178,8 @@ TEST(QueryAhci, IsOnWhenTheDriverStartsAtBoot) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Machine machine;
-        machine.processes.answer("storahci", c.answer);
         std::string diagnostics;
-        EXPECT_EQ(capturing(
-                      machine.diagnostics, [&] { return queryAhci(machine.probe); }, diagnostics),
-                  Json(c.expected));
+        EXPECT_EQ(runAnswered("storahci", c.answer, queryAhci, diagnostics), Json(c.expected));
         if (c.diagnostic) {
             // The error text alone, on one line.
             EXPECT_FALSE(diagnostics.empty());

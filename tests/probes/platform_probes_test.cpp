@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@ namespace {
 
 using test::capturing;
 using test::failedRun;
+using test::runAnswered;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
@@ -147,12 +149,8 @@ TEST(PlatformProbes, QueryBios) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Machine machine;
-        machine.processes.answer("Win32_BIOS", c.answer);
         std::string diagnostics;
-        EXPECT_EQ(capturing(
-                      machine.diagnostics, [&] { return queryBios(machine.probe); }, diagnostics),
-                  c.expected);
+        EXPECT_EQ(runAnswered("Win32_BIOS", c.answer, queryBios, diagnostics), c.expected);
         expectDiagnostic(diagnostics, c.diagnostic);
     }
 
@@ -186,12 +184,8 @@ TEST(PlatformProbes, QueryOperatingSystem) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Machine machine;
-        machine.processes.answer("Win32_OperatingSystem", c.answer);
         std::string diagnostics;
-        EXPECT_EQ(capturing(
-                      machine.diagnostics, [&] { return queryOperatingSystem(machine.probe); },
-                      diagnostics),
+        EXPECT_EQ(runAnswered("Win32_OperatingSystem", c.answer, queryOperatingSystem, diagnostics),
                   c.expected);
         expectDiagnostic(diagnostics, c.diagnostic);
     }
@@ -605,6 +599,20 @@ struct ListCase {
     std::string diagnostics;
 };
 
+// Runs each case's answer to the script containing the needle through the query; the list must
+// be the expected one, in its order, and the diagnostic line the expected one.
+template <typename Query>
+void expectListCases(std::span<const ListCase> cases, const char* needle, Query query) {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string diagnostics;
+        const Json list = runAnswered(needle, c.answer, query, diagnostics);
+        EXPECT_EQ(list, c.expected);
+        EXPECT_EQ(list.dump(), c.expected.dump());
+        expectDiagnostic(diagnostics, c.diagnostics);
+    }
+}
+
 TEST(QueryMemory, PassesModulesOnAndSaysWhyItHasNone) {
     const ListCase cases[] = {
         {"two modules", output(kTwoModules), Json::parse(kTwoModules), ""},
@@ -617,16 +625,7 @@ TEST(QueryMemory, PassesModulesOnAndSaysWhyItHasNone) {
          "Error querying WMI data: Access denied\n"},
         {"broken JSON", output("[\r\n    {\r\n"), Json::array(), "Error querying WMI data: "},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        Machine machine;
-        machine.processes.answer("Win32_PhysicalMemory", c.answer);
-        std::string diagnostics;
-        const Json modules = capturing(
-            machine.diagnostics, [&] { return queryMemory(machine.probe); }, diagnostics);
-        EXPECT_EQ(modules, c.expected);
-        expectDiagnostic(diagnostics, c.diagnostics);
-    }
+    expectListCases(cases, "Win32_PhysicalMemory", queryMemory);
 }
 
 TEST(QueryDisks, PassesDisksOnAndSaysWhyItHasNone) {
@@ -640,17 +639,7 @@ TEST(QueryDisks, PassesDisksOnAndSaysWhyItHasNone) {
          "Error executing PowerShell script: Access denied\n"},
         {"broken JSON", output("{\r\n"), Json::array(), "Error executing PowerShell script: "},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        Machine machine;
-        machine.processes.answer("Get-PhysicalDisk", c.answer);
-        std::string diagnostics;
-        const Json disks = capturing(
-            machine.diagnostics, [&] { return queryDisks(machine.probe); }, diagnostics);
-        EXPECT_EQ(disks, c.expected);
-        EXPECT_EQ(disks.dump(), c.expected.dump());
-        expectDiagnostic(diagnostics, c.diagnostics);
-    }
+    expectListCases(cases, "Get-PhysicalDisk", queryDisks);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 // One detection's probe on a canned PowerShell, for the tests of the probes. Header-only.
 
 #include "probes/windows_probe.h"
+#include "support/capturing.h"
 #include "support/powershell_device_output.h"
 #include "support/recording_diagnostic_log.h"
 #include "support/scripted_process_runner.h"
@@ -34,5 +35,15 @@ struct ProbeMachine {
     RecordingDiagnosticLog diagnostics;
     WindowsProbe probe;
 };
+
+// Runs the query on a fresh machine whose script containing the needle gets the answer, and
+// returns its value; the diagnostic lines it wrote go to `written`.
+template <typename Query>
+auto runAnswered(std::string needle, ProcessResult answer, Query query, std::string& written) {
+    ProbeMachine machine;
+    machine.processes.answer(std::move(needle), std::move(answer));
+    return capturing(
+        machine.diagnostics, [&] { return query(machine.probe); }, written);
+}
 
 } // namespace quelbo::test

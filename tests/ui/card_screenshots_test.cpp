@@ -5,6 +5,7 @@
 #include "detection/snapshot_cache.h"
 #include "shell/theme.h"
 #include "support/canned_detection.h"
+#include "support/canned_detection_rig.h"
 #include "support/platform_doubles.h"
 #include "support/recording_diagnostic_log.h"
 #include "support/scripted_process_runner.h"
@@ -99,8 +100,11 @@ Json overviewMachine() {
     return json;
 }
 
-class CardScreenshots : public ::testing::Test {
+class CardScreenshots : public ::testing::Test, protected test::CannedDetectionRig {
 protected:
+    // An empty machine: the stored snapshots are all the pages show.
+    CardScreenshots() : CannedDetectionRig(std::make_shared<test::CannedMachine>()) {}
+
     void SetUp() override {
         ASSERT_TRUE(profile.isValid());
         savedPalette = QApplication::palette();
@@ -156,12 +160,6 @@ protected:
     }
 
     QTemporaryDir profile;
-    std::shared_ptr<test::CannedMachine> machine = std::make_shared<test::CannedMachine>();
-    test::ScriptedProcessRunner processes;
-    test::RecordingDiagnosticLog diagnostics;
-    HardwareInfoService service{processes, test::cannedOperations(machine), diagnostics};
-    test::MemoryPreferencesStore store;
-    PersistentSnapshotKeeper keeper{store, diagnostics};
     test::FakeClipboard clipboard;
     QPalette savedPalette;
     QFont savedFont;

@@ -2,9 +2,11 @@
 
 #include "detection/snapshot_cache.h"
 #include "support/canned_detection.h"
+#include "support/canned_detection_rig.h"
 #include "support/platform_doubles.h"
 #include "support/recording_diagnostic_log.h"
 #include "support/scripted_process_runner.h"
+#include "support/user_profile_override.h"
 #include "ui/busy_indicator.h"
 #include "ui/elided_label.h"
 #include "ui/home_page.h"
@@ -28,18 +30,13 @@ namespace {
 using namespace std::chrono_literals;
 
 // A coordinator over a canned machine, an in-memory store and a temporary Desktop.
-class PagesTest : public ::testing::Test {
+class PagesTest : public ::testing::Test, protected test::CannedDetectionRig {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(profile.isValid());
-        oldProfile = qgetenv("USERPROFILE");
-        qputenv("USERPROFILE", profile.path().toUtf8());
-    }
+    void SetUp() override { ASSERT_TRUE(profile.isValid()); }
     void TearDown() override {
         // A joined second detection resumes from the event loop after the first has shown its
         // cards; it must end while the coordinator it uses still exists.
         test::spinEventLoop(50ms);
-        qputenv("USERPROFILE", oldProfile);
     }
 
     UiServices services() {
@@ -58,13 +55,7 @@ protected:
     }
 
     QTemporaryDir profile;
-    QByteArray oldProfile;
-    std::shared_ptr<test::CannedMachine> machine = test::smallMachine();
-    test::ScriptedProcessRunner processes;
-    test::RecordingDiagnosticLog diagnostics;
-    HardwareInfoService service{processes, test::cannedOperations(machine), diagnostics};
-    test::MemoryPreferencesStore store;
-    PersistentSnapshotKeeper keeper{store, diagnostics};
+    test::UserProfileOverride profileOverride{profile.path()};
     test::FakeClipboard clipboard;
 };
 

@@ -126,6 +126,24 @@ class Machine:
             self.write(real + "/" + key, value + "\n")
         return real
 
+    def nvme_disk(self, controller_path, size_bytes, model, serial, files=None):
+        device = controller_path + "/nvme/nvme0"
+        self.block("nvme0n1", device, "nvme0n1", size_bytes, 0, files)
+        self.write(device + "/model", model + "\n")
+        self.write(device + "/serial", serial + "\n")
+
+    # A SCSI device's identity files (type 0 is a disk, 5 an optical drive); an optical drive
+    # has no vendor file.
+    def scsi_device(self, device_path, model, vendor=None, scsi_type=0):
+        self.write(device_path + "/model", model + "\n")
+        if vendor is not None:
+            self.write(device_path + "/vendor", vendor + "\n")
+        self.write(device_path + "/type", "%d\n" % scsi_type)
+
+    def secure_boot(self, enabled):
+        self.write("/sys/firmware/efi/efivars/SecureBoot-8be4df61-93ca-11d0-aa0d-00e098032b8c",
+                   bytes([6, 0, 0, 0, 1 if enabled else 0]))
+
     def connector(self, card_path, name, status, edid=b"", modes=()):
         path = card_path + "/" + name
         self.link("/sys/class/drm/" + name, path)
@@ -302,24 +320,17 @@ def intel_desktop():
             "S: Sysfs=/devices/pci0000:00/0000:00:14.0/usb1/1-3/1-3:1.1/0003:046D:C31C.0002/input/input4\n"
             "H: Handlers=kbd event4 \n\n")
 
-    m.block("nvme0n1", nvme + "/nvme/nvme0", "nvme0n1", 1000204886016, 0,
-            {"wwid": "eui.0025385b91b0a1c2"})
-    m.write(nvme + "/nvme/nvme0/model", "Samsung SSD 970 EVO Plus 1TB            \n")
-    m.write(nvme + "/nvme/nvme0/serial", "S4EWNX0N123456A     \n")
+    m.nvme_disk(nvme, 1000204886016, "Samsung SSD 970 EVO Plus 1TB            ",
+                "S4EWNX0N123456A     ", {"wwid": "eui.0025385b91b0a1c2"})
     scsi = sata + "/ata1/host0/target0:0:0/0:0:0:0"
-    m.write(scsi + "/model", "ST2000DM008-2FR1\n")
-    m.write(scsi + "/vendor", "ATA     \n")
-    m.write(scsi + "/type", "0\n")
+    m.scsi_device(scsi, "ST2000DM008-2FR1", "ATA     ")
     m.block("sda", scsi, "block/sda", 2000398934016, 1, {"dev": "8:0"}, (4096, 512))
     m.write("/run/udev/data/b8:0", "S:disk/by-id/ata-ST2000DM008\nE:ID_SERIAL_SHORT=ZFL1ABCD\n")
     usb_scsi = stick + "/1-4:1.0/host6/target6:0:0/6:0:0:0"
-    m.write(usb_scsi + "/model", "Ultra           \n")
-    m.write(usb_scsi + "/vendor", "SanDisk \n")
-    m.write(usb_scsi + "/type", "0\n")
+    m.scsi_device(usb_scsi, "Ultra           ", "SanDisk ")
     m.block("sdb", usb_scsi, "block/sdb", 30752636928, 1, {"dev": "8:16"})
     optical = sata + "/ata2/host1/target1:0:0/1:0:0:0"
-    m.write(optical + "/model", "DVD RW DRU-870S\n")
-    m.write(optical + "/type", "5\n")
+    m.scsi_device(optical, "DVD RW DRU-870S", scsi_type=5)
     m.block("sr0", optical, "block/sr0", 1073741824, 1)
     m.write("/sys/devices/virtual/block/loop0/size", "8\n")
     m.link("/sys/block/loop0", "/sys/devices/virtual/block/loop0")
@@ -340,8 +351,7 @@ def intel_desktop():
               "fpu vme de pse tsc msr pae mce cx8 apic sep lm vmx sse4_1 sse4_2 avx avx2")
     m.write("/sys/devices/system/cpu/cpu0/cpufreq/cpuinfo_max_freq", "4900000\n")
     m.system("desk", "Ubuntu 24.04.1 LTS", "6.8.0-45-generic")
-    m.write("/sys/firmware/efi/efivars/SecureBoot-8be4df61-93ca-11d0-aa0d-00e098032b8c",
-            bytes([6, 0, 0, 0, 1]))
+    m.secure_boot(True)
     m.acpi_device("PNP0103:00", "\\_SB_.PCI0.LPCB.HPET")
     m.acpi_device("PNP0C0C:00", "\\_SB_.PWRB")
 
@@ -403,13 +413,9 @@ def amd_laptop():
     m.acpi_device("PNP0303:00", "\\_SB_.PCI0.SBRG.PS2K")
     m.acpi_device("PNP0103:00", "\\_SB_.HPET")
 
-    m.block("nvme0n1", nvme + "/nvme/nvme0", "nvme0n1", 512110190592, 0)
-    m.write(nvme + "/nvme/nvme0/model", "KBG40ZNS512G NVMe KIOXIA 512GB\n")
-    m.write(nvme + "/nvme/nvme0/serial", "Y0SS10XXXX\n")
+    m.nvme_disk(nvme, 512110190592, "KBG40ZNS512G NVMe KIOXIA 512GB", "Y0SS10XXXX")
     scsi = raid + "/ata1/host0/target0:0:0/0:0:0:0"
-    m.write(scsi + "/model", "CT1000MX500SSD1\n")
-    m.write(scsi + "/vendor", "ATA     \n")
-    m.write(scsi + "/type", "0\n")
+    m.scsi_device(scsi, "CT1000MX500SSD1", "ATA     ")
     m.block("sda", scsi, "block/sda", 1000204886016, 0, {"dev": "8:0"})
 
     m.dmi_id(bios_vendor="LENOVO", bios_version="R1BET65W(1.34 )", board_vendor="LENOVO",
@@ -430,8 +436,7 @@ def amd_laptop():
     m.cpuinfo("AuthenticAMD", 23, 96, 1, "AMD Ryzen 7 PRO 4750U with Radeon Graphics", 8, 16,
               "fpu vme de pse tsc msr pae lm svm sse4_1 sse4_2 avx avx2")
     m.system("thinkpad", "Fedora Linux 40 (Workstation Edition)", "6.10.6-200.fc40.x86_64")
-    m.write("/sys/firmware/efi/efivars/SecureBoot-8be4df61-93ca-11d0-aa0d-00e098032b8c",
-            bytes([6, 0, 0, 0, 0]))
+    m.secure_boot(False)
 
 
 if __name__ == "__main__":
