@@ -236,13 +236,11 @@ void writeBluetooth(TextWriter& out, const std::optional<BluetoothList>& adapter
     }
 }
 
-std::string textAt(const Json& device, const char* key) {
+std::optional<std::string> textAt(const Json& device, const char* key) {
     const auto found = device.find(key);
-    return found != device.end() && found->is_string() ? found->get<std::string>() : "";
-}
-
-std::string labelledText(std::string_view label, const std::string& text) {
-    return text.empty() ? std::string() : std::string(label) + text;
+    return found != device.end() && found->is_string()
+               ? std::optional<std::string>(found->get<std::string>())
+               : std::nullopt;
 }
 
 // The block of a device map that the snapshot does not keep (input, biometric, SD card and
@@ -264,16 +262,12 @@ void writeDeviceMap(TextWriter& out, std::string_view title, const Json& deviceM
             out.line({name});
             continue;
         }
-        const std::string deviceId = textAt(device, "Device ID");
-        out.line({name, labelledText("总线: ", textAt(device, "Bus Type")),
-                  deviceId.empty() ? labelledText("设备: ", textAt(device, "Device"))
-                                   : "设备ID: " + deviceId,
-                  labelledText("类型: ", textAt(device, "Device Type"))});
-        const auto optionalText = [&](const char* key) -> std::optional<std::string> {
-            std::string text = textAt(device, key);
-            return text.empty() ? std::nullopt : std::optional<std::string>(std::move(text));
-        };
-        writePaths(out, optionalText("ACPI Path"), optionalText("PCI Path"));
+        std::string deviceId = labelled("设备ID: ", textAt(device, "Device ID"));
+        out.line(
+            {name, labelled("总线: ", textAt(device, "Bus Type")),
+             deviceId.empty() ? labelled("设备: ", textAt(device, "Device")) : std::move(deviceId),
+             labelled("类型: ", textAt(device, "Device Type"))});
+        writePaths(out, textAt(device, "ACPI Path"), textAt(device, "PCI Path"));
     }
 }
 
