@@ -87,11 +87,10 @@ int TextMeasurements::naturalWidth(const QString& text, const QFont& font) {
 // without laying the text out again: each paragraph is one line. Empty when a paragraph does not
 // fit or there are more paragraphs than lines, which only a layout can cut.
 static QStringList unbrokenLines(const QString& text, int naturalWidth, int width, int maxLines) {
-    QStringList lines;
     if (naturalWidth > std::max(width, 1)) {
-        return lines;
+        return {};
     }
-    lines = text.split(QLatin1Char('\n'));
+    QStringList lines = text.split(QLatin1Char('\n'));
     if (lines.size() > maxLines) {
         return {};
     }
@@ -118,10 +117,7 @@ QStringList TextMeasurements::lines(const QString& text, const QFont& font, int 
     }
     // Most texts of the window fit their width: their lines follow from the natural width,
     // which is measured once, without shaping the text again for every width.
-    QStringList lines;
-    if (maxLines >= 1) {
-        lines = unbrokenLines(text, naturalWidth(text, font), width, maxLines);
-    }
+    QStringList lines = unbrokenLines(text, naturalWidth(text, font), width, maxLines);
     if (lines.isEmpty()) {
         lines = elidedLines(text, font, width, maxLines);
     }
