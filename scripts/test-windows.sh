@@ -7,6 +7,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
 wine=/usr/lib/wine/wine64
+wineserver=/usr/lib/wine/wineserver
 for tool in x86_64-w64-mingw32-g++-posix "$wine"; do
     command -v "$tool" >/dev/null || { echo "test-windows: $tool is missing (run scripts/setup.sh)" >&2; exit 1; }
 done
@@ -23,9 +24,10 @@ fail() {
 # temporary folder, checked first; the build folder is the second choice. Debian's Wine keeps
 # its server's sockets in a folder under TMPDIR and fails at once when it cannot make one, so
 # Wine gets a TMPDIR of its own there too. What Wine prints is kept and shown only when it fails.
+# Every folder made, a failed attempt's too, is removed at the end, its Wine server stopped.
 folders=()
 trap 'for f in "${folders[@]}"; do
-          TMPDIR="$f/tmp" WINEPREFIX="$f/prefix" /usr/lib/wine/wineserver -k >/dev/null 2>&1 || true
+          TMPDIR="$f/tmp" WINEPREFIX="$f/prefix" "$wineserver" -k >/dev/null 2>&1 || true
           rm -rf "$f"
       done' EXIT
 make_prefix() {
@@ -44,7 +46,7 @@ make_prefix() {
     # to end makes a finished prefix certain.
     if TMPDIR="$wine_tmp" WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY= \
             "$wine" wineboot --init >"$folder/wineboot.log" 2>&1 &&
-       TMPDIR="$wine_tmp" WINEPREFIX="$prefix" /usr/lib/wine/wineserver -w >>"$folder/wineboot.log" 2>&1 &&
+       TMPDIR="$wine_tmp" WINEPREFIX="$prefix" "$wineserver" -w >>"$folder/wineboot.log" 2>&1 &&
        [ -f "$prefix/system.reg" ]; then
         return 0
     fi
@@ -52,8 +54,6 @@ make_prefix() {
     tail -n 40 "$folder/wineboot.log" >&2
     echo "test-windows: user $(id -u); $(stat -c '%n %A %U' "$1" "$folder" | tr '\n' ' ')" >&2
     df -h "$folder" >&2 || true
-    TMPDIR="$wine_tmp" WINEPREFIX="$prefix" /usr/lib/wine/wineserver -k >/dev/null 2>&1 || true
-    rm -rf "$folder"
     return 1
 }
 mkdir -p build
