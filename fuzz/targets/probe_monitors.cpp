@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace quelbo;
     WindowsProbe& probe = rig->fresh(fuzz::sections(data, size));
     fuzz::takeInventory(probe);
-    const auto outcome = fuzz::drive(queryMonitors(probe));
+    const auto outcome = fuzz::drive(queryMonitors(probe, systemDisplayModes()));
     if (outcome.error) {
         fuzz::fail("queryMonitors failed", fuzz::errorText(outcome.error));
     }

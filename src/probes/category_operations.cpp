@@ -1,6 +1,7 @@
 #include "probes/windows_probe.h"
 
 #include "platform/cpuid.h"
+#include "platform/display_modes.h"
 #include "probes/device_class_probes.h"
 #include "probes/firmware_probes.h"
 #include "probes/input_system_probes.h"
@@ -20,7 +21,9 @@ CategoryOperations windowsCategoryOperations() {
         return queryProcessors(probe, nativeCpuid());
     };
     operations.byIndex[categoryIndex(WindowsSystemInfoType::Motherboard)] = queryMotherboard;
-    operations.byIndex[categoryIndex(WindowsSystemInfoType::Monitor)] = queryMonitors;
+    operations.byIndex[categoryIndex(WindowsSystemInfoType::Monitor)] = [](WindowsProbe& probe) {
+        return queryMonitors(probe, systemDisplayModes());
+    };
     operations.byIndex[categoryIndex(WindowsSystemInfoType::Memory)] = queryMemory;
     operations.byIndex[categoryIndex(WindowsSystemInfoType::Disk)] = queryDisks;
     operations.byIndex[categoryIndex(WindowsSystemInfoType::OperatingSystem)] =

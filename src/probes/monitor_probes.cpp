@@ -324,8 +324,22 @@ QCoro::Task<std::optional<std::string>> connectedGpu(WindowsProbe& probe,
     co_return std::nullopt;
 }
 
-QCoro::Task<Json> buildMonitors(WindowsProbe& probe) {
+// The current mode the display API gives for the monitor with this device instance ID.
+const DisplayMode* ownDisplayMode(const std::vector<MonitorMode>& modes,
+                                  std::string_view deviceId) {
+    const std::string id = asciiUpper(deviceId);
+    for (const MonitorMode& mode : modes) {
+        if (asciiUpper(mode.instanceId) == id) {
+            return &mode.mode;
+        }
+    }
+    return nullptr;
+}
+
+QCoro::Task<Json> buildMonitors(WindowsProbe& probe, const DisplayModeSource& displays) {
     const std::vector<PnpEntity> monitors = probe.buckets["Monitor"];
+    // Asked before the queries start, so that the modes belong to the same moment as the rest.
+    const std::vector<MonitorMode> displayModes = activeMonitorModes(displays.displayOutputs());
 
     // The four queries run side by side: each is started before any is awaited.
     QCoro::Task<std::vector<MonitorIdentity>> identityQuery =
@@ -365,14 +379,25 @@ QCoro::Task<Json> buildMonitors(WindowsProbe& probe) {
         // A lone record belongs to the lone monitor whatever its InstanceName says. Among
         // several, a monitor without its own record gets none rather than another monitor's
         // size and mode.
-        const MonitorIdentity* identity = findByInstance(identities, deviceId);
-        const MonitorIdentity unidentified;
-        if (identity == nullptr) {
-            identity = identities.size() == 1 ? &identities.front() : &unidentified;
+        const MonitorIdentity* found = findByInstance(identities, deviceId);
+        MonitorIdentity identity;
+        if (found != nullptr) {
+            identity = *found;
+        } else if (identities.size() == 1) {
+            identity = identities.front();
+        }
+        // The identity's current mode is that of the whole graphics adapter; with two monitors
+        // on one card it is one monitor's, or neither's. The display's own mode replaces it.
+        if (const DisplayMode* own = ownDisplayMode(displayModes, deviceId)) {
+            identity.currentHorizontalResolution = own->width;
+            identity.currentVerticalResolution = own->height;
+            if (own->refreshRate > 0) {
+                identity.currentRefreshRate = own->refreshRate;
+            }
         }
 
         // An all-NUL name (internal panels) says nothing; the PnP name stands in for it.
-        std::optional<std::string> name = friendlyName(identity->userFriendlyName);
+        std::optional<std::string> name = friendlyName(identity.userFriendlyName);
         if (!name || name->empty()) {
             name = entityText(entity, "Name");
             if (!name) {
@@ -385,18 +410,18 @@ QCoro::Task<Json> buildMonitors(WindowsProbe& probe) {
             connectorTypeName(connection != nullptr ? connection->videoOutputTechnology : -1);
 
         const std::string resolution =
-            resolutionText(findByInstance(modeLists, deviceId), *identity);
+            resolutionText(findByInstance(modeLists, deviceId), identity);
 
         const std::optional<std::string> gpu = co_await connectedGpu(probe, deviceId);
 
         Json monitor = Json::object();
         monitor["Connector Type"] = connector;
         monitor["Resolution"] = resolution;
-        monitor["CurrentRefreshRate"] = std::to_string(identity->currentRefreshRate);
+        monitor["CurrentRefreshRate"] = std::to_string(identity.currentRefreshRate);
         if (hardwareId && !hardwareId->empty()) {
             monitor["HardwareID"] = *hardwareId;
         }
-        if (const std::optional<std::string> size = diagonalInches(*identity)) {
+        if (const std::optional<std::string> size = diagonalInches(identity)) {
             monitor["Size"] = *size;
         }
         if (gpu) {
@@ -602,10 +627,10 @@ std::string connectorTypeName(std::int64_t videoOutputTechnology) {
     }
 }
 
-QCoro::Task<Json> queryMonitors(WindowsProbe& probe) {
+QCoro::Task<Json> queryMonitors(WindowsProbe& probe, const DisplayModeSource& displays) {
     std::string failure;
     try {
-        Json monitors = co_await buildMonitors(probe);
+        Json monitors = co_await buildMonitors(probe, displays);
         co_return monitors;
     } catch (const std::exception& error) {
         failure = error.what();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/json.h"
+#include "platform/display_modes.h"
 #include "probes/powershell_runner.h"
 #include "probes/windows_probe.h"
 
@@ -93,7 +94,10 @@ std::string connectorTypeName(std::int64_t videoOutputTechnology);
 // GPU" and "EDID". Any error other than those the queries catch themselves (no identity record
 // at all, an entity without a name when one is needed, a malformed EDID text) gives {} and one
 // diagnostic line.
-QCoro::Task<Json> queryMonitors(WindowsProbe& probe);
+// WMI knows one current mode per graphics adapter, so a monitor that the display API names (an
+// active monitor on a display of the desktop) takes its own display's current mode from
+// `displays` instead; the others keep the adapter's. `displays` must outlive the task.
+QCoro::Task<Json> queryMonitors(WindowsProbe& probe, const DisplayModeSource& displays);
 
 // The script texts, for the stand-in PowerShell and for tests.
 std::string monitorIdentityScript();

@@ -147,6 +147,12 @@ constexpr std::string_view kPhilipsEdid =
     "00 00 00 fc 00 50 48 4c 20 32 34 36 56 35 0a 20 20 20 00 00 00 fd 00 38 4c 1e 53 11 00 0a "
     "20 20 20 20 20 20 00 88";
 
+// What the display API answers, canned: a machine's displays and their monitors.
+struct CannedDisplays final : DisplayModeSource {
+    std::vector<DisplayOutput> displayOutputs() const override { return outputs; }
+    std::vector<DisplayOutput> outputs;
+};
+
 struct Machine : test::ProbeMachine {
     void addMonitor(Json entity) { probe.buckets.find("Monitor")->push_back(std::move(entity)); }
     void addDisplayAdapter(Json entity) {
@@ -169,6 +175,10 @@ struct Machine : test::ProbeMachine {
     auto queryMonitorIdentity() { return quelbo::queryMonitorIdentity(runner, diagnostics); }
     auto queryMonitorConnections() { return quelbo::queryMonitorConnections(runner, diagnostics); }
     auto queryMonitorSourceModes() { return quelbo::queryMonitorSourceModes(runner, diagnostics); }
+    auto queryMonitors() { return quelbo::queryMonitors(probe, displays); }
+
+    // None unless a test gives some, as on a machine without the display API.
+    CannedDisplays displays;
 };
 
 Json monitorEntity(std::string name, std::string deviceId, std::string hardwareId) {
@@ -431,7 +441,7 @@ TEST(QueryMonitors, DescribesOneMonitor) {
 
     std::string diagnostics;
     const Json monitors = capturing(
-        machine.diagnostics, [&] { return queryMonitors(machine.probe); }, diagnostics);
+        machine.diagnostics, [&] { return machine.queryMonitors(); }, diagnostics);
     EXPECT_THAT(diagnostics, IsEmpty());
     const Json expected = {{"DELL P2419H",
                             {{"Connector Type", "DP"},
@@ -491,7 +501,7 @@ TEST(QueryMonitors, ResolutionSizeAndConnectorCases) {
         machine.processes.answer("Enum\\DISPLAY", failedRun(""));
         std::string diagnostics;
         const Json monitors = capturing(
-            machine.diagnostics, [&] { return queryMonitors(machine.probe); }, diagnostics);
+            machine.diagnostics, [&] { return machine.queryMonitors(); }, diagnostics);
         SCOPED_TRACE(c.resolution);
         ASSERT_TRUE(monitors.contains("Generic PnP Monitor")) << monitors.dump(2);
         const Json& monitor = monitors["Generic PnP Monitor"];
@@ -561,7 +571,7 @@ TEST(QueryMonitors, PairsEachOfTwoMonitorsWithItsOwnRecords) {
 
     std::string diagnostics;
     const Json monitors = capturing(
-        machine.diagnostics, [&] { return queryMonitors(machine.probe); }, diagnostics);
+        machine.diagnostics, [&] { return machine.queryMonitors(); }, diagnostics);
     EXPECT_THAT(diagnostics, IsEmpty());
     ASSERT_EQ(monitors.size(), 2u) << monitors.dump(2);
     // The panel has no name of its own and keeps the PnP name.
@@ -606,7 +616,7 @@ TEST(QueryMonitors, KeepsTwoMonitorsOfOneModelApart) {
 
     std::string diagnostics;
     const Json monitors = capturing(
-        machine.diagnostics, [&] { return queryMonitors(machine.probe); }, diagnostics);
+        machine.diagnostics, [&] { return machine.queryMonitors(); }, diagnostics);
     ASSERT_EQ(monitors.size(), 2u) << monitors.dump(2);
     EXPECT_EQ(monitors.at("DELL P2419H")["Resolution"], "1080x1080");
     EXPECT_EQ(monitors.at("DELL P2419H")["Connector Type"], "HDMI");
@@ -634,7 +644,7 @@ TEST(QueryMonitors, MonitorWithoutItsOwnIdentityAmongSeveral) {
     machine.answerEdid(Json::array());
     std::string diagnostics;
     const Json monitors = capturing(
-        machine.diagnostics, [&] { return queryMonitors(machine.probe); }, diagnostics);
+        machine.diagnostics, [&] { return machine.queryMonitors(); }, diagnostics);
     EXPECT_EQ(monitors, (Json{{"Generic PnP Monitor",
                                {{"Connector Type", "Unkown"},
                                 {"Resolution", "0x0"},
@@ -663,10 +673,9 @@ TEST(QueryMonitors, FailsWholeWithoutIdentityOrOnABrokenEdid) {
         machine.processes.answerOutput("WmiMonitorID", c.identityOutput);
         machine.answerEdid(c.edidOutput);
         std::string diagnostics;
-        EXPECT_EQ(
-            capturing(
-                machine.diagnostics, [&] { return queryMonitors(machine.probe); }, diagnostics),
-            Json::object());
+        EXPECT_EQ(capturing(
+                      machine.diagnostics, [&] { return machine.queryMonitors(); }, diagnostics),
+                  Json::object());
         EXPECT_THAT(diagnostics, HasSubstr("Error in monitors method: " + c.error + "\n"));
     }
 
@@ -674,9 +683,72 @@ TEST(QueryMonitors, FailsWholeWithoutIdentityOrOnABrokenEdid) {
     Machine empty;
     std::string diagnostics;
     EXPECT_EQ(capturing(
-                  empty.diagnostics, [&] { return queryMonitors(empty.probe); }, diagnostics),
+                  empty.diagnostics, [&] { return empty.queryMonitors(); }, diagnostics),
               Json::object());
     EXPECT_THAT(diagnostics, Not(HasSubstr("Error in monitors method")));
+}
+
+// Two monitors on one graphics card, each on a display of its own, and one on another card. WMI
+// gives each monitor its card's one current mode (the 280 Hz monitor's rate for the 60 Hz Dell
+// too); the display API gives each display's own. A monitor the API lists as switched off keeps
+// WMI's mode.
+TEST(QueryMonitors, TakesEachMonitorsCurrentModeFromItsOwnDisplay) {
+    const std::string dellId = "DISPLAY\\DEL4265\\5&1A2B3C4D&0&UID4352";
+    const std::string aocId = "DISPLAY\\AOC2790\\5&1A2B3C4D&0&UID4353";
+    const std::string lgId = "DISPLAY\\GSM5B7F\\4&9F8E7D6C&0&UID8192";
+    const std::string offId = "DISPLAY\\HWP3270\\4&9F8E7D6C&0&UID8193";
+    Machine machine;
+    for (const std::string& id : {dellId, aocId, lgId, offId}) {
+        machine.addMonitor(monitorEntity("Generic PnP Monitor", id, "MONITOR\\X"));
+    }
+    auto identity = [](const std::string& id, const char* name, int width, int height, int rate) {
+        return Json{{"InstanceName", id + "_0"},
+                    {"UserFriendlyName", characterCodes(name, 13)},
+                    {"CurrentHorizontalResolution", width},
+                    {"CurrentVerticalResolution", height},
+                    {"CurrentRefreshRate", rate}};
+    };
+    machine.answerWmi(Json::array({identity(dellId, "DELL U2722D", 1920, 1080, 280),
+                                   identity(aocId, "AOC 27G2", 1920, 1080, 280),
+                                   identity(lgId, "LG HDR 4K", 3840, 2160, 60),
+                                   identity(offId, "HP Z27", 3840, 2160, 60)}),
+                      Json::array(), Json::array());
+    machine.answerEdid(Json::array());
+    // Interface names write the instance part in lower case, as the driver made it.
+    auto interfaceName = [](const char* path) {
+        return "\\\\?\\DISPLAY#" + std::string(path) + "#{e6f07b5f-ee97-4a90-b076-33f57bf4eaa7}";
+    };
+    machine.displays.outputs = {
+        {"\\\\.\\DISPLAY1",
+         true,
+         DisplayMode{2560, 1440, 60},
+         {{interfaceName("DEL4265#5&1a2b3c4d&0&UID4352"), true}}},
+        {"\\\\.\\DISPLAY2",
+         true,
+         DisplayMode{1920, 1080, 280},
+         {{interfaceName("AOC2790#5&1a2b3c4d&0&UID4353"), true}}},
+        // A display whose rate the API does not tell: its size counts, WMI's rate stays.
+        {"\\\\.\\DISPLAY3",
+         true,
+         DisplayMode{1920, 1080, 0},
+         {{interfaceName("GSM5B7F#4&9f8e7d6c&0&UID8192"), true},
+          {interfaceName("HWP3270#4&9f8e7d6c&0&UID8193"), false}}},
+    };
+
+    std::string diagnostics;
+    const Json monitors = capturing(
+        machine.diagnostics, [&] { return machine.queryMonitors(); }, diagnostics);
+    EXPECT_THAT(diagnostics, IsEmpty());
+    auto mode = [&](const char* name) {
+        const Json& monitor = monitors.at(name);
+        return monitor.at("Resolution").get<std::string>() + "@" +
+               monitor.at("CurrentRefreshRate").get<std::string>();
+    };
+    ASSERT_EQ(monitors.size(), 4u) << monitors.dump(2);
+    EXPECT_EQ(mode("DELL U2722D"), "2560x1440@60");
+    EXPECT_EQ(mode("AOC 27G2"), "1920x1080@280");
+    EXPECT_EQ(mode("LG HDR 4K"), "1920x1080@60");
+    EXPECT_EQ(mode("HP Z27"), "3840x2160@60");
 }
 
 TEST(QueryMonitors, IsTheMonitorCategoryOperation) {
