@@ -199,7 +199,7 @@ QCoro::Task<Json> queryGpus(WindowsProbe& probe) {
         DeviceIdInfo entry = parseDeviceId(instanceId);
         entry.erase("Bus Type");
         const std::string deviceId = textOf(entry, "Device ID").value_or("");
-        addKeys(entry, probe.gpuIdentifier.identifyGpu(deviceId).toJson());
+        addKeys(entry, probe.gpuIdentifier.identifyGpu(deviceId, &probe.pciIds()).toJson());
 
         std::string name = nameOf(entity);
         if (name == "Unknown" || textOf(entity, "PNPClass").value_or("Unknown") == "Unknown") {
