@@ -1,4 +1,5 @@
 #include "knowledge/gpu_identifier.h"
+#include "knowledge/id_lists.h"
 
 #include "support/recording_diagnostic_log.h"
 
