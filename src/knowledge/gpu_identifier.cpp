@@ -106,9 +106,9 @@ std::string_view nvidiaArchitectureOfChip(std::string_view chip) {
         std::string_view architecture;
     };
     static constexpr Family kFamilies[] = {
-        {"GT", "Tesla"},    {"GF", "Fermi"},   {"GK", "Kepler"},  {"GM", "Maxwell"},
-        {"GP", "Pascal"},   {"GV", "Nvidia"},  {"TU", "Nvidia"},  {"GA", "Nvidia"},
-        {"GH", "Nvidia"},   {"AD", "Nvidia"},  {"GB", "Nvidia"},
+        {"GT", "Tesla"},  {"GF", "Fermi"},  {"GK", "Kepler"}, {"GM", "Maxwell"},
+        {"GP", "Pascal"}, {"GV", "Nvidia"}, {"TU", "Nvidia"}, {"GA", "Nvidia"},
+        {"GH", "Nvidia"}, {"AD", "Nvidia"}, {"GB", "Nvidia"},
     };
     for (const Family& known : kFamilies) {
         if (known.letters == family) {

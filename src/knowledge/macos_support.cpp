@@ -134,7 +134,8 @@ bool isListedUnsupported(const GpuDevice& gpu) {
     if (!gpu.deviceId) {
         return false;
     }
-    for (const auto table : {unsupportedIntelGpus(), unsupportedNvidiaGpus(), unsupportedAmdGpus()}) {
+    for (const auto table :
+         {unsupportedIntelGpus(), unsupportedNvidiaGpus(), unsupportedAmdGpus()}) {
         for (const GpuTableRow& row : table) {
             if (row.deviceId == *gpu.deviceId) {
                 return true;
@@ -222,7 +223,8 @@ std::string gpuMacosRange(const GpuDevice& gpu) {
         return "macOS " + std::string(generation->firstRelease) + "–" +
                std::string(generation->lastRelease);
     }
-    return isUnknownCodename(judgedIdentity(gpu)) ? "无法判断: 未知型号" : "无法判断: 驱动情况未确认";
+    return isUnknownCodename(judgedIdentity(gpu)) ? "无法判断: 未知型号"
+                                                  : "无法判断: 驱动情况未确认";
 }
 
 std::string diskUnsuitableReason(const DiskInfo& disk) {
@@ -388,7 +390,7 @@ std::optional<WirelessVerdict> verdictOf(std::span<const WirelessRow> rows,
     }
     for (const WirelessRow& row : rows) {
         if (row.deviceId == *deviceId) {
-            const std::string_view driver = row.support == S::Native    ? "原生驱动"
+            const std::string_view driver = row.support == S::Native ? "原生驱动"
                                             : row.support == S::None ? "不支持"
                                                                      : row.driver;
             return WirelessVerdict{row.support, driver, row.reason};
@@ -466,11 +468,11 @@ std::string cpuMacosSupport(const CpuInfo& cpu) {
     if (vendor.find("intel") == std::string::npos) {
         return "无法判断: 未知处理器";
     }
-    if (startsWithAny(codename, {"Bay Trail", "Cherry Trail", "Braswell", "Apollo Lake",
-                                 "Gemini Lake", "Elkhart Lake", "Jasper Lake", "Alder Lake-N",
-                                 "Twin Lake", "Silverthorne", "Diamondville", "Pineview",
-                                 "Cedarview", "Medfield", "Tunnel Creek", "Centerton",
-                                 "Avoton", "Rangeley", "Denverton"})) {
+    if (startsWithAny(codename,
+                      {"Bay Trail", "Cherry Trail", "Braswell", "Apollo Lake", "Gemini Lake",
+                       "Elkhart Lake", "Jasper Lake", "Alder Lake-N", "Twin Lake", "Silverthorne",
+                       "Diamondville", "Pineview", "Cedarview", "Medfield", "Tunnel Creek",
+                       "Centerton", "Avoton", "Rangeley", "Denverton"})) {
         return "不支持 (Atom 级核心)";
     }
     // Performance and efficient cores side by side: macOS starts once the core layout is
@@ -481,15 +483,15 @@ std::string cpuMacosSupport(const CpuInfo& cpu) {
         return "需要伪装核心布局 (大小核处理器)";
     }
     // From 13 on, macOS needs AVX2, which Haswell brought.
-    if (startsWithAny(codename, {"Bloomfield", "Lynnfield", "Clarkdale", "Arrandale",
-                                 "Clarksfield", "Gulftown", "Gainestown", "Westmere",
-                                 "Sandy Bridge", "Ivy Bridge"})) {
+    if (startsWithAny(codename,
+                      {"Bloomfield", "Lynnfield", "Clarkdale", "Arrandale", "Clarksfield",
+                       "Gulftown", "Gainestown", "Westmere", "Sandy Bridge", "Ivy Bridge"})) {
         return "原生支持, 最高 macOS 12";
     }
-    if (startsWithAny(codename, {"Haswell", "Broadwell", "Skylake", "Kaby Lake", "Amber Lake",
-                                 "Coffee Lake", "Whiskey Lake", "Comet Lake", "Cannon Lake",
-                                 "Ice Lake-U", "Cascade Lake-X", "Cascade Lake-W",
-                                 "Rocket Lake", "Tiger Lake"})) {
+    if (startsWithAny(codename,
+                      {"Haswell", "Broadwell", "Skylake", "Kaby Lake", "Amber Lake", "Coffee Lake",
+                       "Whiskey Lake", "Comet Lake", "Cannon Lake", "Ice Lake-U", "Cascade Lake-X",
+                       "Cascade Lake-W", "Rocket Lake", "Tiger Lake"})) {
         return "原生支持, 最高 macOS 26";
     }
     return "无法判断: 未知处理器";

@@ -144,10 +144,14 @@ TEST(GpuIdentifierTest, NamesNvidiaChipsTheTablesLackFromTheIdList) {
         std::string withList;
     };
     const Case cases[] = {
-        {"10DE-1B80", "Pascal (GP104)"}, {"10DE-2484", "Nvidia (GA104)"},
-        {"10DE-2D04", "Nvidia (GB206)"}, {"10DE-0141", "Curie (NV43)"},
-        {"10DE-0A85", "Tesla (GT200)"},  {"10DE-0999", "未知 (未知)"},
-        {"10DE-0020", "未知 (未知)"},    {"10DE-1234", "未知 (未知)"},
+        {"10DE-1B80", "Pascal (GP104)"},
+        {"10DE-2484", "Nvidia (GA104)"},
+        {"10DE-2D04", "Nvidia (GB206)"},
+        {"10DE-0141", "Curie (NV43)"},
+        {"10DE-0A85", "Tesla (GT200)"},
+        {"10DE-0999", "未知 (未知)"},
+        {"10DE-0020", "未知 (未知)"},
+        {"10DE-1234", "未知 (未知)"},
         {"10DE-FFFF", "未知 (未知)"},
         // Identification names display adapters only; the list's audio function of a card is
         // never asked about, and its chip word is the card's anyway.
@@ -266,10 +270,9 @@ std::string chipBase(std::string_view chip) {
 TEST(GpuIdListTest, NvidiaAdaptersAreNamedByTheirChip) {
     // The architecture each chip family belongs to, as the codename's word says it.
     const std::map<std::string, std::string> familyWords = {
-        {"G7", "Curie"},    {"NV4", "Curie"},   {"G8", "Tesla"},    {"G9", "Tesla"},
-        {"GT", "Tesla"},    {"GF", "Fermi"},    {"GK", "Kepler"},   {"GM", "Maxwell"},
-        {"GP", "Pascal"},   {"GV", "Nvidia"},   {"TU", "Nvidia"},   {"GA", "Nvidia"},
-        {"GH", "Nvidia"},   {"AD", "Nvidia"},   {"GB", "Nvidia"},
+        {"G7", "Curie"},  {"NV4", "Curie"}, {"G8", "Tesla"},   {"G9", "Tesla"},  {"GT", "Tesla"},
+        {"GF", "Fermi"},  {"GK", "Kepler"}, {"GM", "Maxwell"}, {"GP", "Pascal"}, {"GV", "Nvidia"},
+        {"TU", "Nvidia"}, {"GA", "Nvidia"}, {"GH", "Nvidia"},  {"AD", "Nvidia"}, {"GB", "Nvidia"},
     };
     const std::set<std::string> current = {"TU", "GA", "GH", "AD", "GB"};
     // Names of the list that are wrong themselves: the Quadro 7000 and 5010M carry GF110.
@@ -296,9 +299,8 @@ TEST(GpuIdListTest, NvidiaAdaptersAreNamedByTheirChip) {
             continue;
         }
         const std::string expected = familyWords.at(family) + " (" + base;
-        const std::string got =
-            codename.substr(0, codename.find('(') + 1) +
-            chipBase(codename.substr(codename.find('(') + 1));
+        const std::string got = codename.substr(0, codename.find('(') + 1) +
+                                chipBase(codename.substr(codename.find('(') + 1));
         if (got != expected && !listErrors.contains(device.id)) {
             check.wrong.push_back(device.id + " " + device.name + " -> " + codename);
         }
@@ -386,7 +388,7 @@ TEST(GpuIdListTest, IntelAdaptersAreNamedByTheirGeneration) {
                  ++i) {
                 variant += device.name[i];
             }
-            const std::string expected = variant == "N"                      ? "N"
+            const std::string expected = variant == "N"                        ? "N"
                                          : (variant == "S" || variant == "HX") ? "S"
                                                                                : "P";
             right = codename.substr(codename.find('-') + 1) == expected;
@@ -426,9 +428,9 @@ TEST(GpuIdListTest, AmdAdaptersAreNamedByTheirChip) {
         vocabulary.insert(others.begin(), others.end());
     }
     const std::initializer_list<std::string_view> currentWords = {
-        "Navi",   "Phoenix",  "Rembrandt",   "Raphael", "GraniteRidge", "Strix",
+        "Navi",    "Phoenix",   "Rembrandt", "Raphael", "GraniteRidge", "Strix",
         "Krackan", "HawkPoint", "Mendocino", "VanGogh", "Cezanne",      "Renoir",
-        "Barcelo", "Lucienne", "Picasso",    "Raven"};
+        "Barcelo", "Lucienne",  "Picasso",   "Raven"};
     const GpuIdentifier identifier;
     ListCheck check;
     for (const ListedDevice& device : listedDevices("1002")) {
@@ -437,8 +439,9 @@ TEST(GpuIdListTest, AmdAdaptersAreNamedByTheirChip) {
             continue;
         }
         const std::string name = withoutBlanks(device.name);
-        const bool tellsChip = std::any_of(vocabulary.begin(), vocabulary.end(),
-                                           [&](const auto& word) { return startsWithName(name, word); });
+        const bool tellsChip =
+            std::any_of(vocabulary.begin(), vocabulary.end(),
+                        [&](const auto& word) { return startsWithName(name, word); });
         const bool current = std::any_of(currentWords.begin(), currentWords.end(),
                                          [&](auto word) { return name.starts_with(word); });
         if (!tellsChip && !current) {
@@ -456,8 +459,9 @@ TEST(GpuIdListTest, AmdAdaptersAreNamedByTheirChip) {
         if (const auto found = aliases.find(names.front()); found != aliases.end()) {
             names.insert(names.end(), found->second.begin(), found->second.end());
         }
-        const bool right = std::any_of(names.begin(), names.end(),
-                                       [&](const auto& word) { return startsWithName(name, word); });
+        const bool right = std::any_of(names.begin(), names.end(), [&](const auto& word) {
+            return startsWithName(name, word);
+        });
         if (!right && tellsChip) {
             check.wrong.push_back(device.id + " " + device.name + " -> " + codename);
         }
