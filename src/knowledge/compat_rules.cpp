@@ -4,7 +4,6 @@
 
 #include <limits>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace quelbo {
 namespace {
@@ -34,20 +33,6 @@ std::optional<std::uint64_t> parseIntegerBits(std::string_view text) {
     return negative ? std::uint64_t{0} - magnitude.value : magnitude.value;
 }
 
-const std::unordered_set<std::string_view>& unsupportedGpuIds() {
-    static const std::unordered_set<std::string_view> ids = [] {
-        std::unordered_set<std::string_view> all;
-        for (const auto table :
-             {unsupportedIntelGpus(), unsupportedNvidiaGpus(), unsupportedAmdGpus()}) {
-            for (const auto& row : table) {
-                all.insert(row.deviceId);
-            }
-        }
-        return all;
-    }();
-    return ids;
-}
-
 const std::unordered_map<std::string_view, std::string_view>& boardBrandIndex() {
     static const std::unordered_map<std::string_view, std::string_view> index = [] {
         std::unordered_map<std::string_view, std::string_view> map;
@@ -68,10 +53,6 @@ std::string_view nvmeModelWord(std::string_view entry) {
     }
     const auto word = entry.substr(blank + 1);
     return word.substr(0, word.find(' '));
-}
-
-bool isGpuSupported(const GpuDevice& gpu) {
-    return !gpu.deviceId || !unsupportedGpuIds().contains(*gpu.deviceId);
 }
 
 bool isDiskSupported(const DiskInfo& disk) {

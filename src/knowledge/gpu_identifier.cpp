@@ -58,7 +58,65 @@ std::optional<NvidiaChip> findNvidiaChip(std::uint32_t deviceId) {
     return found->second;
 }
 
+bool isAsciiDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The chip code an ID list name starts with: its first word, when that word is capital letters
+// followed by a digit ("GA104", "TU116GL", "NV43"); none for a name of another form.
+std::optional<std::string_view> chipCodeOfName(std::string_view name) {
+    const std::string_view word = name.substr(0, name.find(' '));
+    std::size_t letters = 0;
+    while (letters < word.size() && word[letters] >= 'A' && word[letters] <= 'Z') {
+        ++letters;
+    }
+    if (letters == 0 || letters == word.size() || !isAsciiDigit(word[letters])) {
+        return std::nullopt;
+    }
+    return word;
+}
+
 } // namespace
+
+std::string_view nvidiaArchitectureOfChip(std::string_view chip) {
+    std::size_t letters = 0;
+    while (letters < chip.size() && chip[letters] >= 'A' && chip[letters] <= 'Z') {
+        ++letters;
+    }
+    const std::string_view family = chip.substr(0, letters);
+    const std::string_view rest = chip.substr(letters);
+    if (rest.empty() || !isAsciiDigit(rest.front())) {
+        return {};
+    }
+    const char first = rest.front();
+    const bool twoDigits = rest.size() >= 2 && isAsciiDigit(rest[1]);
+    if (family == "NV") {
+        // NV40 to NV4F; the earlier NV chips predate every table.
+        return first == '4' && twoDigits ? "Curie" : std::string_view();
+    }
+    if (family == "G") {
+        // G70 to G73 are Curie chips, G80 to G98 Tesla ones.
+        if (!twoDigits) {
+            return {};
+        }
+        return first == '7' ? "Curie" : (first == '8' || first == '9') ? "Tesla" : "";
+    }
+    struct Family {
+        std::string_view letters;
+        std::string_view architecture;
+    };
+    static constexpr Family kFamilies[] = {
+        {"GT", "Tesla"},  {"GF", "Fermi"},  {"GK", "Kepler"}, {"GM", "Maxwell"},
+        {"GP", "Pascal"}, {"GV", "Nvidia"}, {"TU", "Nvidia"}, {"GA", "Nvidia"},
+        {"GH", "Nvidia"}, {"AD", "Nvidia"}, {"GB", "Nvidia"},
+    };
+    for (const Family& known : kFamilies) {
+        if (known.letters == family) {
+            return known.architecture;
+        }
+    }
+    return {};
+}
 
 Json GpuIdentification::toJson() const {
     Json json = Json::object();
@@ -69,7 +127,8 @@ Json GpuIdentification::toJson() const {
     return json;
 }
 
-GpuIdentification GpuIdentifier::identifyGpu(std::string_view identifier) const {
+GpuIdentification GpuIdentifier::identifyGpu(std::string_view identifier,
+                                             const IdList* deviceNames) const {
     GpuIdentification result{std::string(kGpuUnknown), std::string(kGpuUnknown),
                              std::string(identifier), std::string(kGpuUnknown)};
     const std::string_view devicePart =
@@ -83,11 +142,12 @@ GpuIdentification GpuIdentifier::identifyGpu(std::string_view identifier) const 
         if (rule) {
             result.codename = std::string(rule->codename);
             result.deviceType = std::string(kindText(rule->kind));
-            // Sandy Bridge and Ivy Bridge share the prefix 01; Ivy Bridge devices have a 5 or 6
-            // in the second-to-last place (0152, 0166), Sandy Bridge ones do not (0102, 0126).
+            // Sandy Bridge and Ivy Bridge share the prefix 01; Ivy Bridge devices have a 5, 6 or
+            // 7 in the second-to-last place (0152, 0166, 0176), Sandy Bridge ones do not (0102,
+            // 0126).
             if (intel && rule == &intelGpuPrefixRules().front() && devicePart.size() >= 2) {
                 const char decider = devicePart[devicePart.size() - 2];
-                if (decider == '5' || decider == '6') {
+                if (decider == '5' || decider == '6' || decider == '7') {
                     result.codename = "Ivy Bridge";
                 }
             }
@@ -98,7 +158,15 @@ GpuIdentification GpuIdentifier::identifyGpu(std::string_view identifier) const 
         result.manufacturer = "NVIDIA";
         // Every Nvidia display adapter the program meets is a discrete card.
         result.deviceType = std::string(kDiscreteGpu);
-        const auto chip = findNvidiaChip(hexValue(devicePart));
+        std::optional<NvidiaChip> chip = findNvidiaChip(hexValue(devicePart));
+        if (!chip && deviceNames != nullptr) {
+            const auto name = deviceNames->deviceName(identifier.substr(0, 4), devicePart);
+            const auto code = name ? chipCodeOfName(*name) : std::nullopt;
+            const std::string_view architecture = code ? nvidiaArchitectureOfChip(*code) : "";
+            if (!architecture.empty()) {
+                chip = NvidiaChip{architecture, *code};
+            }
+        }
         const std::string_view architecture = chip ? chip->architecture : kGpuUnknown;
         const std::string_view code = chip ? chip->chip : kGpuUnknown;
         result.codename = std::string(architecture) + " (" + std::string(code) + ")";

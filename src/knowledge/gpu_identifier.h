@@ -1,5 +1,6 @@
 #pragma once
 
+#include "knowledge/id_lists.h"
 #include "model/json.h"
 #include "model/records.h"
 #include "platform/diagnostics.h"
@@ -55,12 +56,24 @@ struct NvidiaArchitectureTable {
 // are tried. No device ID stands in two tables.
 std::span<const NvidiaArchitectureTable> nvidiaArchitectureTables();
 
+// The architecture word of an Nvidia chip code, told by its family letters and number: "Nvidia"
+// for Volta and every later family ("GV100", "TU116", "GA104", "AD103", "GB203"), the
+// architecture's own name for the older ones ("Pascal" for "GP104", "Tesla" for "G84" or
+// "GT215"). The empty text for a code of no family known here (chipset codes such as "MCP79").
+std::string_view nvidiaArchitectureOfChip(std::string_view chip);
+
 // Identifies display adapters by vendor and device ID. Stateless; the tables are constants.
 class GpuIdentifier {
 public:
     // identifier: "VVVV-DDDD" with the vendor in upper case as Windows gives it (8086, 1002,
     // 10DE); any other vendor, or a lower-case one, is unknown. Never fails.
-    GpuIdentification identifyGpu(std::string_view identifier) const;
+    //
+    // An Nvidia device that no table holds is named from deviceNames when it is given: the ID
+    // list's name of the device starts with the chip code ("GA104 [GeForce RTX 3070]"), whose
+    // family gives the architecture word, so a newer list names newer cards. The tables come
+    // first; the list only fills their gaps.
+    GpuIdentification identifyGpu(std::string_view identifier,
+                                  const IdList* deviceNames = nullptr) const;
 };
 
 // The adapter the firmware settings and the compatibility verdict refer to: the first discrete

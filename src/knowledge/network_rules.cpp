@@ -60,4 +60,25 @@ std::string networkKindLabel(const NetworkDevice& adapter, std::string_view name
     return "有线网卡";
 }
 
+std::optional<std::string> networkSubClassOfIds(std::string_view ids) {
+    constexpr std::string_view kMarker = "CC_02";
+    for (auto at = ids.find(kMarker); at != std::string_view::npos;
+         at = ids.find(kMarker, at + 1)) {
+        // The marker starts an ID part: after "\\" or "&".
+        if (at == 0 || (ids[at - 1] != '&' && ids[at - 1] != '\\')) {
+            continue;
+        }
+        const std::string_view digits = ids.substr(at + kMarker.size(), 2);
+        const NumberReading subClass = readUnsigned(digits, {.base = 16});
+        if (digits.size() == 2 && subClass.ok()) {
+            return std::to_string(subClass.value);
+        }
+    }
+    return std::nullopt;
+}
+
+bool isClassOnlyNetworkName(std::string_view name) {
+    return asciiLower(trimWhitespace(name)) == "network controller";
+}
+
 } // namespace quelbo

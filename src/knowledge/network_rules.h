@@ -6,6 +6,7 @@
 #include "model/categories.h"
 #include "model/records.h"
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -29,5 +30,15 @@ NetWorkType networkDriverOf(const NetworkDevice& adapter);
 // "128" other network controller); otherwise words in the adapter's name (its key in the
 // Network map) do.
 std::string networkKindLabel(const NetworkDevice& adapter, std::string_view name);
+
+// The PCI subclass of a network controller (class 02) as the decimal text "SubClass" holds,
+// read from the class code in Windows' hardware or compatible IDs ("PCI\\VEN_8086&DEV_A0F0&
+// CC_028000", "PCI\\CC_0280"), which name the class of every PCI device, driverless ones too.
+// None when the IDs carry no class code of a network controller.
+std::optional<std::string> networkSubClassOfIds(std::string_view ids);
+
+// Whether an adapter's name is only the class name Windows gives a driverless network
+// controller, which tells neither wired nor wireless.
+bool isClassOnlyNetworkName(std::string_view name);
 
 } // namespace quelbo

@@ -744,9 +744,9 @@ constexpr NvidiaGpuRow kNvidia[] = {
     {0x1E84, "TU104"},
     {0x1E85, "TU104"},
     {0x1E93, "TU104"},
-    {0x1F07, "TU104"},
+    {0x1F07, "TU106"},
     {0x1E04, "TU102"},
-    {0x1E82, "TU102"},
+    {0x1E82, "TU104"},
     {0x2582, "GA107"},
     {0x2504, "GA106"},
     {0x2523, "GA106"},
@@ -764,12 +764,12 @@ constexpr NvidiaGpuRow kNvidia[] = {
     {0x2702, "AD103"},
     {0x2704, "AD103"},
     {0x2684, "AD102"},
-    {0x2703, "AD102"},
+    {0x2703, "AD103"},
     {0x2B85, "GB202"},
     {0x2B87, "GB202"},
-    {0x2C01, "GB202"},
-    {0x2C02, "GB202"},
-    {0x2C05, "GB202"},
+    {0x2C01, "GB203"},
+    {0x2C02, "GB203"},
+    {0x2C05, "GB203"},
 };
 
 constexpr NvidiaArchitectureTable kTables[] = {

@@ -319,7 +319,7 @@ Json linuxGpus(const KernelFiles& files, const WindowsProbe& probe) {
         if (function.hasSubsystem) {
             entry["Subsystem ID"] = function.subsystemId();
         }
-        merge(entry, probe.gpuIdentifier.identifyGpu(deviceId).toJson());
+        merge(entry, probe.gpuIdentifier.identifyGpu(deviceId, &probe.pciIds()).toJson());
         if (!probe.overview()) {
             merge(entry, devicePropertiesOf(files, function.sysfsPath));
         }

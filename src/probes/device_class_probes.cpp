@@ -1,6 +1,7 @@
 #include "probes/device_class_probes.h"
 
 #include "knowledge/id_lists.h"
+#include "knowledge/network_rules.h"
 #include "model/text.h"
 #include "probes/device_id.h"
 #include "probes/device_properties.h"
@@ -199,7 +200,7 @@ QCoro::Task<Json> queryGpus(WindowsProbe& probe) {
         DeviceIdInfo entry = parseDeviceId(instanceId);
         entry.erase("Bus Type");
         const std::string deviceId = textOf(entry, "Device ID").value_or("");
-        addKeys(entry, probe.gpuIdentifier.identifyGpu(deviceId).toJson());
+        addKeys(entry, probe.gpuIdentifier.identifyGpu(deviceId, &probe.pciIds()).toJson());
 
         std::string name = nameOf(entity);
         if (name == "Unknown" || textOf(entity, "PNPClass").value_or("Unknown") == "Unknown") {
@@ -282,7 +283,16 @@ QCoro::Task<Json> queryNetwork(WindowsProbe& probe) {
             // Virtual adapters: ROOT, SWD, BTH, ...
             continue;
         }
-        const std::string key = uniqueDeviceKey(nameOf(entity), adapters);
+        const std::string name = nameOf(entity);
+        // A driverless adapter is named by its class only ("Network Controller"), and the
+        // overview detection asks for no subclass: the class code in its hardware IDs tells
+        // wired from wireless.
+        if (bus == "PCI" && !entry.contains("SubClass") && isClassOnlyNetworkName(name)) {
+            if (auto subClass = networkSubClassOfIds(textOf(entity, "HardwareID").value_or(""))) {
+                entry["SubClass"] = std::move(*subClass);
+            }
+        }
+        const std::string key = uniqueDeviceKey(name, adapters);
         adapters[key] = std::move(entry);
     }
     co_return adapters;
