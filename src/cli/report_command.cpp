@@ -115,7 +115,8 @@ runReport(ReportOptions options, HardwareInfoService& service, std::FILE* status
             }
             // The summary is drawn from the redacted JSON, so that it cannot show anything the
             // JSON would not.
-            const SystemSnapshot redacted = SystemSnapshot::fromJson(redactReport(snapshot->toJson()));
+            const SystemSnapshot redacted =
+                SystemSnapshot::fromJson(redactReport(snapshot->toJson()));
             co_return formatSnapshotText(redacted, colour, service.diagnostics(),
                                          redactReport(deviceMaps));
         }

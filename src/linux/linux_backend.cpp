@@ -8,8 +8,8 @@
 
 #include <cstdlib>
 #include <exception>
-#include <memory>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <utility>
 

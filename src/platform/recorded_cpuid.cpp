@@ -56,14 +56,14 @@ RecordedCpuid RecordedCpuid::parse(std::string_view text) {
         if (!valid || count != numbers.size()) {
             throw std::invalid_argument(where + " is not six hexadecimal numbers of 32 bits");
         }
-        const bool added = recorded.leaves_
-                               .emplace(std::pair(numbers[0], numbers[1]),
-                                        CpuidRegisters{numbers[2], numbers[3], numbers[4],
-                                                       numbers[5]})
-                               .second;
+        const bool added =
+            recorded.leaves_
+                .emplace(std::pair(numbers[0], numbers[1]),
+                         CpuidRegisters{numbers[2], numbers[3], numbers[4], numbers[5]})
+                .second;
         if (!added) {
-            throw std::invalid_argument(where + " repeats leaf " + hex(numbers[0]) +
-                                        " subleaf " + hex(numbers[1]));
+            throw std::invalid_argument(where + " repeats leaf " + hex(numbers[0]) + " subleaf " +
+                                        hex(numbers[1]));
         }
     }
     return recorded;

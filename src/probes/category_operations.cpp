@@ -16,8 +16,9 @@ CategoryOperations windowsCategoryOperations(std::shared_ptr<const CpuidSource> 
     // Each probe registers its category here as it is written; a category without an entry is
     // reported by the coordinator as having no probe.
     operations.byIndex[categoryIndex(WindowsSystemInfoType::BIOS)] = queryBios;
-    operations.byIndex[categoryIndex(WindowsSystemInfoType::CPU)] =
-        [cpuid](WindowsProbe& probe) { return queryProcessors(probe, cpuid ? *cpuid : nativeCpuid()); };
+    operations.byIndex[categoryIndex(WindowsSystemInfoType::CPU)] = [cpuid](WindowsProbe& probe) {
+        return queryProcessors(probe, cpuid ? *cpuid : nativeCpuid());
+    };
     operations.byIndex[categoryIndex(WindowsSystemInfoType::Motherboard)] = queryMotherboard;
     operations.byIndex[categoryIndex(WindowsSystemInfoType::Monitor)] = queryMonitors;
     operations.byIndex[categoryIndex(WindowsSystemInfoType::Memory)] = queryMemory;

@@ -228,9 +228,9 @@ std::string hexRun(const std::vector<std::uint8_t>& bytes) {
 
 // Every value of the report at the members that name devices and their places.
 void collectIds(const Json& value, const std::string& path, std::vector<std::string>& found) {
-    static const std::vector<std::string> kIdKeys = {"ACPI Path", "PCI Path", "Device ID",
+    static const std::vector<std::string> kIdKeys = {"ACPI Path",    "PCI Path",   "Device ID",
                                                      "Subsystem ID", "HardwareID", "PNPDeviceID",
-                                                     "Device", "ProcessorId"};
+                                                     "Device",       "ProcessorId"};
     if (value.is_object()) {
         for (const auto& [key, member] : value.items()) {
             if (member.is_string() &&

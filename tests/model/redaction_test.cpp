@@ -132,8 +132,7 @@ TEST(RedactReport, ReplacesTheListedMembersWhereverTheyStandAndNothingElse) {
     expected["Memory"][0]["SerialNumber"] = marker;
     expected["Disk"][0]["SerialNumber"] = marker;
     expected["Disk"][0]["UniqueId"] = marker;
-    expected["Monitor"]["DELL"]["EDID"]["OriginEDID"] =
-        redactEdidText(hexText(sampleEdid(), true));
+    expected["Monitor"]["DELL"]["EDID"]["OriginEDID"] = redactEdidText(hexText(sampleEdid(), true));
     expected["Monitor"]["DELL"]["EDID"]["StrEDID"] = redactEdidText(edid);
     expected["OperatingSystem"]["CSName"] = marker;
     expected["OperatingSystem"]["SerialNumber"] = marker;

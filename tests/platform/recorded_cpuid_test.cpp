@@ -21,9 +21,9 @@ TEST(RecordedCpuid, ReplaysTheRecordedLeavesAndRefusesOthers) {
 }
 
 TEST(RecordedCpuid, RejectsLinesThatAreNotSixNumbersAndRepeatedLeaves) {
-    for (const char* text : {"0 0 1 2 3", "0 0 1 2 3 4 5", "0 0 1 2 3 G", "0 0 1 2 3 100000000",
-                             "0 0 1 2 3 4 # no comment after the numbers",
-                             "1 0 1 2 3 4\n1 0 5 6 7 8"}) {
+    for (const char* text :
+         {"0 0 1 2 3", "0 0 1 2 3 4 5", "0 0 1 2 3 G", "0 0 1 2 3 100000000",
+          "0 0 1 2 3 4 # no comment after the numbers", "1 0 1 2 3 4\n1 0 5 6 7 8"}) {
         EXPECT_THROW(RecordedCpuid::parse(text), std::invalid_argument) << text;
     }
     EXPECT_THROW(RecordedCpuid::readFile("/nonexistent/cpuid-leaves.txt"), std::runtime_error);
