@@ -7,6 +7,7 @@
 #include "model/redaction.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <string_view>
@@ -96,8 +97,9 @@ void addMemory(std::string& out, const MemoryList& memory) {
         if (module.configuredClockSpeed) {
             text += " " + std::to_string(*module.configuredClockSpeed) + "MHz";
         }
-        const std::string_view part = trimmed(orEmpty(module.partNumber));
-        if (!part.empty()) {
+        // Part numbers come padded with blanks.
+        const std::string partNumber = orEmpty(module.partNumber);
+        if (const std::string_view part = trimmed(partNumber); !part.empty()) {
             text += " " + std::string(part);
         }
         auto found = std::find_if(groups.begin(), groups.end(),

@@ -7,8 +7,9 @@
 namespace quelbo {
 namespace {
 
-// A laptop with something to say in every line: a Samsung PM981 (not supported), a Turing GPU
-// (not supported) beside the iGPU, two equal memory modules and one odd one, Secure Boot on.
+// A laptop with something to say in every line: a Samsung PM981 (not supported) and a disk
+// behind RAID, a Turing GPU (not supported) beside the iGPU, two equal memory modules and one
+// odd one, Secure Boot on. AHCI counts as in effect: only the first disk is consulted.
 SystemSnapshot laptop() {
     const std::string edid = "00FFFFFFFFFFFF00";
     return SystemSnapshot::fromJson(Json{
@@ -92,9 +93,9 @@ TEST(ForumSummary, OneLinePerPartWithCodenamesVerdictsAndTheSettingsToChange) {
               "显卡: Intel(R) UHD Graphics 630 (Coffee Lake), 核心显卡, macOS 支持\n"
               "显卡: NVIDIA GeForce GTX 1650 (Nvidia (TU117)), 独立显卡, macOS 不支持\n"
               "网卡: Intel(R) Ethernet Connection (7) I219-V, 有线网卡, 驱动: IntelMausi\n"
-              "声卡: Realtek High Definition Audio, 型号: ALC257\n"
+              "声卡: Realtek High Definition Audio, 型号: Realtek ALC257 (支持)\n"
               "显示器: Panel, eDP, 1920x1080, 15.6英寸, 连接 Intel(R) UHD Graphics 630\n"
-              "BIOS需修改: 安全启动需关闭, AHCI需开启\n");
+              "BIOS需修改: 安全启动需关闭\n");
 }
 
 TEST(ForumSummary, LeavesOutWhatTheSnapshotLacksAndSaysWhenNoSettingMustChange) {
