@@ -82,32 +82,44 @@ SystemSnapshot laptop() {
 TEST(ForumSummary, OneLinePerPartWithCodenamesVerdictsAndTheSettingsToChange) {
     test::RecordingDiagnosticLog diagnostics;
     const std::string summary = forumSummary(laptop(), diagnostics);
-    EXPECT_EQ(summary,
-              "【Quelbo 硬件摘要】\n"
-              "CPU: Intel(R) Core(TM) i7-9750H CPU @ 2.60GHz (Coffee Lake-S), 6核心12线程, "
-              "指令集: SSE3, SSSE3, SSE4.1, SSE4.2, AVX, AVX2\n"
-              "主板: LENOVO (联想) LNVNB161216, 芯片组: HM370, 笔记本\n"
-              "内存: 20G, 2 × 8G DDR4 2666MHz M471A1K43CB1-CTD + 1 × 4G DDR4 2666MHz\n"
-              "硬盘: SAMSUNG MZVLB512HAJQ-000L2, NVMe, SSD, 476.9 GB, macOS 不支持\n"
-              "硬盘: ST1000LM035, RAID, HDD, 931.5 GB, macOS 支持, 需开启AHCI\n"
-              "显卡: Intel(R) UHD Graphics 630 (Coffee Lake), 核心显卡, macOS 支持\n"
-              "显卡: NVIDIA GeForce GTX 1650 (Nvidia (TU117)), 独立显卡, macOS 不支持\n"
-              "网卡: Intel(R) Ethernet Connection (7) I219-V, 有线网卡, 驱动: IntelMausi\n"
-              "声卡: Realtek High Definition Audio, 型号: Realtek ALC257 (支持)\n"
-              "显示器: Panel, eDP, 1920x1080, 15.6英寸, 连接 Intel(R) UHD Graphics 630\n"
-              "BIOS需修改: 安全启动需关闭\n");
+    EXPECT_EQ(
+        summary,
+        "【Quelbo 硬件摘要】\n"
+        "CPU: Intel(R) Core(TM) i7-9750H CPU @ 2.60GHz, Coffee Lake-S, 6核心12线程, "
+        "指令集: SSE3, SSSE3, SSE4.1, SSE4.2, AVX, AVX2\n"
+        "主板: 品牌: LENOVO (联想), 型号: LNVNB161216, 芯片组: HM370, 平台: Laptop\n"
+        "内存: 20G, 2 × 8G DDR4 2666MHz + 1 × 4G DDR4 2666MHz\n"
+        "硬盘: SAMSUNG MZVLB512HAJQ-000L2, 类型: SSD, 可用: 476.9 GB, 接口：NVMe, "
+        "macOS 不支持\n"
+        "硬盘: ST1000LM035, 类型: HDD, 可用: 931.5 GB, 接口：RAID(需开启AHCI), macOS 支持\n"
+        "显卡: Intel(R) UHD Graphics 630, 设备ID: 8086-3E9B, 核心代号: Coffee Lake, 核心显卡, "
+        "macOS 支持\n"
+        "显卡: NVIDIA GeForce GTX 1650, 设备ID: 10DE-1F0A, 核心代号: Nvidia (TU117), "
+        "独立显卡, macOS 不支持\n"
+        "网卡: Intel(R) Ethernet Connection (7) I219-V, 设备ID: 8086-15BC, 有线网卡, "
+        "IntelMausi\n"
+        "声卡: Realtek High Definition Audio, 设备ID: 10EC-0257, 型号: Realtek ALC257 (支持)\n"
+        "显示器: 型号: Panel, 接口类型: eDP, 分辨率: 1920x1080 (15.6英寸), "
+        "连接显卡: Intel(R) UHD Graphics 630\n"
+        "BIOS需修改: 安全启动(需关闭)\n");
 }
 
 TEST(ForumSummary, LeavesOutWhatTheSnapshotLacksAndSaysWhenNoSettingMustChange) {
     test::RecordingDiagnosticLog diagnostics;
-    const SystemSnapshot snapshot = SystemSnapshot::fromJson(Json{
-        {"CPU", {{{"Name", "AMD Ryzen 7 5800X 8-Core Processor   "}, {"Codename", "Unknown"}}}},
-        {"AHCI", true},
-        {"SecureBoot", false},
-        {"CSM", false}});
-    EXPECT_EQ(forumSummary(snapshot, diagnostics), "【Quelbo 硬件摘要】\n"
-                                                   "CPU: AMD Ryzen 7 5800X 8-Core Processor\n"
-                                                   "BIOS需修改: 无\n");
+    const SystemSnapshot snapshot =
+        SystemSnapshot::fromJson(Json{{"CPU",
+                                       {{{"Manufacturer", "AuthenticAMD"},
+                                         {"Name", "AMD Ryzen 7 5800X 8-Core Processor   "},
+                                         {"NumberOfEnabledCore", 8},
+                                         {"NumberOfLogicalProcessors", 16},
+                                         {"Codename", "Vermeer"}}}},
+                                      {"AHCI", true},
+                                      {"SecureBoot", false},
+                                      {"CSM", false}});
+    EXPECT_EQ(forumSummary(snapshot, diagnostics),
+              "【Quelbo 硬件摘要】\n"
+              "CPU: AMD Ryzen 7 5800X 8-Core Processor, Vermeer, 8核心16线程\n"
+              "BIOS需修改: 无\n");
 }
 
 } // namespace

@@ -436,7 +436,7 @@ TEST_F(WindowUnderX, DetectsWritesReportsCopiesAPathAndShowsTheStoredSnapshotsOn
     EXPECT_TRUE(
         detailSummary->contains(QStringLiteral("指令集: SSE3, SSSE3, SSE4.1, SSE4.2, AVX, AVX2\n")))
         << detailSummary->toStdString();
-    EXPECT_TRUE(detailSummary->contains(QStringLiteral("显示器: DELL U2722D")));
+    EXPECT_TRUE(detailSummary->contains(QStringLiteral("显示器: 型号: DELL U2722D")));
     {
         QFile report(desktopFile("sysInfo.txt"));
         ASSERT_TRUE(report.open(QIODevice::ReadOnly));
