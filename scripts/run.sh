@@ -60,6 +60,13 @@ if $use_stand_in; then
     # The stand-in goes first on PATH, so the program's PowerShell back end asks it.
     export PATH="$root/build/default/stand-in:$PATH"
     export QUELBO_SAMPLE_MACHINE="$machine"
+    # The recorded machine's own processor answers CPUID, not the one running the program.
+    if [ -f "$folder/cpuid-leaves.txt" ]; then
+        QUELBO_CPUID_LEAVES="$(cd "$folder" && pwd)/cpuid-leaves.txt"
+        export QUELBO_CPUID_LEAVES
+    else
+        unset QUELBO_CPUID_LEAVES
+    fi
     unset QUELBO_BACKEND
     echo "run: showing the recorded machine '$machine' ($folder), answered by the stand-in powershell"
 elif ! command -v powershell >/dev/null 2>&1 && [ "${QUELBO_BACKEND:-}" != "powershell" ]; then

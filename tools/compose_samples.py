@@ -221,6 +221,84 @@ class Monitor:
                       description=self.entity_name)
 
 
+# ---------------------------------------------------------------- CPUID leaves
+#
+# What each recorded processor answers to CPUID, from the vendors' documented feature bits of its
+# generation. Leaf 1 EAX (signature) and EDX come from the recorded ProcessorId, which Windows
+# builds from them; the brand string leaves spell the recorded name.
+
+
+def bits(*numbers):
+    return sum(1 << n for n in numbers)
+
+
+def vendor_registers(vendor):
+    """EBX, EDX, ECX of leaf 0: the vendor text in that register order."""
+    raw = vendor.encode("ascii")
+    return [int.from_bytes(raw[i:i + 4], "little") for i in (0, 4, 8)]
+
+
+# Leaf 1 ECX: SSE3 0, PCLMULQDQ 1, DTES64 2, MONITOR 3, DS-CPL 4, VMX 5, SMX 6, EIST 7, TM2 8,
+# SSSE3 9, SDBG 11, FMA 12, CX16 13, xTPR 14, PDCM 15, PCID 17, SSE4.1 19, SSE4.2 20, x2APIC 21,
+# MOVBE 22, POPCNT 23, TSC-Deadline 24, AES 25, XSAVE 26, OSXSAVE 27, AVX 28, F16C 29, RDRAND 30.
+INTEL_CLIENT_LEAF1_ECX = bits(0, 1, 2, 3, 4, 5, 7, 8, 9, 11, 12, 13, 14, 15, 17, 19, 20, 21, 22,
+                              23, 24, 25, 26, 27, 28, 29, 30)
+AMD_ZEN3_LEAF1_ECX = bits(0, 1, 3, 9, 12, 13, 19, 20, 22, 23, 25, 26, 27, 28, 29, 30)
+
+# Leaf 7 subleaf 0 EBX: FSGSBASE 0, TSC_ADJUST 1, BMI1 3, AVX2 5, FDP_EXCPTN_ONLY 6, SMEP 7,
+# BMI2 8, ERMS 9, INVPCID 10, PQM 12, FPU CS/DS deprecated 13, PQE 15, AVX512F 16, AVX512DQ 17,
+# RDSEED 18, ADX 19, SMAP 20, AVX512_IFMA 21, CLFLUSHOPT 23, CLWB 24, PT 25, AVX512CD 28, SHA 29,
+# AVX512BW 30, AVX512VL 31.
+RAPTOR_LAKE_LEAF7 = [2, bits(0, 1, 3, 5, 6, 7, 8, 9, 10, 13, 18, 19, 20, 23, 24, 25, 29),
+                     bits(2, 3, 4, 5, 7, 8, 9, 10, 22, 27, 28),
+                     bits(10, 14, 15, 20, 26, 27, 28, 29, 31)]
+TIGER_LAKE_LEAF7 = [0, bits(0, 1, 3, 5, 6, 7, 8, 9, 10, 13, 16, 17, 18, 19, 20, 21, 23, 24, 25,
+                            28, 29, 30, 31),
+                    bits(1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 14, 22, 27, 28),
+                    bits(8, 10, 20, 26, 27, 28, 29, 31)]
+ZEN3_LEAF7 = [0, bits(0, 3, 5, 7, 8, 9, 10, 12, 15, 18, 19, 20, 23, 24, 29),
+              bits(2, 3, 4, 7, 9, 10, 22), bits(4)]
+
+# Leaf 0x80000001 ECX: LAHF-SAHF 0, CmpLegacy 1, SVM 2, ExtApicSpace 3, AltMovCr8 4, ABM/LZCNT 5,
+# SSE4a 6, MisAlignSse 7, PREFETCHW 8, OSVW 9, IBS 10, SKINIT 12, WDT 13, TCE 17, TopologyExt 22,
+# PerfCtrExtCore 23, PerfCtrExtNB 24, DataBkptExt 26, PerfTsc 27, PerfCtrExtLLC 28,
+# MwaitExtended 29, AdMskExtn 30. EDX: SYSCALL 11, NX 20, Page1GB 26, RDTSCP 27, LM 29, and on
+# AMD the legacy bits it repeats from leaf 1.
+INTEL_EXT1 = [0, 0, bits(0, 5, 8), bits(11, 20, 26, 27, 29)]
+ZEN3_EXT1_ECX = bits(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 13, 17, 22, 23, 24, 26, 27, 28, 29, 30)
+ZEN3_EXT1_EDX = bits(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 15, 16, 17, 20, 22, 23, 24, 25,
+                     26, 27, 29)
+
+
+def cpuid_leaves(record, max_basic, leaf1_ebx, leaf1_ecx, leaf7, max_extended, ext1):
+    """(leaf, subleaf, EAX, EBX, ECX, EDX) rows of one processor."""
+    processor_id = int(record["ProcessorId"], 16)
+    signature, leaf1_edx = processor_id & 0xFFFFFFFF, processor_id >> 32
+    vendor_ebx, vendor_edx, vendor_ecx = vendor_registers(record["Manufacturer"])
+    amd = record["Manufacturer"] == "AuthenticAMD"
+    brand = record["Name"].encode("ascii").ljust(48, b"\0")[:48]
+    words = [int.from_bytes(brand[i:i + 4], "little") for i in range(0, 48, 4)]
+    rows = [
+        (0x0, 0, max_basic, vendor_ebx, vendor_ecx, vendor_edx),
+        (0x1, 0, signature, leaf1_ebx, leaf1_ecx, leaf1_edx),
+        (0x7, 0) + tuple(leaf7),
+        # AMD repeats the vendor in the highest extended leaf's answer; Intel leaves it zero.
+        (0x80000000, 0, max_extended) + ((vendor_ebx, vendor_ecx, vendor_edx) if amd else (0, 0, 0)),
+        (0x80000001, 0, signature if amd else ext1[0], ext1[1], ext1[2], ext1[3]),
+    ]
+    for i, leaf in enumerate((0x80000002, 0x80000003, 0x80000004)):
+        rows.append((leaf, 0) + tuple(words[i * 4:i * 4 + 4]))
+    return rows
+
+
+def cpuid_text(title, rows):
+    out = ["# %s: the CPUID leaves its processor answers." % title,
+           "# leaf subleaf EAX EBX ECX EDX, hexadecimal"]
+    for row in rows:
+        out.append(" ".join("%08X" % v for v in row))
+    return "\n".join(out) + "\n"
+
+
 # ---------------------------------------------------------------- composing a machine
 
 
@@ -380,6 +458,9 @@ def compose(m):
     c.answer("monitor-source-modes", to_json_input_object(source_modes))
     c.answer("edid-registry", to_json(registry))
     c.write_list(m["title"])
+    # Not a PowerShell answer: the leaves the program replays in place of its own processor.
+    with open(os.path.join(c.folder, "cpuid-leaves.txt"), "w", newline="\n") as f:
+        f.write(cpuid_text(m["title"], cpuid_leaves(m["processors"][0], **m["cpuid"])))
 
 
 def expected_size(mon):
@@ -612,6 +693,8 @@ def intel_desktop():
         "secure_boot": True,
         "csm": False,
         "storahci_start": 0,
+        "cpuid": {"max_basic": 0x20, "leaf1_ebx": 0x00800800, "leaf1_ecx": INTEL_CLIENT_LEAF1_ECX,
+                  "leaf7": RAPTOR_LAKE_LEAF7, "max_extended": 0x80000008, "ext1": INTEL_EXT1},
         # A television connected once over HDMI: still in the registry, no longer a monitor.
         "stale_displays": [{"HardwareID": "MONITOR\\SAM0F39", "FriendlyName": None,
                             "EDID": ", ".join(str(b) for b in load_edid("issue_fastfetch-1406_Samsung_SAM0F39.hex"))}],
@@ -755,6 +838,8 @@ def intel_laptop():
         "secure_boot": True,
         "csm": False,
         "storahci_start": 3,
+        "cpuid": {"max_basic": 0x1B, "leaf1_ebx": 0x00100800, "leaf1_ecx": INTEL_CLIENT_LEAF1_ECX,
+                  "leaf7": TIGER_LAKE_LEAF7, "max_extended": 0x80000008, "ext1": INTEL_EXT1},
     }
 
 
@@ -880,6 +965,9 @@ def amd_desktop():
         "secure_boot": False,
         "csm": True,
         "storahci_start": 0,
+        "cpuid": {"max_basic": 0x10, "leaf1_ebx": 0x00100800, "leaf1_ecx": AMD_ZEN3_LEAF1_ECX,
+                  "leaf7": ZEN3_LEAF7, "max_extended": 0x80000020,
+                  "ext1": [0, 0x20000000, ZEN3_EXT1_ECX, ZEN3_EXT1_EDX]},
     }
 
 

@@ -3,6 +3,7 @@
 #include "cli/report_text.h"
 #include "detection/status_feed.h"
 #include "model/records.h"
+#include "model/redaction.h"
 #include "platform/diagnostics.h"
 
 #include <QCoreApplication>
@@ -26,6 +27,8 @@ ReportOptions parseReportArguments(const std::vector<std::string>& arguments) {
             profile = ReportProfile::All;
         } else if (argument == "--text") {
             options.text = true;
+        } else if (argument == "--redact") {
+            options.redact = true;
         } else if (argument == "--help" || argument == "-h") {
             options.help = true;
         } else {
@@ -44,7 +47,7 @@ ReportOptions parseReportArguments(const std::vector<std::string>& arguments) {
 }
 
 std::string_view reportUsage() {
-    return "Usage: quelbo-report [--overview | --detailed | --all] [--text]\n"
+    return "Usage: quelbo-report [--overview | --detailed | --all] [--text] [--redact]\n"
            "\n"
            "Detects this PC's hardware through Windows PowerShell and prints the result.\n"
            "\n"
@@ -52,6 +55,8 @@ std::string_view reportUsage() {
            "  --detailed  the categories of the detail tab (the default)\n"
            "  --all       every category, on the detailed pass\n"
            "  --text      a readable summary with the verdicts instead of the JSON snapshot\n"
+           "  --redact    serial numbers, the Windows product ID, the computer name and the\n"
+           "              EDID serials replaced by a marker, for posting the report in public\n"
            "\n"
            "Status texts and diagnostic lines go to standard error. The exit code is 0 when\n"
            "the detection produced a snapshot and 1 otherwise.\n";
@@ -103,11 +108,20 @@ runReport(ReportOptions options, HardwareInfoService& service, std::FILE* status
         co_return std::nullopt;
     }
     try {
-        const Json deviceMaps = service.deviceMaps(request.snapshotKey);
+        Json deviceMaps = service.deviceMaps(request.snapshotKey);
         if (options.text) {
-            co_return formatSnapshotText(*snapshot, colour, service.diagnostics(), deviceMaps);
+            if (!options.redact) {
+                co_return formatSnapshotText(*snapshot, colour, service.diagnostics(), deviceMaps);
+            }
+            // The summary is drawn from the redacted JSON, so that it cannot show anything the
+            // JSON would not.
+            const SystemSnapshot redacted =
+                SystemSnapshot::fromJson(redactReport(snapshot->toJson()));
+            co_return formatSnapshotText(redacted, colour, service.diagnostics(),
+                                         redactReport(deviceMaps));
         }
-        co_return toReportJson(reportJson(*snapshot, deviceMaps));
+        const Json report = reportJson(*snapshot, deviceMaps);
+        co_return toReportJson(options.redact ? redactReport(report) : report);
     } catch (const std::exception& error) {
         service.diagnostics().write("quelbo-report: ", error.what());
     }

@@ -22,6 +22,9 @@ struct ReportOptions {
     ReportProfile profile = ReportProfile::Detailed;
     // A readable summary instead of the snapshot JSON.
     bool text = false;
+    // Serial numbers, the product ID, the computer name and the EDID serials replaced
+    // (redactReport), so that the output can be posted in public.
+    bool redact = false;
     bool help = false;
 };
 
@@ -53,8 +56,8 @@ Json reportJson(const SystemSnapshot& snapshot, const Json& deviceMaps);
 
 // Runs the detection of the options' profile on the service, writing every status text as one
 // line to `status` while it runs. Gives the text for standard output (reportJson, or the
-// summary, coloured when `colour` is set), or none when the detection failed or produced no
-// snapshot. Never fails.
+// summary, coloured when `colour` is set, either redacted when the options say so), or none when
+// the detection failed or produced no snapshot. Never fails.
 QCoro::Task<std::optional<std::string>>
 runReport(ReportOptions options, HardwareInfoService& service, std::FILE* status, bool colour);
 

@@ -1,12 +1,15 @@
 #include "linux/linux_backend.h"
 
 #include "linux/linux_probes.h"
+#include "platform/recorded_cpuid.h"
 
 #include <QStandardPaths>
 #include <QString>
 
 #include <cstdlib>
+#include <exception>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <utility>
 
@@ -119,13 +122,32 @@ BackendSelection selectHardwareBackend(DiagnosticLog& diagnostics) {
         selection.description = "Hardware back end: linux, showing this machine (its kernel's "
                                 "files under /)";
     } else {
-        selection.operations = windowsCategoryOperations();
+        std::shared_ptr<const CpuidSource> cpuid;
+        std::string processor;
+        if (!onWindows) {
+            // A recorded machine answers the PowerShell queries; its processor is replayed from
+            // its recorded CPUID leaves when they are named, so that the features shown are its
+            // own and not those of the computer running the program.
+            const char* leaves = std::getenv("QUELBO_CPUID_LEAVES");
+            if (leaves != nullptr && *leaves != '\0') {
+                try {
+                    cpuid = std::make_shared<const RecordedCpuid>(RecordedCpuid::readFile(leaves));
+                    processor = std::string(", its processor replayed from ") + leaves;
+                } catch (const std::exception& error) {
+                    diagnostics.write("Ignoring QUELBO_CPUID_LEAVES: ", error.what());
+                }
+            }
+            if (!cpuid) {
+                processor = ", with the processor features of this computer";
+            }
+        }
+        selection.operations = windowsCategoryOperations(std::move(cpuid));
         selection.description =
             onWindows ? "Hardware back end: powershell, showing this machine"
                       : "Hardware back end: powershell, showing the machine that " +
                             (powerShell.isEmpty() ? std::string("powershell (not on PATH)")
                                                   : powerShell.toStdString()) +
-                            " answers for";
+                            " answers for" + processor;
     }
     return selection;
 }

@@ -37,7 +37,10 @@ struct BackendSelection {
 };
 
 // Chooses from this process's environment and PATH. A QUELBO_BACKEND value that names no back
-// end is reported as a diagnostic line to the log and then ignored.
+// end is reported as a diagnostic line to the log and then ignored. Off Windows the PowerShell
+// back end replays the CPUID leaves of the file QUELBO_CPUID_LEAVES names (the recorded
+// processor of the machine the stand-in powershell plays); a file that cannot be read is
+// reported the same way, and the processor of this computer answers instead.
 BackendSelection selectHardwareBackend(DiagnosticLog& diagnostics);
 
 } // namespace quelbo

@@ -11,14 +11,14 @@
 
 namespace quelbo {
 
-CategoryOperations windowsCategoryOperations() {
+CategoryOperations windowsCategoryOperations(std::shared_ptr<const CpuidSource> cpuid) {
     CategoryOperations operations;
     operations.enumeratePnp = enumeratePnpDevices;
     // Each probe registers its category here as it is written; a category without an entry is
     // reported by the coordinator as having no probe.
     operations.byIndex[categoryIndex(WindowsSystemInfoType::BIOS)] = queryBios;
-    operations.byIndex[categoryIndex(WindowsSystemInfoType::CPU)] = [](WindowsProbe& probe) {
-        return queryProcessors(probe, nativeCpuid());
+    operations.byIndex[categoryIndex(WindowsSystemInfoType::CPU)] = [cpuid](WindowsProbe& probe) {
+        return queryProcessors(probe, cpuid ? *cpuid : nativeCpuid());
     };
     operations.byIndex[categoryIndex(WindowsSystemInfoType::Motherboard)] = queryMotherboard;
     operations.byIndex[categoryIndex(WindowsSystemInfoType::Monitor)] = [](WindowsProbe& probe) {

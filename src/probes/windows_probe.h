@@ -4,6 +4,7 @@
 #include "knowledge/id_lists.h"
 #include "model/categories.h"
 #include "model/json.h"
+#include "platform/cpuid.h"
 #include "platform/diagnostics.h"
 #include "probes/powershell_runner.h"
 
@@ -11,6 +12,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -91,7 +93,8 @@ struct CategoryOperations {
     std::array<CategoryOperation, kCategoryCount> byIndex;
 };
 
-// The real operations: the PnP inventory and every category probe that exists.
-CategoryOperations windowsCategoryOperations();
+// The real operations: the PnP inventory and every category probe that exists. The processor
+// probe reads its features through `cpuid`, this processor's CPUID when it is null.
+CategoryOperations windowsCategoryOperations(std::shared_ptr<const CpuidSource> cpuid = nullptr);
 
 } // namespace quelbo

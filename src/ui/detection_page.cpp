@@ -2,9 +2,13 @@
 
 #include "detection/snapshot_cache.h"
 #include "model/categories.h"
+#include "platform/clipboard.h"
+#include "platform/diagnostics.h"
+#include "presentation/forum_summary.h"
 #include "ui/busy_indicator.h"
 #include "ui/card_list.h"
 #include "ui/elided_label.h"
+#include "ui/message_bar.h"
 #include "ui/style.h"
 
 #include <QPainter>
@@ -15,7 +19,10 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <QCoroTask>
+
 #include <cmath>
+#include <exception>
 #include <numbers>
 
 namespace quelbo {
@@ -24,6 +31,7 @@ namespace {
 
 constexpr int kButtonMargin = 16;
 constexpr int kButtonHeight = 48;
+constexpr int kButtonGap = 12;
 
 // A white circular arrow, drawn here so that no icon theme is needed.
 QIcon refreshIcon(qreal devicePixelRatio) {
@@ -60,6 +68,48 @@ QIcon refreshIcon(qreal devicePixelRatio) {
     return QIcon(pixmap);
 }
 
+// A floating button at the bottom of the page: a pill in the floating-button colour.
+QPushButton* floatingButton(const QString& text, const QString& name, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFixedHeight(kButtonHeight);
+    button->setStyleSheet(
+        QStringLiteral("QPushButton#%5 { background-color: %1; color: white;"
+                       " border: none; border-radius: %2px; padding: 0 20px 0 14px;"
+                       " font-size: 14px; font-weight: 500; }"
+                       "QPushButton#%5:hover { background-color: %3; }"
+                       "QPushButton#%5:pressed { background-color: %4; }"
+                       "QPushButton#%5:disabled { background-color: %6; }")
+            .arg(style::kFloatingButton.name())
+            .arg(kButtonHeight / 2)
+            .arg(style::kFloatingButton.lighter(110).name())
+            .arg(style::kFloatingButton.darker(115).name())
+            .arg(name)
+            .arg(QColor(0xBD, 0xBD, 0xBD).name()));
+    button->resize(button->sizeHint());
+    return button;
+}
+
+// Holds no widget across the wait: the page may be gone when the clipboard answers.
+QCoro::Task<void> copySummary(Clipboard& clipboard, DiagnosticLog& diagnostics,
+                              QPointer<MessageBar> messageBar, QString summary) {
+    bool copied = false;
+    try {
+        copied = co_await clipboard.setText(summary);
+    } catch (const std::exception& e) {
+        diagnostics.write("复制到剪贴板失败: ", e.what());
+        co_return;
+    }
+    if (!copied) {
+        diagnostics.write("复制到剪贴板失败: ", "剪贴板未接受文本");
+        co_return;
+    }
+    if (messageBar) {
+        messageBar->showMessage(QStringLiteral("摘要已复制到剪贴板"));
+    }
+}
+
 QScrollArea* scrollingView(QWidget* content, const QString& name) {
     auto* area = new QScrollArea;
     area->setObjectName(name);
@@ -91,25 +141,16 @@ DetectionPage::DetectionPage(bool isOverview, UiServices services, QWidget* pare
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(views_);
 
-    redetectButton_ = new QPushButton(QStringLiteral("重新检测"), this);
-    redetectButton_->setObjectName(QStringLiteral("redetectButton"));
+    redetectButton_ =
+        floatingButton(QStringLiteral("重新检测"), QStringLiteral("redetectButton"), this);
     redetectButton_->setIcon(refreshIcon(devicePixelRatioF()));
     redetectButton_->setIconSize(QSize(24, 24));
-    redetectButton_->setCursor(Qt::PointingHandCursor);
-    redetectButton_->setFixedHeight(kButtonHeight);
-    redetectButton_->setStyleSheet(
-        QStringLiteral("QPushButton#redetectButton { background-color: %1; color: white;"
-                       " border: none; border-radius: %2px; padding: 0 20px 0 14px;"
-                       " font-size: 14px; font-weight: 500; }"
-                       "QPushButton#redetectButton:hover { background-color: %3; }"
-                       "QPushButton#redetectButton:pressed { background-color: %4; }")
-            .arg(style::kFloatingButton.name())
-            .arg(kButtonHeight / 2)
-            .arg(style::kFloatingButton.lighter(110).name())
-            .arg(style::kFloatingButton.darker(115).name()));
     redetectButton_->resize(redetectButton_->sizeHint());
-    redetectButton_->raise();
     connect(redetectButton_, &QPushButton::clicked, this, &DetectionPage::startRedetect);
+    copySummaryButton_ =
+        floatingButton(QStringLiteral("复制摘要"), QStringLiteral("copySummaryButton"), this);
+    connect(copySummaryButton_, &QPushButton::clicked, this, &DetectionPage::startCopySummary);
+    placeFloatingButtons();
 
     session_->onChanged = [this] { render(); };
     connect(&services_.hardware.statusFeed(), &StatusFeed::status, this,
@@ -132,6 +173,15 @@ DetectionPage::~DetectionPage() {
 
 void DetectionPage::startRedetect() {
     redetectReportingErrors(session_, services_.hardware, services_.keeper);
+}
+
+void DetectionPage::startCopySummary() {
+    if (!shownSnapshot_) {
+        return;
+    }
+    // Runs on by itself; nothing here waits for the clipboard.
+    copySummary(services_.clipboard, services_.diagnostics, services_.messageBar,
+                QString::fromStdString(forumSummary(*shownSnapshot_, services_.diagnostics)));
 }
 
 bool DetectionPage::showsProgress() const {
@@ -187,11 +237,13 @@ void DetectionPage::render() {
             showCards(snapshot);
         }
         views_->setCurrentWidget(cardsView_);
+        copySummaryButton_->setEnabled(true);
         return;
     }
     removeCards();
     showStatusLines();
     views_->setCurrentWidget(progressView_);
+    copySummaryButton_->setEnabled(false);
 }
 
 void DetectionPage::showStatusLines() {
@@ -234,15 +286,19 @@ void DetectionPage::removeCards() {
 
 void DetectionPage::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    placeRedetectButton();
+    placeFloatingButtons();
 }
 
-void DetectionPage::placeRedetectButton() {
-    const QSize size = redetectButton_->sizeHint().expandedTo(QSize(0, kButtonHeight));
-    redetectButton_->setGeometry(width() - kButtonMargin - size.width(),
-                                 height() - kButtonMargin - kButtonHeight, size.width(),
-                                 kButtonHeight);
-    redetectButton_->raise();
+void DetectionPage::placeFloatingButtons() {
+    // "重新检测" at the bottom right, "复制摘要" to its left.
+    int right = width() - kButtonMargin;
+    for (QPushButton* button : {redetectButton_, copySummaryButton_}) {
+        const QSize size = button->sizeHint().expandedTo(QSize(0, kButtonHeight));
+        button->setGeometry(right - size.width(), height() - kButtonMargin - kButtonHeight,
+                            size.width(), kButtonHeight);
+        button->raise();
+        right -= size.width() + kButtonGap;
+    }
 }
 
 } // namespace quelbo

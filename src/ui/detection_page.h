@@ -20,8 +20,10 @@ class ElidedLabel;
 
 // One tab's page. While it has no snapshot it shows the progress view (indicator, "正在检测硬件
 // 信息..." and the status texts received since its detection began); with one it shows the card
-// list. The floating "重新检测" button detects again at any time. The detection state lives in
-// a TabSession shared with running detections, so the page may go while one runs.
+// list. The floating "重新检测" button detects again at any time; "复制摘要" beside it, enabled
+// while a snapshot is shown, puts the forum summary of that snapshot on the clipboard. The
+// detection state lives in a TabSession shared with running detections, so the page may go while
+// one runs.
 class DetectionPage : public QWidget {
     Q_OBJECT
 public:
@@ -36,6 +38,10 @@ public:
     // What "重新检测" does: starts redetect without waiting for it.
     void startRedetect();
 
+    // What "复制摘要" does: starts copying the shown snapshot's forum summary without waiting for
+    // it; the message bar says when it is on the clipboard. Nothing happens without a snapshot.
+    void startCopySummary();
+
     bool showsProgress() const;
 
 protected:
@@ -48,7 +54,7 @@ private:
     void showStatusLines();
     void showCards(const std::shared_ptr<const SystemSnapshot>& snapshot);
     void removeCards();
-    void placeRedetectButton();
+    void placeFloatingButtons();
 
     UiServices services_;
     std::shared_ptr<TabSession> session_;
@@ -65,6 +71,7 @@ private:
     QVBoxLayout* cardLayout_ = nullptr;
     std::vector<QWidget*> cards_;
     QPushButton* redetectButton_ = nullptr;
+    QPushButton* copySummaryButton_ = nullptr;
 };
 
 } // namespace quelbo

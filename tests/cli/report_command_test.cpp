@@ -25,17 +25,21 @@ TEST(ParseReportArguments, ReadsProfilesAndText) {
         std::vector<std::string> arguments;
         ReportProfile profile;
         bool text;
+        bool redact = false;
     };
     const Case cases[] = {
         {{}, ReportProfile::Detailed, false},
         {{"--overview"}, ReportProfile::Overview, false},
         {{"--all", "--text"}, ReportProfile::All, true},
         {{"--text", "--detailed", "--detailed"}, ReportProfile::Detailed, true},
+        {{"--redact", "--overview"}, ReportProfile::Overview, false, true},
+        {{"--all", "--text", "--redact"}, ReportProfile::All, true, true},
     };
     for (const auto& c : cases) {
         const ReportOptions options = parseReportArguments(c.arguments);
         EXPECT_EQ(options.profile, c.profile) << ::testing::PrintToString(c.arguments);
         EXPECT_EQ(options.text, c.text) << ::testing::PrintToString(c.arguments);
+        EXPECT_EQ(options.redact, c.redact) << ::testing::PrintToString(c.arguments);
     }
     for (const std::vector<std::string>& wrong :
          {std::vector<std::string>{"--overview", "--all"}, {"--json"}, {"overview"}}) {

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -90,6 +91,8 @@ protected:
         environment.insert(QStringLiteral("QUELBO_SAMPLE_MACHINE"),
                            QString::fromStdString(GetParam()));
         environment.insert(QStringLiteral("QUELBO_SAMPLE_LOG"), log);
+        environment.insert(QStringLiteral("QUELBO_CPUID_LEAVES"),
+                           machineFolder() + QStringLiteral("/cpuid-leaves.txt"));
         environment.insert(QStringLiteral("HOME"), temp.path());
         environment.insert(QStringLiteral("USERPROFILE"), temp.path());
         QProcess report;
@@ -109,8 +112,13 @@ protected:
         return run;
     }
 
-    std::string readme() const {
-        return readFile(kSamples + "/" + QString::fromStdString(GetParam()) + "/README.md");
+    QString machineFolder() const { return kSamples + "/" + QString::fromStdString(GetParam()); }
+
+    std::string readme() const { return readFile(machineFolder() + "/README.md"); }
+
+    // A recorded PowerShell output of the machine, as the JSON it is.
+    Json recorded(const char* file) const {
+        return Json::parse(readFile(machineFolder() + "/" + file));
     }
 
     QTemporaryDir temp;
@@ -185,6 +193,159 @@ TEST_P(SampleMachineTest, SummaryShowsTheReadmesLines) {
             << GetParam() << ": no line\n"
             << line << "\nin\n"
             << run.output;
+    }
+}
+
+// The values of `key` in a recorded output that holds one record or a list of them.
+std::vector<std::string> textsOf(const Json& output, const char* key) {
+    std::vector<std::string> texts;
+    for (const Json& record : output.is_array() ? output : Json::array({output})) {
+        if (record.contains(key) && record[key].is_string()) {
+            texts.push_back(record[key].get<std::string>());
+        }
+    }
+    return texts;
+}
+
+std::vector<std::uint8_t> hexBytes(std::string text) {
+    std::erase(text, ',');
+    std::erase(text, ' ');
+    std::vector<std::uint8_t> bytes;
+    for (std::size_t i = 0; i + 1 < text.size(); i += 2) {
+        bytes.push_back(static_cast<std::uint8_t>(std::stoi(text.substr(i, 2), nullptr, 16)));
+    }
+    return bytes;
+}
+
+std::string hexRun(const std::vector<std::uint8_t>& bytes) {
+    std::string text;
+    for (const std::uint8_t byte : bytes) {
+        text += "0123456789ABCDEF"[byte >> 4];
+        text += "0123456789ABCDEF"[byte & 15];
+    }
+    return text;
+}
+
+// Every value of the report at the members that name devices and their places.
+void collectIds(const Json& value, const std::string& path, std::vector<std::string>& found) {
+    static const std::vector<std::string> kIdKeys = {"ACPI Path",    "PCI Path",   "Device ID",
+                                                     "Subsystem ID", "HardwareID", "PNPDeviceID",
+                                                     "Device",       "ProcessorId"};
+    if (value.is_object()) {
+        for (const auto& [key, member] : value.items()) {
+            if (member.is_string() &&
+                std::find(kIdKeys.begin(), kIdKeys.end(), key) != kIdKeys.end()) {
+                found.push_back(path + " / " + key + " = " + member.get<std::string>());
+            }
+            collectIds(member, path + " / " + key, found);
+        }
+    } else if (value.is_array()) {
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            collectIds(value[i], path + " / " + std::to_string(i), found);
+        }
+    }
+}
+
+TEST_P(SampleMachineTest, RedactedReportsHoldNoSerialOrNameAndKeepEveryPathAndId) {
+    // What identifies this machine, read from its recorded answers.
+    std::vector<std::string> secrets;
+    const auto add = [&](const std::vector<std::string>& texts) {
+        for (const std::string& text : texts) {
+            // Placeholders such as 00000000 identify nothing and stand in many other values.
+            if (text.size() >= 4 && text.find_first_not_of(text[0]) != std::string::npos) {
+                secrets.push_back(text);
+            }
+        }
+    };
+    add(textsOf(recorded("base-board.json"), "SerialNumber"));
+    add(textsOf(recorded("computer-system.json"), "Name"));
+    add(textsOf(recorded("operating-system.json"), "CSName"));
+    add(textsOf(recorded("operating-system.json"), "SerialNumber"));
+    add(textsOf(recorded("memory-modules.json"), "SerialNumber"));
+    add(textsOf(recorded("physical-disks.json"), "SerialNumber"));
+    add(textsOf(recorded("physical-disks.json"), "UniqueId"));
+    ASSERT_GE(secrets.size(), 5u);
+    // The EDID serials: the ID serial number, and the text of each serial-number descriptor in
+    // both the characters and the hexadecimal digits a report holds them in.
+    std::vector<std::vector<std::uint8_t>> edids;
+    for (const std::string& edid : textsOf(recorded("edid-registry.json"), "EDID")) {
+        std::vector<std::uint8_t> bytes;
+        for (std::size_t at = 0; at < edid.size();) {
+            std::size_t end = edid.find(',', at);
+            end = end == std::string::npos ? edid.size() : end;
+            bytes.push_back(static_cast<std::uint8_t>(std::stoi(edid.substr(at, end - at))));
+            at = end + 1;
+        }
+        edids.push_back(bytes);
+        for (const std::size_t offset : {54u, 72u, 90u, 108u}) {
+            if (bytes[offset] == 0 && bytes[offset + 1] == 0 && bytes[offset + 3] == 0xFF) {
+                std::string text(bytes.begin() + offset + 5, bytes.begin() + offset + 18);
+                text = text.substr(0, text.find('\n'));
+                secrets.push_back(text);
+                secrets.push_back(hexRun(std::vector<std::uint8_t>(text.begin(), text.end())));
+            }
+        }
+    }
+    ASSERT_FALSE(edids.empty());
+
+    const ReportRun plain = runReport({QStringLiteral("--all")});
+    ASSERT_EQ(plain.exitCode, 0) << plain.status;
+    const Json original = Json::parse(plain.output);
+    std::vector<std::string> ids;
+    collectIds(original, "", ids);
+    ASSERT_GT(ids.size(), 20u);
+
+    for (const QStringList& arguments :
+         {QStringList{"--all", "--redact"}, QStringList{"--overview", "--redact"},
+          QStringList{"--detailed", "--redact"}, QStringList{"--all", "--text", "--redact"}}) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        const ReportRun run = runReport(arguments);
+        ASSERT_EQ(run.exitCode, 0) << run.status;
+        for (const std::string& secret : secrets) {
+            EXPECT_EQ(run.output.find(secret), std::string::npos) << GetParam() << ": " << secret;
+        }
+        if (arguments.contains("--text")) {
+            EXPECT_NE(run.output.find("[已隐去]"), std::string::npos);
+            continue;
+        }
+        const Json redacted = Json::parse(run.output);
+        if (arguments.contains("--all")) {
+            std::vector<std::string> kept;
+            collectIds(redacted, "", kept);
+            EXPECT_EQ(kept, ids);
+        }
+        // Every EDID left is still one: right checksums, serial bytes cleared, and only the
+        // serial fields differ from the recorded EDID it came from.
+        if (!redacted.contains("Monitor") || !redacted["Monitor"].is_object()) {
+            continue;
+        }
+        ASSERT_FALSE(redacted["Monitor"].empty());
+        for (const auto& [name, monitor] : redacted["Monitor"].items()) {
+            SCOPED_TRACE(name);
+            ASSERT_TRUE(monitor["EDID"].is_object());
+            const std::vector<std::uint8_t> bytes =
+                hexBytes(monitor["EDID"]["StrEDID"].get<std::string>());
+            EXPECT_EQ(hexBytes(monitor["EDID"]["OriginEDID"].get<std::string>()), bytes);
+            ASSERT_EQ(bytes.size() % 128, 0u);
+            for (std::size_t block = 0; block < bytes.size(); block += 128) {
+                unsigned sum = 0;
+                for (std::size_t i = block; i < block + 128; ++i) {
+                    sum += bytes[i];
+                }
+                EXPECT_EQ(sum % 256, 0u) << "block at " << block;
+            }
+            EXPECT_EQ(hexRun({bytes.begin() + 12, bytes.begin() + 16}), "00000000");
+            const auto source = std::find_if(edids.begin(), edids.end(), [&](const auto& edid) {
+                return edid.size() == bytes.size() &&
+                       std::equal(edid.begin() + 16, edid.begin() + 54, bytes.begin() + 16);
+            });
+            ASSERT_NE(source, edids.end());
+            std::size_t differing = 0;
+            for (std::size_t i = 128; i < bytes.size(); ++i) {
+                differing += bytes[i] != (*source)[i];
+            }
+            EXPECT_EQ(differing, 0u) << "the extension blocks must stay as they are";
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include "ui/detection_page.h"
 
 #include "detection/snapshot_cache.h"
+#include "presentation/forum_summary.h"
 #include "support/canned_detection.h"
 #include "support/canned_detection_rig.h"
 #include "support/platform_doubles.h"
@@ -128,6 +129,57 @@ TEST_F(PagesTest, RedetectClearsThePageAndTheStoredEntryThenShowsTheNewResult) {
     EXPECT_EQ(page.session()->snapshot()->ahci, true);
     EXPECT_EQ(store.get("kSystemInfoKey").value_or("<none>"),
               toCompactJson(page.session()->snapshot()->toJson()));
+}
+
+// On either tab, a stored snapshot shown without a detection is enough: the summary of exactly
+// that snapshot reaches the clipboard and the message bar says so. Without a snapshot the button
+// is disabled.
+TEST_F(PagesTest, CopySummaryPutsTheShownSnapshotsSummaryOnTheClipboard) {
+    const Json stored = {
+        {"CPU", {{{"Name", "Intel(R) Core(TM) i7-8700"}, {"Codename", "Coffee Lake-S"}}}},
+        {"OperatingSystem", {{"CSName", "DESKTOP-SECRET"}}},
+        {"AHCI", true}};
+    store.entries["kSystemInfoKey"] = toCompactJson(SystemSnapshot::fromJson(stored).toJson());
+    store.entries["kSystemInfoOverviewKey"] = store.entries["kSystemInfoKey"];
+    for (const bool overview : {true, false}) {
+        SCOPED_TRACE(overview ? "overview" : "detail");
+        QWidget window;
+        window.resize(800, 560);
+        auto* bar = new MessageBar(&window, 100ms);
+        UiServices withBar = services();
+        withBar.messageBar = bar;
+        auto* page = new DetectionPage(overview, withBar, &window);
+        page->resize(800, 560);
+        window.show();
+        ASSERT_FALSE(page->showsProgress());
+        clipboard.text.clear();
+
+        auto* button = page->findChild<QPushButton*>(QStringLiteral("copySummaryButton"));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->text(), QStringLiteral("复制摘要"));
+        EXPECT_TRUE(page->rect().contains(button->geometry()));
+        const auto* redetect = page->findChild<QPushButton*>(QStringLiteral("redetectButton"));
+        EXPECT_FALSE(button->geometry().intersects(redetect->geometry()));
+        QTest::mouseClick(button, Qt::LeftButton);
+
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !clipboard.text.isEmpty(); }, 1000));
+        EXPECT_EQ(clipboard.text.toStdString(),
+                  forumSummary(*page->session()->snapshot(), diagnostics));
+        EXPECT_TRUE(clipboard.text.contains(QStringLiteral("Coffee Lake-S")));
+        EXPECT_FALSE(clipboard.text.contains(QStringLiteral("DESKTOP-SECRET")));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return bar->currentMessage() == QStringLiteral("摘要已复制到剪贴板"); }, 1000));
+    }
+
+    machine->pnpDelay = 100ms;
+    DetectionPage detecting(true, services());
+    detecting.show();
+    detecting.startRedetect();
+    ASSERT_TRUE(detecting.showsProgress());
+    auto* button = detecting.findChild<QPushButton*>(QStringLiteral("copySummaryButton"));
+    EXPECT_FALSE(button->isEnabled());
+    ASSERT_TRUE(waitForCards(detecting));
+    EXPECT_TRUE(button->isEnabled());
 }
 
 TEST_F(PagesTest, FailedDetectionKeepsTheProgressViewWithItsStatusTexts) {

@@ -181,6 +181,29 @@ std::vector<QPoint> copyableValueUnderlines(const QImage& image, int top) {
     return found;
 }
 
+// The floating buttons are pills in the primary colour at the bottom right, "复制摘要" left of
+// "重新检测". A row a few pixels below their top edge crosses both pills and none of their text.
+std::vector<QRect> floatingButtons(const QImage& image) {
+    const QColor primary(0x19, 0x76, 0xD2);
+    constexpr int kMargin = 16;
+    constexpr int kHeight = 48;
+    const int y = image.height() - kMargin - kHeight + 8;
+    std::vector<QRect> found;
+    int start = -1;
+    for (int x = image.width() / 3; x <= image.width(); ++x) {
+        const bool hit = x < image.width() && near(image.pixel(x, y), primary, 12);
+        if (hit && start < 0) {
+            start = x;
+        } else if (!hit && start >= 0) {
+            if (x - start >= 40) {
+                found.emplace_back(start, image.height() - kMargin - kHeight, x - start, kHeight);
+            }
+            start = -1;
+        }
+    }
+    return found;
+}
+
 void click(const QPoint& screenPoint) {
     runTool(QStringLiteral("xdotool"),
             {QStringLiteral("mousemove"), QStringLiteral("--sync"),
@@ -237,6 +260,8 @@ protected:
         environment.insert(QStringLiteral("QUELBO_SAMPLE_MACHINE"),
                            QStringLiteral("intel-desktop"));
         environment.insert(QStringLiteral("QUELBO_SAMPLE_LOG"), standInLog());
+        environment.insert(QStringLiteral("QUELBO_CPUID_LEAVES"),
+                           QStringLiteral(QUELBO_SAMPLES_FOLDER "/intel-desktop/cpuid-leaves.txt"));
         environment.insert(QStringLiteral("HOME"), home.path());
         environment.insert(QStringLiteral("USERPROFILE"), home.path());
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
@@ -294,6 +319,36 @@ protected:
         return true;
     }
 
+    // Clicks "复制摘要" and gives what it put on the clipboard, or none when it found no button
+    // or nothing arrived. Waits until the message bar is gone again, as it covers the bottom
+    // of the window.
+    std::optional<QString> copySummary(const QRect& area) {
+        const std::optional<QImage> image = settledGrab(area);
+        if (!image) {
+            return std::nullopt;
+        }
+        const std::vector<QRect> buttons = floatingButtons(*image);
+        if (buttons.size() != 2) {
+            image->save(QStringLiteral(QUELBO_SCREENSHOT_FOLDER "/no-summary-button-found.png"));
+            return std::nullopt;
+        }
+        click(area.topLeft() + buttons.front().center());
+        QString copied;
+        waitFor(
+            [&] {
+                copied = clipboardText();
+                return copied.startsWith(QStringLiteral("【Quelbo 硬件摘要】")) &&
+                       copied != lastSummary;
+            },
+            5000);
+        QTest::qWait(2600);
+        if (copied == lastSummary || !copied.startsWith(QStringLiteral("【Quelbo"))) {
+            return std::nullopt;
+        }
+        lastSummary = copied;
+        return copied;
+    }
+
     static bool fileHolds(const QString& path, const QStringList& texts) {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
@@ -310,7 +365,31 @@ protected:
 
     QTemporaryDir home;
     QProcess program;
+    QString lastSummary;
 };
+
+// The values of the report that identify the machine: every serial number, the computer name
+// and the disks' unique IDs, leaving out placeholders such as 00000000.
+void collectSecrets(const nlohmann::json& value, const std::string& parent,
+                    std::set<std::string>& secrets) {
+    if (value.is_object()) {
+        for (const auto& [key, member] : value.items()) {
+            const bool secret = key == "SerialNumber" || key == "CSName" || key == "UniqueId" ||
+                                (parent == "Motherboard" && key == "Name");
+            if (secret && member.is_string()) {
+                const std::string text = member.get<std::string>();
+                if (text.size() >= 4 && text.find_first_not_of(text[0]) != std::string::npos) {
+                    secrets.insert(text);
+                }
+            }
+            collectSecrets(member, key, secrets);
+        }
+    } else if (value.is_array()) {
+        for (const auto& element : value) {
+            collectSecrets(element, parent, secrets);
+        }
+    }
+}
 
 TEST_F(WindowUnderX, DetectsWritesReportsCopiesAPathAndShowsTheStoredSnapshotsOnTheNextStart) {
     const QString screenshots = QStringLiteral(QUELBO_SCREENSHOT_FOLDER);
@@ -324,6 +403,14 @@ TEST_F(WindowUnderX, DetectsWritesReportsCopiesAPathAndShowsTheStoredSnapshotsOn
     const std::optional<QImage> overview = settledGrab(*area);
     ASSERT_TRUE(overview);
     ASSERT_TRUE(overview->save(screenshots + "/overview.png"));
+
+    // "复制摘要" on the overview tab: the summary of its snapshot, without the detail tab's
+    // instruction sets and monitors.
+    const std::optional<QString> overviewSummary = copySummary(*area);
+    ASSERT_TRUE(overviewSummary) << "no summary was copied, see " << screenshots.toStdString();
+    EXPECT_TRUE(overviewSummary->contains(QStringLiteral("Raptor Lake-S")))
+        << overviewSummary->toStdString();
+    EXPECT_FALSE(overviewSummary->contains(QStringLiteral("显示器")));
 
     // "详细配置" detects the detailed pass and writes sysInfo.txt.
     ASSERT_TRUE(showDetailTab(*area));
@@ -341,6 +428,25 @@ TEST_F(WindowUnderX, DetectsWritesReportsCopiesAPathAndShowsTheStoredSnapshotsOn
         collectValues(nlohmann::json::parse(report.readAll().toStdString()), "", acpiPaths, texts);
     }
     ASSERT_FALSE(acpiPaths.empty());
+
+    // "复制摘要" on the detail tab: the recorded processor's instruction sets, the monitors, and
+    // nothing that identifies the machine.
+    const std::optional<QString> detailSummary = copySummary(*area);
+    ASSERT_TRUE(detailSummary) << "no summary was copied, see " << screenshots.toStdString();
+    EXPECT_TRUE(
+        detailSummary->contains(QStringLiteral("指令集: SSE3, SSSE3, SSE4.1, SSE4.2, AVX, AVX2\n")))
+        << detailSummary->toStdString();
+    EXPECT_TRUE(detailSummary->contains(QStringLiteral("显示器: 型号: DELL U2722D")));
+    {
+        QFile report(desktopFile("sysInfo.txt"));
+        ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+        std::set<std::string> secrets;
+        collectSecrets(nlohmann::json::parse(report.readAll().toStdString()), "", secrets);
+        EXPECT_GE(secrets.size(), 5u);
+        for (const std::string& secret : secrets) {
+            EXPECT_FALSE(detailSummary->contains(QString::fromStdString(secret))) << secret;
+        }
+    }
 
     // Clicking a device path copies exactly that path. The values are tried top to bottom until
     // an ACPI path is met, scrolling the page when the visible ones hold none; each click must
@@ -417,6 +523,9 @@ TEST_F(WindowUnderX, DetectsWritesReportsCopiesAPathAndShowsTheStoredSnapshotsOn
         return same;
     };
     EXPECT_TRUE(settlesAs(*overview, QStringLiteral("overview-second-start.png")));
+    // The stored snapshot, shown without a detection, gives the same summary.
+    lastSummary.clear();
+    EXPECT_EQ(copySummary(*area), overviewSummary);
     ASSERT_TRUE(showDetailTab(*area));
     EXPECT_TRUE(settlesAs(*detail, QStringLiteral("detail-second-start.png")));
     EXPECT_FALSE(QFile::exists(standInLog())) << "the second start ran PowerShell queries";
