@@ -1,6 +1,7 @@
 #include "probes/windows_probe.h"
 
 #include "platform/cpuid.h"
+#include "probes/device_batches.h"
 #include "probes/device_class_probes.h"
 #include "probes/firmware_probes.h"
 #include "probes/input_system_probes.h"
@@ -13,6 +14,7 @@ namespace quelbo {
 CategoryOperations windowsCategoryOperations() {
     CategoryOperations operations;
     operations.enumeratePnp = enumeratePnpDevices;
+    operations.startDeviceQueries = startDeviceBatches;
     // Each probe registers its category here as it is written; a category without an entry is
     // reported by the coordinator as having no probe.
     operations.byIndex[categoryIndex(WindowsSystemInfoType::BIOS)] = queryBios;
