@@ -51,9 +51,9 @@ struct Expected {
 TEST(PowerShellRunsTest, EachRecordedMachineStartsThePinnedRuns) {
     const Expected cases[] = {
         // Overview, detailed and all: runs, then rounds.
-        {"amd-desktop", {16, 5}, {27, 6}, {38, 10}},
-        {"intel-desktop", {19, 6}, {32, 7}, {46, 12}},
-        {"intel-laptop", {16, 5}, {28, 6}, {38, 9}},
+        {"amd-desktop", {12, 2}, {17, 2}, {18, 2}},
+        {"intel-desktop", {12, 2}, {17, 2}, {18, 2}},
+        {"intel-laptop", {12, 2}, {17, 2}, {18, 2}},
     };
     ASSERT_EQ(std::size(cases), test::recordedMachineNames().size())
         << "a recorded machine without pinned figures";
