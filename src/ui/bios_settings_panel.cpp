@@ -1,7 +1,6 @@
 #include "ui/bios_settings_panel.h"
 
-#include "knowledge/compat_rules.h"
-#include "knowledge/gpu_identifier.h"
+#include "presentation/presenter.h"
 #include "ui/category_card.h"
 #include "ui/flow_layout.h"
 #include "ui/style.h"
@@ -17,23 +16,6 @@ constexpr int kTextPixelSize = 12;
 constexpr int kSettingGap = 30;
 // The notes wrap to the card's width; they never need this many lines.
 constexpr int kNotesMaxLines = 200;
-
-// The label of each setting; Resizable BAR and Above 4G Decoding are followed by two blanks.
-QString settingLabel(FirmwareSetting setting) {
-    switch (setting) {
-    case FirmwareSetting::SecureBoot:
-        return QStringLiteral("安全启动: ");
-    case FirmwareSetting::Csm:
-        return QStringLiteral("CSM: ");
-    case FirmwareSetting::ResizableBar:
-        return QStringLiteral("Resizable BAR:  ");
-    case FirmwareSetting::Above4GDecoding:
-        return QStringLiteral("Above 4G Decoding:  ");
-    case FirmwareSetting::Ahci:
-        return QStringLiteral("AHCI: ");
-    }
-    return {};
-}
 
 void setPixelSize(QWidget* widget, int size) {
     QFont font = widget->font();
@@ -93,14 +75,10 @@ BiosSettingsPanel::BiosSettingsPanel(const SystemSnapshot& snapshot, DiagnosticL
     auto* settings = new QWidget;
     settings->setObjectName(QStringLiteral("biosSettings"));
     auto* flow = new FlowLayout(kSettingGap, 0, settings);
-    const std::optional<GpuDevice> reference =
-        snapshot.gpu ? choosePrimaryGpu(*snapshot.gpu, diagnostics) : std::nullopt;
-    for (const FirmwareSettingState& state :
-         judgeFirmwareSettings(snapshot, reference ? &*reference : nullptr)) {
+    for (const SettingView& state : presentFirmwareSettings(snapshot, diagnostics)) {
         auto* setting =
-            new CardText(settingLabel(state.setting) +
-                             (state.isOn ? QStringLiteral("已开启") : QStringLiteral("已关闭")),
-                         state.isAsItShouldBe() ? style::kVerdictBlue : style::kVerdictRed);
+            new CardText(QString::fromStdString(state.text()),
+                         state.tone == Tone::Blue ? style::kVerdictBlue : style::kVerdictRed);
         setting->setObjectName(QStringLiteral("biosSetting"));
         setPixelSize(setting, kTextPixelSize);
         flow->addWidget(setting);

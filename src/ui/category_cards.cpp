@@ -1,8 +1,6 @@
 #include "ui/category_cards.h"
 
-#include "knowledge/audio_rules.h"
-#include "knowledge/compat_rules.h"
-#include "knowledge/network_rules.h"
+#include "presentation/presenter.h"
 #include "ui/copyable_text.h"
 #include "ui/message_bar.h"
 #include "ui/style.h"
@@ -34,8 +32,18 @@ QString qs(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-QString qs(const OptText& text) {
-    return text ? QString::fromStdString(*text) : QString();
+QColor colourOf(Tone tone) {
+    switch (tone) {
+    case Tone::Normal:
+        break;
+    case Tone::Blue:
+        return style::kVerdictBlue;
+    case Tone::Red:
+        return style::kVerdictRed;
+    case Tone::Green:
+        return style::kVerdictGreen;
+    }
+    return {};
 }
 
 CardText* text(const QString& name, const QString& value, const QColor& color = {},
@@ -45,9 +53,16 @@ CardText* text(const QString& name, const QString& value, const QColor& color = 
     return label;
 }
 
-CardText* deviceName(const QString& name, const QString& value, const QColor& color = {},
-                     int maxLines = kNameMaxLines) {
-    return text(name, value, color, kNameMaxWidth, maxLines);
+// How a card shows the texts of its entries: device names wrap within a width.
+struct TextStyle {
+    int nameMaxLines = 0; // 0: the name is an ordinary text
+    int maxLines = 1;
+};
+
+CardText* fieldText(const QString& prefix, const Field& field, TextStyle style = {}) {
+    const bool isName = field.key == "Name" && style.nameMaxLines > 0;
+    return text(prefix + qs(field.key), qs(field.text()), colourOf(field.tone),
+                isName ? kNameMaxWidth : 0, isName ? style.nameMaxLines : style.maxLines);
 }
 
 // A clickable value of a card, shown whole (the card scrolls sideways when a path is long) and
@@ -75,6 +90,15 @@ CopyableText* copyable(const QString& name, const QString& value, const CardServ
     return widget;
 }
 
+// "AcpiPath" is labelled by "AcpiLabel", "Edid" by "EdidLabel".
+QString copyLabelName(const QString& prefix, const CopyValue& copy) {
+    QString key = qs(copy.key);
+    if (key.endsWith(QStringLiteral("Path"))) {
+        key.chop(4);
+    }
+    return prefix + key + QStringLiteral("Label");
+}
+
 // One line of an entry: texts left to right, gap apart, centred on each other.
 class Line {
 public:
@@ -96,6 +120,38 @@ public:
         pair->addWidget(label, 0, Qt::AlignVCenter);
         pair->addWidget(value, 0, Qt::AlignVCenter);
         layout_->addLayout(pair);
+        return *this;
+    }
+
+    // The texts of the fields in order, a field attached to the one before it 3 units away.
+    // Fields of the skipped keys are not shown.
+    Line& addFields(const QString& prefix, const std::vector<Field>& fields, TextStyle style = {},
+                    std::initializer_list<std::string_view> skipped = {}) {
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            const Field& field = fields[i];
+            if (std::find(skipped.begin(), skipped.end(), field.key) != skipped.end()) {
+                continue;
+            }
+            CardText* widget = fieldText(prefix, field, style);
+            if (i + 1 < fields.size() && fields[i + 1].attached) {
+                addPair(widget, fieldText(prefix, fields[i + 1], style), 3);
+                ++i;
+            } else {
+                add(widget);
+            }
+        }
+        return *this;
+    }
+
+    // Each value to copy with its label; a label that ends in blanks stands right at its value.
+    Line& addCopies(const QString& prefix, const std::vector<CopyValue>& copies,
+                    const CardServices& services) {
+        for (const CopyValue& copy : copies) {
+            const bool spaced = !copy.label.empty() && copy.label.back() == ' ';
+            addPair(text(copyLabelName(prefix, copy), qs(copy.label), colourOf(copy.labelTone)),
+                    copyable(prefix + qs(copy.key), qs(copy.value), services),
+                    spaced ? 0 : kPairGap);
+        }
         return *this;
     }
 
@@ -124,12 +180,13 @@ QWidget* entry(const QString& name, std::initializer_list<QLayout*> lines) {
 
 // A card with a title and, 20 units to its right, a column of entries gap apart.
 struct TitledCard {
-    TitledCard(const QString& title, int entryGap) : content(new QWidget) {
+    TitledCard(const std::string& title, int entryGap) : content(new QWidget) {
         auto* row = new QHBoxLayout(content);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(kTitleGap);
-        const int lines = static_cast<int>(title.count(QLatin1Char('\n'))) + 1;
-        CardText* heading = text(QStringLiteral("cardTitle"), title, style::kVerdictBlue, 0, lines);
+        const QString shown = qs(title);
+        const int lines = static_cast<int>(shown.count(QLatin1Char('\n'))) + 1;
+        CardText* heading = text(QStringLiteral("cardTitle"), shown, style::kVerdictBlue, 0, lines);
         QFont font = heading->font();
         font.setPixelSize(kTitlePixelSize);
         font.setBold(true);
@@ -152,41 +209,38 @@ struct TitledCard {
     QVBoxLayout* column;
 };
 
-// "ACPI Path:" and "PCI Path:" with their clickable values. Either pair is left out when its
-// path is missing, unless always is set; then a missing path gives an empty value.
-QHBoxLayout* pathLine(const QString& prefix, const OptText& acpiPath, const OptText& pciPath,
-                      bool always, const CardServices& services, const QColor& labelColor = {}) {
-    Line line(15);
-    if (always || acpiPath) {
-        line.addPair(
-            text(prefix + QStringLiteral("AcpiLabel"), QStringLiteral("ACPI Path:"), labelColor),
-            copyable(prefix + QStringLiteral("AcpiPath"), qs(acpiPath), services));
+// The card of a category whose parts each show one line of texts and, below it, their device
+// paths.
+CategoryCard* devicesWithPathsCard(const CategoryView& view, const QString& prefix, int entryGap,
+                                   const CardServices& services) {
+    TitledCard card(view.title, entryGap);
+    const TextStyle style{.nameMaxLines = kNameMaxLines};
+    for (const Entry& part : view.entries) {
+        Line first(15);
+        first.addFields(prefix, part.fields, style);
+        Line second(15);
+        second.addCopies(prefix, part.copies, services);
+        card.column->addWidget(entry(prefix + qs(part.key), {first.take(), second.take()}));
     }
-    if (always || pciPath) {
-        line.addPair(
-            text(prefix + QStringLiteral("PciLabel"), QStringLiteral("PCI Path:"), labelColor),
-            copyable(prefix + QStringLiteral("PciPath"), qs(pciPath), services));
-    }
-    return line.take();
+    return card.finish(prefix + QStringLiteral("Card"));
 }
 
 } // namespace
 
 CategoryCard* createOperatingSystemCard(const OperatingSystemInfo& system,
                                         const MotherboardInfo* board) {
+    const CategoryView view = presentOperatingSystem(system, board);
     auto* content = new QWidget;
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(15);
     // Centred: the line is the card's only content.
     row->addStretch(1);
-    if (board != nullptr) {
-        row->addWidget(text(QStringLiteral("osPlatform"), qs(board->platform)), 0,
-                       Qt::AlignVCenter);
+    for (const Field& field : view.entries.front().fields) {
+        if (field.key != "BuildNumber" && field.key != "ComputerName") {
+            row->addWidget(fieldText(QStringLiteral("os"), field), 0, Qt::AlignVCenter);
+        }
     }
-    row->addWidget(text(QStringLiteral("osCaption"), qs(system.caption)), 0, Qt::AlignVCenter);
-    row->addWidget(text(QStringLiteral("osArchitecture"), qs(system.osArchitecture)), 0,
-                   Qt::AlignVCenter);
     row->addStretch(1);
     auto* card = new CategoryCard(content, CategoryCard::Overflow::Sideways);
     card->setObjectName(QStringLiteral("operatingSystemCard"));
@@ -194,127 +248,65 @@ CategoryCard* createOperatingSystemCard(const OperatingSystemInfo& system,
 }
 
 CategoryCard* createCpuCard(const CpuList& cpus) {
-    TitledCard card(QStringLiteral("CPU"), 0);
-    for (const CpuInfo& cpu : cpus) {
-        const QString threads = cpu.numberOfLogicalProcessors
-                                    ? QString::number(*cpu.numberOfLogicalProcessors)
-                                    : QString();
+    const CategoryView view = presentCpus(cpus);
+    TitledCard card(view.title, 0);
+    for (const Entry& part : view.entries) {
+        if (part.key != "Entry") {
+            card.column->addSpacing(3);
+        }
         Line line(15);
-        line.add(text(QStringLiteral("cpuName"), qs(cpu.name)))
-            .add(text(QStringLiteral("cpuCodename"), qs(cpu.codename)))
-            .add(text(QStringLiteral("cpuCores"), qs(cpuCoreCount(cpu)) + QStringLiteral("核心") +
-                                                      threads + QStringLiteral("线程")));
-        card.column->addWidget(entry(QStringLiteral("cpuEntry"), {line.take()}));
-    }
-    // Only the detail tab reads the instruction-set extensions, and only of the first processor.
-    if (!cpus.empty() && cpus.front().simdFeatures) {
-        const CpuInfo& first = cpus.front();
-        Line line(15);
-        line.add(text(QStringLiteral("cpuSimd"),
-                      QStringLiteral("指令集:  ") + qs(first.simdFeatures)))
-            .add(text(QStringLiteral("cpuVirtualization"),
-                      QStringLiteral("虚拟化:  ") + (first.virtualizationFirmwareEnabled
-                                                         ? QStringLiteral("已启用")
-                                                         : QStringLiteral("已关闭"))));
-        card.column->addSpacing(3);
-        card.column->addWidget(entry(QStringLiteral("cpuSimdLine"), {line.take()}));
+        line.addFields(QStringLiteral("cpu"), part.fields);
+        card.column->addWidget(entry(QStringLiteral("cpu") + qs(part.key), {line.take()}));
     }
     return card.finish(QStringLiteral("cpuCard"));
 }
 
 CategoryCard* createMotherboardCard(const MotherboardInfo& board) {
-    TitledCard card(QStringLiteral("主板"), 0);
+    const CategoryView view = presentMotherboard(board);
+    TitledCard card(view.title, 0);
+    // The platform stands in the operating-system card.
     Line line(15);
-    CardText* brand =
-        text(QStringLiteral("boardBrand"), QStringLiteral("品牌: ") + qs(boardBrand(board)));
-    const std::optional<std::string> localName = boardBrandLocalName(board);
-    if (localName && !localName->empty()) {
-        line.addPair(brand,
-                     text(QStringLiteral("boardBrandLocalName"),
-                          QStringLiteral("(") + qs(*localName) + QStringLiteral(")")),
-                     3);
-    } else {
-        line.add(brand);
-    }
-    if (!board.product.empty()) {
-        line.add(
-            text(QStringLiteral("boardProduct"), QStringLiteral("型号: ") + qs(board.product)));
-    }
-    line.add(text(QStringLiteral("boardChipset"), QStringLiteral("芯片组: ") + qs(board.chipset)));
+    line.addFields(QStringLiteral("board"), view.entries.front().fields, {}, {"Platform"});
     card.column->addWidget(entry(QStringLiteral("boardEntry"), {line.take()}));
     return card.finish(QStringLiteral("motherboardCard"));
 }
 
 CategoryCard* createMonitorCard(const MonitorList& monitors, const CardServices& services) {
-    TitledCard card(QStringLiteral("显示器"), 6);
-    for (const auto& [name, monitor] : monitors) {
-        QString resolution = QStringLiteral("分辨率: ") + qs(monitor.resolution);
-        if (monitor.currentRefreshRate) {
-            resolution +=
-                QStringLiteral(" @ ") + qs(monitor.currentRefreshRate) + QStringLiteral(" Hz");
-        }
-        if (monitor.size) {
-            resolution += QStringLiteral(" (") + qs(monitor.size) + QStringLiteral("英寸)");
-        }
+    const CategoryView view = presentMonitors(monitors);
+    const QString prefix = QStringLiteral("monitor");
+    TitledCard card(view.title, 6);
+    const TextStyle style{.nameMaxLines = kMonitorMaxLines, .maxLines = kMonitorMaxLines};
+    for (const Entry& part : view.entries) {
         Line first(15);
-        first
-            .add(deviceName(QStringLiteral("monitorName"), QStringLiteral("型号: ") + qs(name), {},
-                            kMonitorMaxLines))
-            .add(text(QStringLiteral("monitorConnector"),
-                      QStringLiteral("接口类型: ") + qs(monitor.connectorType), {}, 0,
-                      kMonitorMaxLines))
-            .add(text(QStringLiteral("monitorResolution"), resolution, {}, 0, kMonitorMaxLines));
+        first.addFields(prefix, part.fields, style);
         Line second(15);
-        second.add(text(QStringLiteral("monitorGpu"),
-                        QStringLiteral("连接显卡: ") + qs(monitor.connectedGpu), {}, 0,
-                        kMonitorMaxLines));
-        if (monitor.edid) {
-            CopyableText* edid =
-                copyable(QStringLiteral("monitorEdid"), qs(monitor.edid->strEdid), services);
-            edid->setFixedWidth(kEdidWidth);
-            second.addPair(text(QStringLiteral("monitorEdidLabel"), QStringLiteral("EDID:  ")),
-                           edid, 0);
-        }
-        card.column->addWidget(
-            entry(QStringLiteral("monitorEntry"), {first.take(), second.take()}));
+        second.addFields(prefix, part.details, style).addCopies(prefix, part.copies, services);
+        card.column->addWidget(entry(prefix + qs(part.key), {first.take(), second.take()}));
+    }
+    for (CopyableText* edid :
+         card.content->findChildren<CopyableText*>(QStringLiteral("monitorEdid"))) {
+        edid->setFixedWidth(kEdidWidth);
     }
     return card.finish(QStringLiteral("monitorCard"));
 }
 
 CategoryCard* createMemoryCard(const MemoryList& modules) {
-    TitledCard card(QStringLiteral("内存"), 0);
-    for (const MemoryModule& module : modules) {
-        const QString speed =
-            module.configuredClockSpeed ? QString::number(*module.configuredClockSpeed) : QString();
+    const CategoryView view = presentMemory(modules);
+    TitledCard card(view.title, 0);
+    for (const Entry& part : view.entries) {
         Line line(10);
-        line.add(text(QStringLiteral("memoryCapacity"),
-                      QString::number(memoryCapacityGb(module)) + QStringLiteral("G")))
-            .add(text(QStringLiteral("memoryType"), qs(memoryTypeName(module))))
-            .add(text(QStringLiteral("memorySpeed"), speed + QStringLiteral("MHz")))
-            .add(text(QStringLiteral("memoryManufacturer"), qs(module.manufacturer)))
-            .add(text(QStringLiteral("memoryLocator"), qs(module.deviceLocator)));
+        line.addFields(QStringLiteral("memory"), part.fields);
         card.column->addWidget(entry(QStringLiteral("memoryEntry"), {line.take()}));
     }
     return card.finish(QStringLiteral("memoryCard"));
 }
 
 CategoryCard* createDiskCard(const DiskList& disks) {
-    TitledCard card(QStringLiteral("硬盘"), 0);
-    for (const DiskInfo& disk : disks) {
-        const QColor color = isDiskSupported(disk) ? QColor() : style::kVerdictRed;
-        const bool needsAhci = needsAhciMode(disk);
-        QString interface = QStringLiteral("接口：") + qs(disk.busType);
-        if (needsAhci) {
-            interface += QStringLiteral("(需开启AHCI)");
-        }
+    const CategoryView view = presentDisks(disks);
+    TitledCard card(view.title, 0);
+    for (const Entry& part : view.entries) {
         Line line(15);
-        line.add(deviceName(QStringLiteral("diskName"), qs(disk.friendlyName), color))
-            .add(text(QStringLiteral("diskMediaType"),
-                      QStringLiteral("类型: ") + qs(disk.mediaType), color))
-            .add(text(QStringLiteral("diskSize"),
-                      QStringLiteral("可用: ") + qs(formatDiskSize(disk.size)), color))
-            .add(text(QStringLiteral("diskInterface"), interface,
-                      needsAhci ? style::kVerdictRed : color));
+        line.addFields(QStringLiteral("disk"), part.fields, {.nameMaxLines = kNameMaxLines});
         card.column->addWidget(entry(QStringLiteral("diskEntry"), {line.take()}));
     }
     return card.finish(QStringLiteral("diskCard"));
@@ -322,64 +314,39 @@ CategoryCard* createDiskCard(const DiskList& disks) {
 
 CategoryCard* createStorageControllerCard(const StorageControllerList& controllers,
                                           const CardServices& services) {
-    TitledCard card(QStringLiteral(" 存储\n控制器"), 6);
-    for (const auto& [name, controller] : controllers) {
-        Line first(15);
-        first.add(deviceName(QStringLiteral("controllerName"), qs(name).trimmed()))
-            .add(text(QStringLiteral("controllerDeviceId"),
-                      QStringLiteral("设备ID: ") + qs(controller.deviceId)));
-        card.column->addWidget(
-            entry(QStringLiteral("controllerEntry"),
-                  {first.take(), pathLine(QStringLiteral("controller"), controller.acpiPath,
-                                          controller.pciPath, true, services)}));
+    CategoryView view = presentStorageControllers(controllers);
+    // Controller names come with blanks around them that would push the card's texts apart.
+    for (Entry& part : view.entries) {
+        part.fields.front().value = qs(part.fields.front().value).trimmed().toStdString();
     }
-    return card.finish(QStringLiteral("storageControllerCard"));
+    CategoryCard* card = devicesWithPathsCard(view, QStringLiteral("controller"), 6, services);
+    card->setObjectName(QStringLiteral("storageControllerCard"));
+    return card;
 }
 
 CategoryCard* createGpuCard(const GpuList& gpus, const CardServices& services) {
-    TitledCard card(QStringLiteral("显卡"), 6);
-    for (const auto& [name, gpu] : gpus) {
-        const QColor color = isGpuSupported(gpu) ? QColor() : style::kVerdictRed;
-        Line first(15);
-        first.add(deviceName(QStringLiteral("gpuName"), qs(name), color))
-            .add(text(QStringLiteral("gpuDeviceId"), QStringLiteral("设备ID:  ") + qs(gpu.deviceId),
-                      color))
-            .add(text(QStringLiteral("gpuCodename"),
-                      QStringLiteral("核心代号: ") + qs(gpu.codename), color))
-            .add(text(QStringLiteral("gpuType"), qs(gpu.deviceType), color));
-        card.column->addWidget(
-            entry(QStringLiteral("gpuEntry"),
-                  {first.take(), pathLine(QStringLiteral("gpu"), gpu.acpiPath, gpu.pciPath, false,
-                                          services, color)}));
-    }
-    return card.finish(QStringLiteral("gpuCard"));
+    return devicesWithPathsCard(presentGpus(gpus), QStringLiteral("gpu"), 6, services);
 }
 
 CategoryCard* createNetworkCard(const NetworkList& adapters, const CardServices& services) {
-    TitledCard card(QStringLiteral("网卡"), 5);
-    for (const auto& [name, adapter] : adapters) {
+    const CategoryView view = presentNetwork(adapters);
+    const QString prefix = QStringLiteral("network");
+    TitledCard card(view.title, 5);
+    for (const Entry& part : view.entries) {
         Line first(15);
-        first.add(deviceName(QStringLiteral("networkName"), qs(name)))
-            .add(text(QStringLiteral("networkDeviceId"),
-                      QStringLiteral("设备ID: ") + qs(adapter.deviceId)))
-            .add(text(QStringLiteral("networkKind"), qs(networkKindLabel(adapter, name))));
-        QWidget* block = entry(QStringLiteral("networkBlock"),
-                               {first.take(), pathLine(QStringLiteral("network"), adapter.acpiPath,
-                                                       adapter.pciPath, false, services)});
+        first.addFields(prefix, part.fields, {.nameMaxLines = kNameMaxLines}, {"Driver"});
+        Line second(15);
+        second.addCopies(prefix, part.copies, services);
+        QWidget* block = entry(QStringLiteral("networkBlock"), {first.take(), second.take()});
         auto* widget = new QWidget;
         widget->setObjectName(QStringLiteral("networkEntry"));
         auto* row = new QHBoxLayout(widget);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(30);
         row->addWidget(block, 0, Qt::AlignVCenter);
-        const NetWorkType driver = networkDriverOf(adapter);
-        if (driver != NetWorkType::nil) {
-            row->addWidget(
-                text(QStringLiteral("networkDriver"),
-                     QString::fromUtf8(netWorkTypeName(driver).data(),
-                                       static_cast<qsizetype>(netWorkTypeName(driver).size())),
-                     style::kVerdictGreen),
-                0, Qt::AlignVCenter);
+        // The macOS driver stands apart, right of the adapter's block.
+        if (const Field* driver = part.field("Driver")) {
+            row->addWidget(fieldText(prefix, *driver), 0, Qt::AlignVCenter);
         }
         row->addStretch(1);
         card.column->addWidget(widget);
@@ -388,48 +355,25 @@ CategoryCard* createNetworkCard(const NetworkList& adapters, const CardServices&
 }
 
 CategoryCard* createAudioCard(const AudioList& devices, const CardServices& services) {
-    TitledCard card(QStringLiteral("声卡"), 6);
-    for (const auto& [name, device] : devices) {
-        Line first(15);
-        first.add(deviceName(QStringLiteral("audioName"), qs(name)))
-            .add(text(QStringLiteral("audioDeviceId"),
-                      QStringLiteral("设备ID: ") + qs(device.deviceId)))
-            .add(text(QStringLiteral("audioCodec"),
-                      QStringLiteral("型号: ") + qs(audioCodecLabel(device))));
-        card.column->addWidget(
-            entry(QStringLiteral("audioEntry"),
-                  {first.take(), pathLine(QStringLiteral("audio"), device.acpiPath, device.pciPath,
-                                          false, services)}));
-    }
-    return card.finish(QStringLiteral("audioCard"));
+    return devicesWithPathsCard(presentAudio(devices), QStringLiteral("audio"), 6, services);
 }
 
 CategoryCard* createBluetoothCard(const BluetoothList& adapters, const CardServices& services) {
-    TitledCard card(QStringLiteral("蓝牙"), 6);
-    for (const auto& [name, adapter] : adapters) {
-        Line first(15);
-        first.add(deviceName(QStringLiteral("bluetoothName"), qs(name)));
-        // Most adapters' makers are known; an unknown one leaves no empty gap behind.
-        const std::string vendor = bluetoothVendorLabel(adapter);
-        if (!vendor.empty()) {
-            first.add(text(QStringLiteral("bluetoothVendor"), qs(vendor)));
-        }
-        first.add(text(QStringLiteral("bluetoothDeviceId"),
-                       QStringLiteral("设备ID:  ") + qs(adapter.deviceId)));
-        card.column->addWidget(
-            entry(QStringLiteral("bluetoothEntry"),
-                  {first.take(), pathLine(QStringLiteral("bluetooth"), adapter.acpiPath,
-                                          adapter.pciPath, true, services)}));
-    }
-    return card.finish(QStringLiteral("bluetoothCard"));
+    return devicesWithPathsCard(presentBluetooth(adapters), QStringLiteral("bluetooth"), 6,
+                                services);
 }
 
 CategoryCard* createSystemDevicesCard(const PnpDevice& timer, const CardServices& services) {
-    TitledCard card(QStringLiteral("系统设备"), 0);
+    const CategoryView view = presentSystemDevices(timer);
+    const Entry& part = view.entries.front();
+    TitledCard card(view.title, 0);
+    // One line: the label stands the line's gap from the name and from the value.
     Line line(6);
-    line.add(text(QStringLiteral("hpetName"), qs(timer.name)))
-        .add(text(QStringLiteral("hpetAcpiLabel"), QStringLiteral("ACPI Path:")))
-        .add(copyable(QStringLiteral("hpetAcpiPath"), qs(timer.acpiPath), services));
+    line.addFields(QStringLiteral("hpet"), part.fields);
+    for (const CopyValue& copy : part.copies) {
+        line.add(text(copyLabelName(QStringLiteral("hpet"), copy), qs(copy.label)))
+            .add(copyable(QStringLiteral("hpet") + qs(copy.key), qs(copy.value), services));
+    }
     card.column->addWidget(entry(QStringLiteral("hpetEntry"), {line.take()}));
     return card.finish(QStringLiteral("systemDevicesCard"));
 }
