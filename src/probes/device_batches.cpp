@@ -248,7 +248,7 @@ DeviceBatchPlan planDeviceBatches(const WindowsProbe& probe,
         return kept;
     };
     const auto all = [](const PnpEntity&, const std::string&) { return true; };
-    const auto onBus = [](std::initializer_list<std::string_view> buses) {
+    const auto onBus = [](std::vector<std::string_view> buses) {
         return [buses](const PnpEntity&, const std::string& id) {
             return std::find(buses.begin(), buses.end(), busOf(id)) != buses.end();
         };
