@@ -386,21 +386,33 @@ def compose(m):
     c.answer("csm", lines("1" if m["csm"] else "0"))
     c.answer("ahci", to_json({"Start": m["storahci_start"]}))
 
-    # Every device answers the property and parent queries, as Windows would.
+    # Every device answers the property and parent queries, as Windows would: asked alone, and
+    # as its value in the batches' documents keyed by instance ID (written as a document of its
+    # own; the stand-in indents it under its key).
     for d in devices:
         c.device_answer("device-properties", d.instance_id, to_json(d.properties()), "json")
+        c.device_answer("device-properties-batch", d.instance_id, value(d.properties(), 0),
+                        "json")
         parent = d.parent
         if parent is None:
             bus = d.instance_id.split("\\")[0]
             parent = {"PCI": "ACPI\\PNP0A08\\0", "ACPI": "ACPI_HAL\\PNP0C08\\0"}.get(
                 bus, "HTREE\\ROOT\\0")
         c.device_answer("parent-device", d.instance_id, lines(parent), "txt")
+        c.device_answer("parent-device-batch", d.instance_id, escape(parent), "json")
 
-    # Display adapters: BAR types and memory ranges.
+    # Display adapters: BAR types and memory ranges. The batch prints the BAR types through
+    # Out-String and the ranges' two addresses, a bare object for a single range.
     for d, bar, ranges in m["display_resources"]:
         c.device_answer("bar-types", d.instance_id, lines(str(bar)), "txt")
         records = [memory_range(s, e, m["computer_system"]["Name"]) for s, e in ranges]
         c.device_answer("device-memory-addresses", d.instance_id, to_json(records), "json")
+        addresses = [{"StartingAddress": s, "EndingAddress": e} for s, e in ranges]
+        c.device_answer("display-resources-batch", d.instance_id, value({
+            "BarTypes": lines(str(bar)),
+            "MemoryRanges": (None if not addresses else
+                             addresses[0] if len(addresses) == 1 else addresses),
+        }, 0), "json")
 
     monitors = m["monitors"]
     identity = []

@@ -7,10 +7,11 @@
 //                the bare Qt window program
 //   processes    not a time: the PowerShell runs each detection starts on each recorded machine
 //                and the longest chain of them one category awaits one after another, as
-//                Markdown tables
+//                Markdown tables, batched and with one run per device
 //   concurrency  a detailed detection through the stand-in powershell that waits a fixed time
 //                per run, against its critical path: the runs the detection must await one
-//                after another, times that wait
+//                after another, times that wait; and against the same detection asking each
+//                device on its own (the path the batches replaced), side by side
 //
 // bench/run.sh passes the programs; see bench/README.md.
 
@@ -42,6 +43,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -281,17 +283,21 @@ int memory(const Options& options) {
     return 0;
 }
 
+// The program's own operations, or the same without the batched per-device queries: every
+// device asked on its own, as before the batches, for the side-by-side figures.
+CategoryOperations operationsOf(bool batched) {
+    CategoryOperations operations = windowsCategoryOperations();
+    if (!batched) {
+        operations.startDeviceQueries = nullptr;
+    }
+    return operations;
+}
+
 int concurrency(const Options& options) {
     const int rounds = std::stoi(options.get("rounds", "5"));
     const int delayMs = std::stoi(options.get("delay-ms", "500"));
     const std::string machine = options.get("machine", "intel-desktop");
     const DetectionRequest request = detectionRequest(ReportProfile::Detailed);
-
-    // The critical path: the runs answered in rounds, each round all the runs that wait.
-    const auto tally =
-        test::tallyDetection(test::samplesFolder() / machine, request.categories, request.overview);
-    const int chain = tally.rounds;
-    const std::size_t runs = tally.runs.size();
 
     qputenv("PATH",
             QByteArray::fromStdString(options.get("stand-in-folder") + ":" + std::getenv("PATH")));
@@ -299,24 +305,52 @@ int concurrency(const Options& options) {
     qputenv("QUELBO_STANDIN_DELAY_MS", QByteArray::number(delayMs));
     QtProcessRunner processes;
     StreamDiagnosticLog diagnostics(stderr);
-    HardwareInfoService service(processes, windowsCategoryOperations(), diagnostics);
-    std::vector<double> seconds;
+
+    // Side by side: the per-device path first, then the batched one, rounds interleaved.
+    struct Path {
+        const char* name;
+        bool batched;
+        std::size_t runs = 0;
+        int chain = 0;
+        std::vector<double> seconds;
+    };
+    Path paths[] = {{"one run per device", false}, {"batched", true}};
+    std::vector<std::unique_ptr<HardwareInfoService>> services;
+    for (Path& path : paths) {
+        // The critical path: the runs answered in rounds, each round all the runs that wait.
+        const auto tally = test::tallyDetection(test::samplesFolder() / machine, request.categories,
+                                                request.overview, operationsOf(path.batched));
+        path.runs = tally.runs.size();
+        path.chain = tally.rounds;
+        services.push_back(std::make_unique<HardwareInfoService>(
+            processes, operationsOf(path.batched), diagnostics));
+    }
     for (int round = 0; round < rounds; ++round) {
-        service.forget(request.snapshotKey);
-        const auto start = std::chrono::steady_clock::now();
-        test::waitFor(service.detect(request.categories, request.overview, request.snapshotKey));
-        seconds.push_back(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        if (!service.cachedSnapshot(request.snapshotKey)) {
-            throw std::runtime_error("the detection produced no snapshot");
+        for (std::size_t i = 0; i < std::size(paths); ++i) {
+            HardwareInfoService& service = *services[i];
+            service.forget(request.snapshotKey);
+            const auto start = std::chrono::steady_clock::now();
+            test::waitFor(
+                service.detect(request.categories, request.overview, request.snapshotKey));
+            paths[i].seconds.push_back(
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            if (!service.cachedSnapshot(request.snapshotKey)) {
+                throw std::runtime_error("the detection produced no snapshot");
+            }
         }
     }
-    const double measured = median(seconds);
-    const double critical = chain * delayMs / 1000.0;
-    std::printf("detailed detection of %s: %zu runs, critical path %d runs one after another; "
-                "with %d ms per run: critical path %.2f s, measured %.2f s (median of %d)\n",
-                machine.c_str(), runs, chain, delayMs, critical, measured, rounds);
-    std::printf("concurrency ratio: %.3f (target <= 1.15)\n", measured / critical);
+    for (const Path& path : paths) {
+        std::printf("detailed detection of %s, %s: %zu runs, critical path %d runs one after "
+                    "another; with %d ms per run: critical path %.2f s, measured %.2f s (median "
+                    "of %d)\n",
+                    machine.c_str(), path.name, path.runs, path.chain, delayMs,
+                    path.chain * delayMs / 1000.0, median(path.seconds), rounds);
+    }
+    const Path& batched = paths[1];
+    std::printf("concurrency ratio: %.3f (target <= 1.15)\n",
+                median(batched.seconds) / (batched.chain * delayMs / 1000.0));
+    std::printf("batched / one run per device: %.3f (target <= 0.45)\n",
+                median(batched.seconds) / median(paths[0].seconds));
     return 0;
 }
 
@@ -327,17 +361,21 @@ std::string runsAndChain(const test::DetectionTally& tally) {
 
 int processes(const Options&) {
     const std::vector<std::string> machines = test::recordedMachineNames();
-    std::printf("| machine | overview | detailed | all |\n|---|---|---|---|\n");
-    for (const std::string& machine : machines) {
-        const fs::path folder = test::samplesFolder() / machine;
-        std::printf("| %s", machine.c_str());
-        for (const ReportProfile profile :
-             {ReportProfile::Overview, ReportProfile::Detailed, ReportProfile::All}) {
-            const DetectionRequest request = detectionRequest(profile);
-            const auto tally = test::tallyDetection(folder, request.categories, request.overview);
-            std::printf(" | %s", runsAndChain(tally).c_str());
+    for (const bool batched : {true, false}) {
+        std::printf("%s\n\n| machine | overview | detailed | all |\n|---|---|---|---|\n",
+                    batched ? "Batched:" : "\nOne run per device:");
+        for (const std::string& machine : machines) {
+            const fs::path folder = test::samplesFolder() / machine;
+            std::printf("| %s", machine.c_str());
+            for (const ReportProfile profile :
+                 {ReportProfile::Overview, ReportProfile::Detailed, ReportProfile::All}) {
+                const DetectionRequest request = detectionRequest(profile);
+                const auto tally = test::tallyDetection(folder, request.categories,
+                                                        request.overview, operationsOf(batched));
+                std::printf(" | %s", runsAndChain(tally).c_str());
+            }
+            std::printf(" |\n");
         }
-        std::printf(" |\n");
     }
     // Per category, alone: the runs beyond the inventory's one, on each pass.
     for (const bool overview : {true, false}) {

@@ -2,6 +2,7 @@
 
 #include "platform/cpuid.h"
 #include "platform/display_modes.h"
+#include "probes/device_batches.h"
 #include "probes/device_class_probes.h"
 #include "probes/firmware_probes.h"
 #include "probes/input_system_probes.h"
@@ -14,6 +15,7 @@ namespace quelbo {
 CategoryOperations windowsCategoryOperations(std::shared_ptr<const CpuidSource> cpuid) {
     CategoryOperations operations;
     operations.enumeratePnp = enumeratePnpDevices;
+    operations.startDeviceQueries = startDeviceBatches;
     // Each probe registers its category here as it is written; a category without an entry is
     // reported by the coordinator as having no probe.
     operations.byIndex[categoryIndex(WindowsSystemInfoType::BIOS)] = queryBios;

@@ -3,6 +3,7 @@
 #include "knowledge/id_lists.h"
 #include "knowledge/network_rules.h"
 #include "model/text.h"
+#include "probes/device_batches.h"
 #include "probes/device_id.h"
 #include "probes/device_properties.h"
 #include "probes/entity_fields.h"
@@ -52,8 +53,7 @@ QCoro::Task<void> addDeviceProperties(WindowsProbe& probe, Json& entry, std::str
     if (probe.overview()) {
         co_return;
     }
-    const Json properties =
-        co_await queryDeviceProperties(probe.powerShell(), std::move(instanceId));
+    const Json properties = co_await devicePropertiesOf(probe, std::move(instanceId));
     addKeys(entry, properties);
 }
 
@@ -208,13 +208,11 @@ QCoro::Task<Json> queryGpus(WindowsProbe& probe) {
         }
 
         co_await addDeviceProperties(probe, entry, instanceId);
-        const std::optional<std::string> barTypes =
-            co_await queryBarTypes(probe.powerShell(), probe.diagnostics(), instanceId);
+        const std::optional<std::string> barTypes = co_await barTypesOf(probe, instanceId);
         if (barTypes && !barTypes->empty()) {
             entry["Bar Type"] = *barTypes;
         }
-        const std::optional<Json> ranges = co_await queryDeviceMemoryAddresses(
-            probe.powerShell(), probe.diagnostics(), instanceId);
+        const std::optional<Json> ranges = co_await memoryRangesOf(probe, instanceId);
         if (ranges && !ranges->empty()) {
             entry["Above4GDecode"] = hasMemoryAbove4G(*ranges) ? "1" : "0";
         }
@@ -228,8 +226,8 @@ QCoro::Task<Json> queryAudio(WindowsProbe& probe) {
     // Endpoint names under their parent's instance ID in upper case, in bucket order.
     std::map<std::string, std::vector<std::string>> endpoints;
     for (const PnpEntity& entity : bucketOf(probe, "AudioEndpoint")) {
-        const std::optional<std::string> parent = co_await queryParentDevice(
-            probe.powerShell(), probe.diagnostics(), textOf(entity, "PNPDeviceID").value_or(""));
+        const std::optional<std::string> parent =
+            co_await parentDeviceOf(probe, textOf(entity, "PNPDeviceID").value_or(""));
         if (!parent) {
             continue;
         }
@@ -256,8 +254,7 @@ QCoro::Task<Json> queryAudio(WindowsProbe& probe) {
         if (const auto found = endpoints.find(*instanceId); found != endpoints.end()) {
             entry["Audio Endpoints"] = listText(found->second);
         }
-        const std::optional<std::string> parent =
-            co_await queryParentDevice(probe.powerShell(), probe.diagnostics(), *instanceId);
+        const std::optional<std::string> parent = co_await parentDeviceOf(probe, *instanceId);
         if (parent) {
             // The paths of the audio controller the codec hangs on.
             co_await addDeviceProperties(probe, entry, *parent);

@@ -63,11 +63,14 @@ QCoro::Task<Json> queryDeviceProperties(PowerShellRunner& powerShell, std::strin
     if (result.exitCode != 0) {
         throw std::runtime_error("Failed to get device info: " + result.standardError);
     }
-    const Json info = Json::parse(result.standardOutput);
+    co_return devicePropertiesFromOutput(Json::parse(result.standardOutput));
+}
+
+Json devicePropertiesFromOutput(const Json& info) {
     if (!info.is_object()) {
         throw std::runtime_error("device properties are not a JSON object");
     }
-
+    Json properties = Json::object();
     std::vector<std::string> locationPaths;
     if (const auto paths = info.find("LocationPaths"); paths != info.end() && paths->is_array()) {
         for (const Json& path : *paths) {
@@ -100,7 +103,7 @@ QCoro::Task<Json> queryDeviceProperties(PowerShellRunner& powerShell, std::strin
         description != info.end() && !description->is_null()) {
         properties["Description"] = textForm(*description);
     }
-    co_return properties;
+    return properties;
 }
 
 QCoro::Task<std::optional<std::string>> queryParentDevice(PowerShellRunner& powerShell,

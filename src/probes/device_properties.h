@@ -18,6 +18,11 @@ namespace quelbo {
 // object or on a malformed PCI location path (std::invalid_argument).
 QCoro::Task<Json> queryDeviceProperties(PowerShellRunner& powerShell, std::string instanceId);
 
+// The device property result made from what the property script prints for one device (the
+// hashtable of LocationPaths, SubClass and DeviceDescription). Throws as queryDeviceProperties
+// does on a value that is not an object or a malformed PCI location path.
+Json devicePropertiesFromOutput(const Json& info);
+
 // The instance ID of the device's parent, as PowerShell prints it without surrounding white
 // space (possibly empty); nothing when the query fails. Never throws: failures are written as
 // a diagnostic line.

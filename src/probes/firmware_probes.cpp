@@ -1,6 +1,6 @@
 #include "probes/firmware_probes.h"
 
-#include "probes/device_properties.h"
+#include "probes/device_batches.h"
 #include "probes/entity_fields.h"
 
 #include <exception>
@@ -123,8 +123,8 @@ QCoro::Task<Json> queryHpet(WindowsProbe& probe) {
     if (!timer) {
         co_return hpet;
     }
-    Json properties = co_await queryDeviceProperties(probe.powerShell(),
-                                                     textOf(*timer, "PNPDeviceID").value_or(""));
+    Json properties =
+        co_await devicePropertiesOf(probe, textOf(*timer, "PNPDeviceID").value_or(""));
     hpet["Name"] = textOf(*timer, "Name").value_or("Unknown");
     if (const auto description = textOf(*timer, "Description")) {
         properties["Description"] = *description;

@@ -1,8 +1,8 @@
 #include "probes/input_system_probes.h"
 
 #include "knowledge/id_lists.h"
+#include "probes/device_batches.h"
 #include "probes/device_id.h"
-#include "probes/device_properties.h"
 #include "probes/entity_fields.h"
 #include "probes/pnp_inventory.h"
 
@@ -90,8 +90,7 @@ QCoro::Task<Json> deviceMap(WindowsProbe& probe, std::vector<std::string_view> b
             continue;
         }
         if (withProperties) {
-            const Json properties =
-                co_await queryDeviceProperties(probe.powerShell(), kept->instanceId);
+            const Json properties = co_await devicePropertiesOf(probe, kept->instanceId);
             for (const auto& [key, value] : properties.items()) {
                 kept->entry[key] = value;
             }

@@ -1,8 +1,8 @@
 #include "probes/monitor_probes.h"
 
 #include "model/text.h"
+#include "probes/device_batches.h"
 #include "probes/device_id.h"
-#include "probes/device_properties.h"
 
 #include <algorithm>
 #include <charconv>
@@ -306,8 +306,7 @@ std::optional<std::string> diagonalInches(const MonitorIdentity& identity) {
 // The name of the display adapter the monitor hangs on, or nothing when it cannot be told.
 QCoro::Task<std::optional<std::string>> connectedGpu(WindowsProbe& probe,
                                                      const std::string& deviceId) {
-    const std::optional<std::string> parent =
-        co_await queryParentDevice(probe.powerShell(), probe.diagnostics(), deviceId);
+    const std::optional<std::string> parent = co_await parentDeviceOf(probe, deviceId);
     if (!parent || parent->empty()) {
         co_return std::nullopt;
     }

@@ -20,6 +20,8 @@
 
 namespace quelbo {
 
+class DeviceBatches;
+
 // One Plug and Play entity as the inventory script prints it: a text-keyed JSON object.
 using PnpEntity = Json;
 
@@ -74,6 +76,10 @@ public:
     void usePciIds(const IdList& list) { ownPciIds_ = &list; }
     void useUsbIds(const IdList& list) { ownUsbIds_ = &list; }
 
+    // The batched per-device queries of the detection, once started after the inventory; null
+    // until then (or when nothing starts them), and the probes then ask each device on its own.
+    std::shared_ptr<DeviceBatches> deviceBatches;
+
 private:
     bool overview_;
     PowerShellRunner& powerShell_;
@@ -90,6 +96,11 @@ using CategoryOperation = std::function<QCoro::Task<Json>(WindowsProbe&)>;
 // category has no probe; the coordinator then reports it as failed.
 struct CategoryOperations {
     std::function<QCoro::Task<void>(WindowsProbe&)> enumeratePnp;
+    // Run once the inventory is in, before the categories start: begins the per-device queries
+    // that the detection's categories will ask, batched. Optional; without it every device is
+    // asked on its own.
+    std::function<void(WindowsProbe&, const std::vector<WindowsSystemInfoType>&)>
+        startDeviceQueries;
     std::array<CategoryOperation, kCategoryCount> byIndex;
 };
 

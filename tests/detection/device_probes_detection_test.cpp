@@ -160,19 +160,20 @@ TEST(DeviceProbesInADetection, TheOverviewPassAsksForNoDeviceProperties) {
     for (const std::string& script : detection.scripts()) {
         EXPECT_THAT(script, Not(HasSubstr("DEVPKEY_Device_LocationPaths")));
     }
-    // Two processes per PCI display adapter, one per endpoint and one per kept codec.
+    // This machine answers no batch: after the display adapters' batch and the parents' batch,
+    // two processes per PCI display adapter, one per endpoint and one per kept codec.
     const auto scripts = detection.scripts();
     EXPECT_EQ(std::count_if(scripts.begin(), scripts.end(),
                             [](const std::string& s) {
                                 return s.find("DEVPKEY_PciDevice_BarTypes") != std::string::npos ||
                                        s.find("Win32_DeviceMemoryAddress") != std::string::npos;
                             }),
-              4);
+              1 + 4);
     EXPECT_EQ(std::count_if(scripts.begin(), scripts.end(),
                             [](const std::string& s) {
                                 return s.find("DEVPKEY_Device_Parent") != std::string::npos;
                             }),
-              3);
+              1 + 3);
     const GpuDevice& nvidia = *snapshot->gpu->find("NVIDIA GeForce RTX 3060");
     EXPECT_EQ(nvidia.above4GDecode, "1");
     EXPECT_FALSE(nvidia.acpiPath.has_value());

@@ -7,6 +7,7 @@
 #include "probes/powershell_runner.h"
 
 #include "support/pnp_inventory_output.h"
+#include "support/powershell_device_output.h"
 #include "support/recording_diagnostic_log.h"
 #include "support/scripted_process_runner.h"
 #include "support/wait.h"
@@ -27,15 +28,17 @@ using T = WindowsSystemInfoType;
 
 const std::string kMonitorId = "DISPLAY\\BNQ78A7\\4&B5E4B8B&0&UID8388688";
 const std::string kGpuId = "PCI\\VEN_10DE&DEV_2684&SUBSYS_889D1043&REV_A1\\4&2283F625&0&0008";
+const std::string kUsbControllerId =
+    "PCI\\VEN_8086&DEV_7A60&SUBSYS_88821043&REV_11\\3&11583659&0&A0";
+const std::string kLpcId = "PCI\\VEN_8086&DEV_7A04&SUBSYS_88821043&REV_11\\3&11583659&0&F8";
 
 // A desktop with a USB controller, the chipset's LPC controller, a monitor on an NVIDIA card and
 // a keyboard: each script's needle and its output as Windows PowerShell 5.1 prints it.
 std::vector<std::pair<std::string, std::string>> healthyOutputs() {
     const std::string inventory = test::inventoryOutput({
-        {"\"Intel(R) USB 3.20 eXtensible Host Controller\"", "\"USB\"",
-         "PCI\\VEN_8086&DEV_7A60&SUBSYS_88821043&REV_11\\3&11583659&0&A0", "\"USBXHCI\""},
-        {"\"Intel(R) Z790 LPC Controller\"", "\"System\"",
-         "PCI\\VEN_8086&DEV_7A04&SUBSYS_88821043&REV_11\\3&11583659&0&F8"},
+        {"\"Intel(R) USB 3.20 eXtensible Host Controller\"", "\"USB\"", kUsbControllerId,
+         "\"USBXHCI\""},
+        {"\"Intel(R) Z790 LPC Controller\"", "\"System\"", kLpcId},
         {"\"BenQ EW2780U\"", "\"Monitor\"", kMonitorId, "\"monitor\""},
         {"\"NVIDIA GeForce RTX 4090\"", "\"Display\"", kGpuId, "\"nvlddmkm\""},
         {"\"HID Keyboard Device\"", "\"Keyboard\"",
@@ -66,6 +69,12 @@ std::vector<std::pair<std::string, std::string>> healthyOutputs() {
         {"Get-PhysicalDisk",
          "{\r\n    \"Model\":  \"Samsung SSD 990 PRO 1TB\",\r\n"
          "    \"BusType\":  \"NVMe\",\r\n    \"Size\":  1000204886016\r\n}\r\n"},
+        // The batches go before the per-device queries, whose needles their scripts hold too.
+        {"$deviceParents", test::keyedOutput({{kMonitorId, test::psText(kGpuId)}})},
+        {"$deviceInfo[$instanceId]",
+         test::keyedOutput(
+             {{kUsbControllerId, test::devicePropertiesOutput("PCIROOT(0)#PCI(1400)", "")},
+              {kLpcId, test::devicePropertiesOutput("PCIROOT(0)#PCI(1400)", "")}})},
         // Parent queries go before the identity script, which names DEVPKEY_Device_Parent too.
         {"'" + kMonitorId + "'", kGpuId + "\r\n"},
         {"WmiMonitorID", "{\r\n    \"Active\":  true,\r\n    \"InstanceName\":  \"" + instance +

@@ -1,8 +1,9 @@
 // How many PowerShell processes a detection starts on each recorded machine, and how many of
 // them it awaits one after another. Each run costs 0.2 to 1 s on Windows, so a change that adds
 // runs, or that awaits in turn what may run at once, shows here first. The figures are those of
-// bench/README.md; the chains follow from the probes' order: the inventory first, then every
-// category at once, and within a device-class category one device after another.
+// bench/README.md: the inventory first, then every category at once beside one batched run per
+// kind of per-device question (properties, parents, display adapters' resources), which the
+// categories share.
 
 #ifdef QUELBO_RECORDED_MACHINES
 
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -49,9 +51,9 @@ struct Expected {
 TEST(PowerShellRunsTest, EachRecordedMachineStartsThePinnedRuns) {
     const Expected cases[] = {
         // Overview, detailed and all: runs, then rounds.
-        {"amd-desktop", {16, 5}, {27, 6}, {38, 10}},
-        {"intel-desktop", {19, 6}, {32, 7}, {46, 12}},
-        {"intel-laptop", {16, 5}, {28, 6}, {38, 9}},
+        {"amd-desktop", {12, 2}, {17, 2}, {18, 2}},
+        {"intel-desktop", {12, 2}, {17, 2}, {18, 2}},
+        {"intel-laptop", {12, 2}, {17, 2}, {18, 2}},
     };
     ASSERT_EQ(std::size(cases), test::recordedMachineNames().size())
         << "a recorded machine without pinned figures";
@@ -71,9 +73,17 @@ TEST(PowerShellRunsTest, EachRecordedMachineStartsThePinnedRuns) {
     }
 }
 
-// A detection runs the inventory once and then its categories side by side: its runs are the
-// inventory plus each category's own, and it lasts the inventory plus its longest category.
-TEST(PowerShellRunsTest, CategoriesRunSideBySideAfterOneInventory) {
+// The per-device query kinds, which a detection on a recorded machine must never need: every
+// device it asks about is in the batches.
+bool perDeviceKind(const std::string& kind) {
+    return kind == "device-properties" || kind == "parent-device" || kind == "bar-types" ||
+           kind == "device-memory-addresses";
+}
+
+// A detection runs the inventory once and then its categories side by side: it lasts the
+// inventory plus its longest category, and the categories share the batched runs instead of
+// adding their own, each batch kind run at most once and no device asked on its own.
+TEST(PowerShellRunsTest, CategoriesRunSideBySideAfterOneInventorySharingTheBatches) {
     for (const std::string& machine : test::recordedMachineNames()) {
         const Pass& pass = passes()[2]; // every category, detailed
         SCOPED_TRACE(machine);
@@ -89,11 +99,30 @@ TEST(PowerShellRunsTest, CategoriesRunSideBySideAfterOneInventory) {
             longest = std::max(longest, alone.rounds - 1);
         }
         const DetectionTally whole = tallyDetection(folder, pass.categories, pass.overview);
-        EXPECT_EQ(whole.runs.size(), runs);
+        EXPECT_LT(whole.runs.size(), runs);
         EXPECT_EQ(whole.rounds, 1 + longest);
-        EXPECT_EQ(std::count_if(whole.runs.begin(), whole.runs.end(),
-                                [](const auto& run) { return run.kind == "pnp-inventory"; }),
-                  1);
+        std::map<std::string, int> kinds;
+        for (const auto& run : whole.runs) {
+            ++kinds[run.kind];
+            EXPECT_FALSE(perDeviceKind(run.kind)) << run.kind << " " << run.instanceId;
+        }
+        for (const auto& [kind, count] : kinds) {
+            EXPECT_EQ(count, 1) << kind;
+        }
+    }
+}
+
+// The old path, one run per device, stays what a detection falls back to; without the batches
+// a detailed detection asks each device on its own and no batch runs.
+TEST(PowerShellRunsTest, WithoutBatchesEachDeviceIsAskedOnItsOwn) {
+    CategoryOperations unbatched = windowsCategoryOperations();
+    unbatched.startDeviceQueries = nullptr;
+    const DetectionTally tally = tallyDetection(test::samplesFolder() / "intel-desktop",
+                                                detailCategories(), false, std::move(unbatched));
+    EXPECT_EQ(tally.runs.size(), 32u);
+    EXPECT_EQ(tally.rounds, 7);
+    for (const auto& run : tally.runs) {
+        EXPECT_EQ(run.kind.find("batch"), std::string::npos) << run.kind;
     }
 }
 

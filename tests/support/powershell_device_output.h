@@ -136,6 +136,32 @@ inline std::string devicePropertiesOutput(const std::string& subClass,
            paths + "\r\n}\r\n";
 }
 
+// ConvertTo-Json of an ordered dictionary keyed by instance ID, as the batched device queries
+// print it: each value (a whole output of its own, as the functions here make them) stands
+// under its key, its later lines indented to the key's column.
+inline std::string keyedOutput(const std::vector<std::pair<std::string, std::string>>& values) {
+    std::string text = "{\r\n";
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const std::string head = "    " + psText(values[i].first) + ":  ";
+        std::string value = values[i].second;
+        while (!value.empty() && (value.back() == '\n' || value.back() == '\r')) {
+            value.pop_back();
+        }
+        text += (i > 0 ? ",\r\n" : "") + head;
+        std::size_t start = 0;
+        for (std::size_t end = value.find("\r\n"); end != std::string::npos;
+             end = value.find("\r\n", start)) {
+            text += value.substr(start, end - start) + "\r\n";
+            start = end + 2;
+            if (start < value.size() && value.compare(start, 2, "\r\n") != 0) {
+                text += std::string(head.size(), ' ');
+            }
+        }
+        text += value.substr(start);
+    }
+    return text + "\r\n}\r\n";
+}
+
 // One Win32_DeviceMemoryAddress as ConvertTo-Json prints a CIM instance, at the given indent
 // (0 for a bare object, 4 inside an array). The CIM members past the default depth come out as
 // type names.

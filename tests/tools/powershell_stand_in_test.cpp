@@ -1,6 +1,7 @@
 #include "query_table.h"
 #include "recorded_machine.h"
 
+#include "probes/device_batches.h"
 #include "probes/device_properties.h"
 #include "probes/monitor_probes.h"
 #include "probes/pnp_inventory.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace quelbo::standin {
 namespace {
@@ -27,6 +29,9 @@ TEST(PowerShellStandIn, RecognisesTheProbesScripts) {
         {edidRecordsScript(), "edid-registry"},
         {devicePropertiesScript("ACPI\\PNP0103\\0"), "device-properties"},
         {parentDeviceScript("ACPI\\PNP0103\\0"), "parent-device"},
+        {devicePropertiesBatchScript({"ACPI\\PNP0103\\0"}), "device-properties-batch"},
+        {parentDevicesBatchScript({"ACPI\\PNP0103\\0"}), "parent-device-batch"},
+        {displayResourcesBatchScript({"ACPI\\PNP0103\\0"}), "display-resources-batch"},
     };
     for (const auto& c : cases) {
         const Recognition recognition = recogniseScript(c.script);
@@ -53,6 +58,17 @@ TEST(PowerShellStandIn, ReadsTheInstanceIdOutOfTheQuotedLiteral) {
             EXPECT_EQ(recognition.query->instanceId, id);
         }
     }
+    // A batch names them all in one array, in order.
+    const std::vector<std::string> all(std::begin(ids), std::end(ids));
+    for (const std::string& script :
+         {devicePropertiesBatchScript(all), parentDevicesBatchScript(all),
+          displayResourcesBatchScript(all)}) {
+        const Recognition recognition = recogniseScript(script);
+        ASSERT_TRUE(recognition.query) << recognition.problem;
+        EXPECT_EQ(recognition.query->instanceIds, all);
+    }
+    EXPECT_EQ(readQuotedLiteralArray("@('a', 'b'')')"), (std::vector<std::string>{"a", "b')"}));
+    EXPECT_EQ(readQuotedLiteralArray("@('a' 'b')"), std::nullopt);
     EXPECT_EQ(readQuotedLiteral("  'a''b' -KeyName 'x'"), "a'b");
     EXPECT_EQ(readQuotedLiteral("'not closed"), std::nullopt);
     EXPECT_EQ(readQuotedLiteral("$deviceId"), std::nullopt);

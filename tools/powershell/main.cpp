@@ -87,6 +87,23 @@ int main(int argc, char** argv) {
     const char* chosen = std::getenv("QUELBO_SAMPLE_MACHINE");
     try {
         const RecordedMachine machine(sampleFolder(chosen ? chosen : "", QUELBO_SAMPLES_FOLDER));
+        if (query.kind->batch()) {
+            std::string ids, missing;
+            for (const std::string& id : query.instanceIds) {
+                ids += (ids.empty() ? "" : " ") + id;
+            }
+            const std::optional<std::string> out =
+                batchAnswer(machine, kind, query.instanceIds, missing);
+            if (!out) {
+                std::cerr << kPrefix << "the recorded machine " << machine.folder().string()
+                          << " holds no answer to the " << kind << " query for " << missing << "\n";
+                appendToLog(kind, ids, "no recorded answer");
+                return 1;
+            }
+            appendToLog(kind, ids, "answered");
+            writeAll(stdout, *out);
+            return 0;
+        }
         const RecordedAnswer* answer = machine.find(kind, query.instanceId);
         if (answer == nullptr) {
             std::cerr << kPrefix << "the recorded machine " << machine.folder().string()

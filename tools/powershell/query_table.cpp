@@ -69,6 +69,25 @@ const std::vector<QueryKind>& table() {
           "Get-CimAssociatedInstance", "-ResultClassName Win32_DeviceMemoryAddress",
           "ConvertTo-Json"},
          "$_.PNPDeviceID -eq "},
+        {"device-properties-batch",
+         {"Get-PnpDeviceProperty -InstanceId $instanceIds", "'DEVPKEY_Device_LocationPaths'",
+          "'DEVPKEY_PciDevice_SubClass'", "'DEVPKEY_Device_BusReportedDeviceDesc'",
+          "$deviceInfo[$instanceId] = $info", "ConvertTo-Json -Depth 3"},
+         {},
+         "$instanceIds = "},
+        {"parent-device-batch",
+         {"Get-PnpDeviceProperty -InstanceId $instanceIds -KeyName 'DEVPKEY_Device_Parent'",
+          "$deviceParents[$instanceId] = $parent.Data", "ConvertTo-Json"},
+         {},
+         "$instanceIds = "},
+        {"display-resources-batch",
+         {"Get-PnpDeviceProperty -InstanceId $instanceIds -KeyName 'DEVPKEY_PciDevice_BarTypes'",
+          "Get-CimInstance -ClassName Win32_VideoController", "$_.PNPDeviceID -eq $instanceId",
+          "-ResultClassName Win32_DeviceMemoryAddress | Select-Object StartingAddress, "
+          "EndingAddress",
+          "BarTypes = ($barType.Data | Out-String)", "ConvertTo-Json -Depth 4"},
+         {},
+         "$instanceIds = "},
         {"secure-boot",
          {"Registry::HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\SecureBoot\\State",
           "UEFISecureBootEnabled", "Test-Path"},
@@ -105,7 +124,10 @@ std::span<const QueryKind> queryKinds() {
     return table();
 }
 
-std::optional<std::string> readQuotedLiteral(std::string_view text) {
+namespace {
+
+// The literal at the start of text, blanks before it skipped; `text` is left just after it.
+std::optional<std::string> takeQuotedLiteral(std::string_view& text) {
     while (text.starts_with(' ')) {
         text.remove_prefix(1);
     }
@@ -124,12 +146,44 @@ std::optional<std::string> readQuotedLiteral(std::string_view text) {
         }
         const std::size_t next = quoteLength(text.substr(quote));
         if (next == 0) {
+            text.remove_prefix(quote);
             return value;
         }
         value.append(text.substr(0, quote));
         text.remove_prefix(quote + next);
     }
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<std::string> readQuotedLiteral(std::string_view text) {
+    return takeQuotedLiteral(text);
+}
+
+std::optional<std::vector<std::string>> readQuotedLiteralArray(std::string_view text) {
+    while (text.starts_with(' ')) {
+        text.remove_prefix(1);
+    }
+    if (!text.starts_with("@(")) {
+        return std::nullopt;
+    }
+    text.remove_prefix(2);
+    std::vector<std::string> values;
+    while (true) {
+        std::optional<std::string> value = takeQuotedLiteral(text);
+        if (!value) {
+            return std::nullopt;
+        }
+        values.push_back(std::move(*value));
+        if (text.starts_with(")")) {
+            return values;
+        }
+        if (!text.starts_with(",")) {
+            return std::nullopt;
+        }
+        text.remove_prefix(1);
+    }
 }
 
 Recognition recogniseScript(std::string_view script) {
@@ -159,7 +213,21 @@ Recognition recogniseScript(std::string_view script) {
         return recognition;
     }
     const QueryKind& kind = *matches.front();
-    RecognisedQuery query{&kind, {}};
+    RecognisedQuery query{&kind, {}, {}};
+    if (kind.batch()) {
+        const std::size_t anchor = script.find(kind.listAnchor);
+        auto literals =
+            anchor == std::string_view::npos
+                ? std::nullopt
+                : readQuotedLiteralArray(script.substr(anchor + kind.listAnchor.size()));
+        if (!literals) {
+            recognition.problem = std::string("no array of quoted instance IDs after \"") +
+                                  std::string(kind.listAnchor) + "\" in a " +
+                                  std::string(kind.name) + " query";
+            return recognition;
+        }
+        query.instanceIds = std::move(*literals);
+    }
     if (kind.perDevice()) {
         const std::size_t anchor = script.find(kind.idAnchor);
         const auto literal = anchor == std::string_view::npos

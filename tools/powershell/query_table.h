@@ -12,14 +12,17 @@
 namespace quelbo::standin {
 
 // One kind of query. A script is of this kind when it contains every mark. A per-device query
-// names its device in the PowerShell single-quoted literal that follows `idAnchor`; the
-// machine-wide queries have no anchor.
+// names its device in the PowerShell single-quoted literal that follows `idAnchor`; a batch
+// names its devices in the array of such literals, @('A', 'B'), that follows `listAnchor` and
+// is answered with one JSON object keyed by them. The machine-wide queries have no anchor.
 struct QueryKind {
     std::string_view name;
     std::vector<std::string_view> marks;
     std::string_view idAnchor;
+    std::string_view listAnchor = {};
 
     bool perDevice() const { return !idAnchor.empty(); }
+    bool batch() const { return !listAnchor.empty(); }
 };
 
 // Every query the probes send, by the names the recorded machines' answer lists use.
@@ -29,6 +32,8 @@ struct RecognisedQuery {
     const QueryKind* kind = nullptr;
     // The instance ID with the literal's quote doubling undone; empty for machine-wide queries.
     std::string instanceId;
+    // A batch's instance IDs, in the order the script lists them.
+    std::vector<std::string> instanceIds;
 };
 
 // The query a script is, or an explanation why it is none: no kind matches, several do (the
@@ -45,5 +50,9 @@ Recognition recogniseScript(std::string_view script);
 // characters in a row inside the literal stand for the first of them. Nothing when `text` does
 // not start with a literal or the literal is not closed.
 std::optional<std::string> readQuotedLiteral(std::string_view text);
+
+// Reads the PowerShell array of single-quoted literals, @('A', 'B'), at the start of `text`.
+// Nothing when it is not such an array or holds no literal.
+std::optional<std::vector<std::string>> readQuotedLiteralArray(std::string_view text);
 
 } // namespace quelbo::standin

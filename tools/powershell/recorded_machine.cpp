@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 
 namespace quelbo::standin {
@@ -103,6 +104,85 @@ std::string RecordedMachine::read(const std::string& file) const {
         throw SampleError("the recorded output " + (folder_ / file).string() + " is missing");
     }
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+namespace {
+
+// A JSON text literal as ConvertTo-Json writes it.
+std::string psJsonText(std::string_view text) {
+    static const char* const kHex = "0123456789abcdef";
+    std::string quoted = "\"";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            quoted.push_back('\\');
+            quoted.push_back(c);
+        } else if (c == '&' || c == '\'' || c == '<' || c == '>' || byte < 0x20) {
+            quoted += "\\u00";
+            quoted.push_back(kHex[byte >> 4]);
+            quoted.push_back(kHex[byte & 0xF]);
+        } else {
+            quoted.push_back(c);
+        }
+    }
+    return quoted + "\"";
+}
+
+// Characters, not bytes, decide the column ConvertTo-Json aligns to.
+std::size_t columns(std::string_view utf8) {
+    std::size_t count = 0;
+    for (const char c : utf8) {
+        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }
+    return count;
+}
+
+} // namespace
+
+std::string keyedDocument(const std::vector<std::pair<std::string, std::string>>& values) {
+    std::string document = "{\r\n";
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const std::string head = "    " + psJsonText(values[i].first) + ":  ";
+        const std::string indent(columns(head), ' ');
+        std::string_view value = values[i].second;
+        while (value.ends_with('\n') || value.ends_with('\r')) {
+            value.remove_suffix(1);
+        }
+        document += (i > 0 ? ",\r\n" : "") + head;
+        bool first = true;
+        while (true) {
+            const std::size_t end = value.find("\r\n");
+            const std::string_view line = value.substr(0, end);
+            if (!first) {
+                document += "\r\n";
+                if (!line.empty()) {
+                    document += indent;
+                }
+            }
+            document += line;
+            first = false;
+            if (end == std::string_view::npos) {
+                break;
+            }
+            value.remove_prefix(end + 2);
+        }
+    }
+    return document + "\r\n}\r\n";
+}
+
+std::optional<std::string> batchAnswer(const RecordedMachine& machine, std::string_view kind,
+                                       const std::vector<std::string>& instanceIds,
+                                       std::string& missing) {
+    std::vector<std::pair<std::string, std::string>> values;
+    for (const std::string& id : instanceIds) {
+        const RecordedAnswer* answer = machine.find(kind, id);
+        if (answer == nullptr) {
+            missing = id;
+            return std::nullopt;
+        }
+        values.emplace_back(id, machine.read(answer->standardOutputFile));
+    }
+    return keyedDocument(values);
 }
 
 std::filesystem::path sampleFolder(std::string_view value,

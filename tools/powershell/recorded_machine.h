@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace quelbo::standin {
@@ -56,5 +57,16 @@ std::filesystem::path sampleFolder(std::string_view value,
                                    const std::filesystem::path& samplesFolder);
 
 inline constexpr std::string_view kDefaultSampleMachine = "intel-desktop";
+
+// A batch's answer as ConvertTo-Json prints an ordered dictionary keyed by instance ID: each
+// device's recorded value (ConvertTo-Json's layout starting at column 0, as a document of its
+// own) under its ID, indented to stand under its key, in the order given.
+std::string keyedDocument(const std::vector<std::pair<std::string, std::string>>& values);
+
+// The answer to a batch over the instance IDs from the machine's recorded per-device values;
+// nothing when a device has none, whose ID is then put in `missing`.
+std::optional<std::string> batchAnswer(const RecordedMachine& machine, std::string_view kind,
+                                       const std::vector<std::string>& instanceIds,
+                                       std::string& missing);
 
 } // namespace quelbo::standin

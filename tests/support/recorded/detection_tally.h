@@ -28,11 +28,14 @@ struct DetectionTally {
 };
 
 // Runs the detection through the real coordinator and probes, answering the runs in rounds.
+// The operations are the program's own unless given (the benchmarks compare them with the
+// per-device path).
 inline DetectionTally tallyDetection(const std::filesystem::path& machineFolder,
-                                     std::vector<WindowsSystemInfoType> categories, bool overview) {
+                                     std::vector<WindowsSystemInfoType> categories, bool overview,
+                                     CategoryOperations operations = windowsCategoryOperations()) {
     RecordedMachineRunner runner(machineFolder, RecordedMachineRunner::Pace::Rounds);
     RecordingDiagnosticLog diagnostics;
-    HardwareInfoService service(runner, windowsCategoryOperations(), diagnostics);
+    HardwareInfoService service(runner, std::move(operations), diagnostics);
     const std::string key(overview ? kSystemInfoOverviewKey : kSystemInfoKey);
     bool done = false;
     std::exception_ptr failure;

@@ -50,6 +50,23 @@ ProcessResult RecordedMachineRunner::answerOf(const std::string& script, Run& ru
     }
     run.kind = std::string(recognition.query->kind->name);
     run.instanceId = recognition.query->instanceId;
+    if (recognition.query->kind->batch()) {
+        run.instanceIds = recognition.query->instanceIds;
+        std::vector<std::pair<std::string, std::string>> values;
+        for (const std::string& id : run.instanceIds) {
+            const standin::RecordedAnswer* answer = machine_->find(run.kind, id);
+            if (answer == nullptr) {
+                return {1,
+                        {},
+                        "no recorded answer to the " + run.kind + " query for " + id + "\n",
+                        false};
+            }
+            values.emplace_back(
+                id, results_[static_cast<std::size_t>(answer - machine_->answers().data())]
+                        .standardOutput);
+        }
+        return {0, standin::keyedDocument(values), {}, false};
+    }
     const standin::RecordedAnswer* answer = machine_->find(run.kind, run.instanceId);
     if (answer == nullptr) {
         return {1, {}, "no recorded answer to the " + run.kind + " query\n", false};
