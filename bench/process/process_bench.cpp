@@ -314,7 +314,7 @@ int concurrency(const Options& options) {
         int chain = 0;
         std::vector<double> seconds;
     };
-    Path paths[] = {{"one run per device", false}, {"batched", true}};
+    Path paths[] = {{"one run per device", false, 0, 0, {}}, {"batched", true, 0, 0, {}}};
     std::vector<std::unique_ptr<HardwareInfoService>> services;
     for (Path& path : paths) {
         // The critical path: the runs answered in rounds, each round all the runs that wait.
