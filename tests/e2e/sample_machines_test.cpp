@@ -162,8 +162,10 @@ TEST_P(SampleMachineTest, ReportStatesWhatTheReadmeSaysAndEveryQueryIsAnswered) 
     EXPECT_EQ(run.status.find("信息查询失败"), std::string::npos) << run.status;
 
     // Every script the probes sent was recognised and found its recorded answer.
+    // The device queries go out in batches, so --all needs fewer runs than categories; the
+    // exact counts are pinned by the detection's run tests.
     const std::vector<std::string> calls = splitLines(run.log);
-    EXPECT_GT(calls.size(), 20u);
+    EXPECT_GE(calls.size(), 15u);
     for (const std::string& call : calls) {
         EXPECT_TRUE(call.ends_with("\tanswered")) << call;
     }
