@@ -23,12 +23,14 @@ namespace {
 constexpr int kUnderlineGap = 1;
 constexpr int kUnderlineWidth = 1;
 
-// Holds no widget across the wait: the card may be gone when the clipboard answers.
-QCoro::Task<void> copyValue(Clipboard& clipboard, DiagnosticLog& diagnostics,
-                            QPointer<MessageBar> messageBar, QString value) {
+} // namespace
+
+// Holds no widget across the wait: the card or page may be gone when the clipboard answers.
+QCoro::Task<void> copyToClipboard(Clipboard& clipboard, DiagnosticLog& diagnostics,
+                                  QPointer<MessageBar> messageBar, QString text, QString message) {
     bool copied = false;
     try {
-        copied = co_await clipboard.setText(value);
+        copied = co_await clipboard.setText(text);
     } catch (const std::exception& e) {
         diagnostics.write("复制到剪贴板失败: ", e.what());
         co_return;
@@ -38,11 +40,9 @@ QCoro::Task<void> copyValue(Clipboard& clipboard, DiagnosticLog& diagnostics,
         co_return;
     }
     if (messageBar) {
-        messageBar->showMessage(copiedMessage(value));
+        messageBar->showMessage(message);
     }
 }
-
-} // namespace
 
 QString copiedMessage(const QString& value) {
     return value + QStringLiteral("\n文本已复制到剪贴板");
@@ -129,7 +129,7 @@ void CopyableText::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
     if (click) {
         // Runs on by itself; nothing here waits for the clipboard.
-        copyValue(clipboard_, diagnostics_, messageBar_, value_);
+        copyToClipboard(clipboard_, diagnostics_, messageBar_, value_, copiedMessage(value_));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "ui/elided_label.h"
 
+#include <QCoroTask>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -53,5 +54,10 @@ private:
 
 // The message shown after a value was copied.
 QString copiedMessage(const QString& value);
+
+// Puts text on the clipboard and, once it is there, shows message on the bar (when the bar
+// still exists). Runs on by itself: a failure becomes a diagnostic line, never an exception.
+QCoro::Task<void> copyToClipboard(Clipboard& clipboard, DiagnosticLog& diagnostics,
+                                  QPointer<MessageBar> messageBar, QString text, QString message);
 
 } // namespace quelbo

@@ -7,6 +7,7 @@
 #include "presentation/forum_summary.h"
 #include "ui/busy_indicator.h"
 #include "ui/card_list.h"
+#include "ui/copyable_text.h"
 #include "ui/elided_label.h"
 #include "ui/message_bar.h"
 #include "ui/style.h"
@@ -91,25 +92,6 @@ QPushButton* floatingButton(const QString& text, const QString& name, QWidget* p
     return button;
 }
 
-// Holds no widget across the wait: the page may be gone when the clipboard answers.
-QCoro::Task<void> copySummary(Clipboard& clipboard, DiagnosticLog& diagnostics,
-                              QPointer<MessageBar> messageBar, QString summary) {
-    bool copied = false;
-    try {
-        copied = co_await clipboard.setText(summary);
-    } catch (const std::exception& e) {
-        diagnostics.write("复制到剪贴板失败: ", e.what());
-        co_return;
-    }
-    if (!copied) {
-        diagnostics.write("复制到剪贴板失败: ", "剪贴板未接受文本");
-        co_return;
-    }
-    if (messageBar) {
-        messageBar->showMessage(QStringLiteral("摘要已复制到剪贴板"));
-    }
-}
-
 QScrollArea* scrollingView(QWidget* content, const QString& name) {
     auto* area = new QScrollArea;
     area->setObjectName(name);
@@ -180,8 +162,9 @@ void DetectionPage::startCopySummary() {
         return;
     }
     // Runs on by itself; nothing here waits for the clipboard.
-    copySummary(services_.clipboard, services_.diagnostics, services_.messageBar,
-                QString::fromStdString(forumSummary(*shownSnapshot_, services_.diagnostics)));
+    copyToClipboard(services_.clipboard, services_.diagnostics, services_.messageBar,
+                    QString::fromStdString(forumSummary(*shownSnapshot_, services_.diagnostics)),
+                    QStringLiteral("摘要已复制到剪贴板"));
 }
 
 bool DetectionPage::showsProgress() const {
