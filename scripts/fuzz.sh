@@ -29,6 +29,8 @@ fi
 
 # Seeds from the recorded machines in samples/, when there are any: each target gets the
 # outputs of the scripts it reads, joined in the order its source names (0x1E between them).
+# The first file of a folder is taken with sed, which reads to the end: head would close the
+# pipe early, and sort's late write would then end this script through pipefail.
 seeds="$build/seeds"
 rm -rf "$seeds"
 join_sections() {
@@ -43,8 +45,8 @@ for machine in samples/*/; do
     [ -f "$machine/pnp-inventory.json" ] || continue
     name=$(basename "$machine")
     m=$machine
-    first_parent=$(find "$m/parent-device" -type f 2>/dev/null | sort | head -1)
-    first_properties=$(find "$m/device-properties" -type f 2>/dev/null | sort | head -1)
+    first_parent=$(find "$m/parent-device" -type f 2>/dev/null | sort | sed -n 1p)
+    first_properties=$(find "$m/device-properties" -type f 2>/dev/null | sort | sed -n 1p)
     mkdir -p "$seeds"/{pnp_inventory,probe_platform,probe_monitors,probe_devices,monitor_records,output_decodings,device_id,device_paths}
     cp "$m/pnp-inventory.json" "$seeds/pnp_inventory/$name"
     for choice in $(seq 0 11); do
@@ -61,8 +63,8 @@ for machine in samples/*/; do
           join_sections "$m/pnp-inventory.json" "$first_properties" "$first_parent"; } \
             >"$seeds/probe_devices/$name-$choice"
     done
-    first_bars=$(find "$m/bar-types" -type f 2>/dev/null | sort | head -1)
-    first_ranges=$(find "$m/device-memory-addresses" -type f 2>/dev/null | sort | head -1)
+    first_bars=$(find "$m/bar-types" -type f 2>/dev/null | sort | sed -n 1p)
+    first_ranges=$(find "$m/device-memory-addresses" -type f 2>/dev/null | sort | sed -n 1p)
     mkdir -p "$seeds/probe_device_classes"
     for choice in $(seq 0 17); do
         { printf "\\x$(printf %02x "$choice")"
