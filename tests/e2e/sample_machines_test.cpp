@@ -3,6 +3,7 @@
 // concludes, and the stand-in must have answered every script the probes sent.
 
 #include "model/json.h"
+#include "support/hex_bytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -209,16 +210,6 @@ std::vector<std::string> textsOf(const Json& output, const char* key) {
     return texts;
 }
 
-std::vector<std::uint8_t> hexBytes(std::string text) {
-    std::erase(text, ',');
-    std::erase(text, ' ');
-    std::vector<std::uint8_t> bytes;
-    for (std::size_t i = 0; i + 1 < text.size(); i += 2) {
-        bytes.push_back(static_cast<std::uint8_t>(std::stoi(text.substr(i, 2), nullptr, 16)));
-    }
-    return bytes;
-}
-
 std::string hexRun(const std::vector<std::uint8_t>& bytes) {
     std::string text;
     for (const std::uint8_t byte : bytes) {
@@ -326,8 +317,8 @@ TEST_P(SampleMachineTest, RedactedReportsHoldNoSerialOrNameAndKeepEveryPathAndId
             SCOPED_TRACE(name);
             ASSERT_TRUE(monitor["EDID"].is_object());
             const std::vector<std::uint8_t> bytes =
-                hexBytes(monitor["EDID"]["StrEDID"].get<std::string>());
-            EXPECT_EQ(hexBytes(monitor["EDID"]["OriginEDID"].get<std::string>()), bytes);
+                test::hexBytes(monitor["EDID"]["StrEDID"].get<std::string>());
+            EXPECT_EQ(test::hexBytes(monitor["EDID"]["OriginEDID"].get<std::string>()), bytes);
             ASSERT_EQ(bytes.size() % 128, 0u);
             for (std::size_t block = 0; block < bytes.size(); block += 128) {
                 unsigned sum = 0;

@@ -1,4 +1,5 @@
 #include "model/redaction.h"
+#include "support/hex_bytes.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -51,16 +52,6 @@ std::string hexText(const std::vector<std::uint8_t>& bytes, bool separated, bool
     return text;
 }
 
-std::vector<std::uint8_t> bytesOf(std::string text) {
-    std::erase(text, ',');
-    std::erase(text, ' ');
-    std::vector<std::uint8_t> bytes;
-    for (std::size_t i = 0; i + 1 < text.size(); i += 2) {
-        bytes.push_back(static_cast<std::uint8_t>(std::stoi(text.substr(i, 2), nullptr, 16)));
-    }
-    return bytes;
-}
-
 TEST(RedactEdidText, ClearsTheSerialFieldsAndKeepsEverythingElseWithARightChecksum) {
     const std::vector<std::uint8_t> original = sampleEdid();
     struct Case {
@@ -76,7 +67,7 @@ TEST(RedactEdidText, ClearsTheSerialFieldsAndKeepsEverythingElseWithARightChecks
         SCOPED_TRACE(c.form);
         const std::string redacted = redactEdidText(c.text);
         ASSERT_EQ(redacted.size(), c.text.size());
-        const std::vector<std::uint8_t> bytes = bytesOf(redacted);
+        const std::vector<std::uint8_t> bytes = test::hexBytes(redacted);
         ASSERT_EQ(bytes.size(), original.size());
         // The form stays: same separators and case wherever the bytes did not change.
         EXPECT_EQ(redacted.substr(0, 24), c.text.substr(0, 24));
