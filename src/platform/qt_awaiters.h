@@ -28,7 +28,8 @@ struct TimerFired {
         QObject::connect(
             t, &QTimer::timeout, t,
             [t, handle] {
-                QMetaObject::invokeMethod(t, [handle] { handle.resume(); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    t, [handle] { handle.resume(); }, Qt::QueuedConnection);
             },
             Qt::SingleShotConnection);
     }
@@ -36,46 +37,54 @@ struct TimerFired {
 };
 
 // Resumes once the process has finished or the time limit has passed, whichever comes first;
-// the result says whether it finished.
+// the result says whether it finished. Copies share one wait (QCoro's task copies what it
+// awaits), and the connections hold it only weakly: when the awaiting coroutine is gone, so is
+// the wait, and a later signal finds nothing to resume.
 class FinishedWithin {
 public:
     FinishedWithin(QProcess& process, std::chrono::milliseconds limit)
-        : process_(process), limit_(limit) {}
-    FinishedWithin(const FinishedWithin&) = delete;
-    FinishedWithin& operator=(const FinishedWithin&) = delete;
-    ~FinishedWithin() { disconnect(); }
+        : wait_(std::make_shared<Wait>(process, limit)) {}
 
-    bool await_ready() const { return process_.state() == QProcess::NotRunning; }
+    bool await_ready() const { return wait_->process.state() == QProcess::NotRunning; }
     void await_suspend(std::coroutine_handle<> handle) {
-        timer_ = std::make_unique<QTimer>();
-        timer_->setSingleShot(true);
-        timer_->setTimerType(Qt::PreciseTimer);
-        const auto done = [this, handle] {
+        const std::weak_ptr<Wait> weak = wait_;
+        const auto done = [weak, handle] {
+            const std::shared_ptr<Wait> wait = weak.lock();
+            if (!wait) {
+                return;
+            }
             // Whichever came first: the other must not resume the coroutine a second time.
-            disconnect();
-            QMetaObject::invokeMethod(&process_, [handle] { handle.resume(); },
-                                      Qt::QueuedConnection);
+            wait->stop();
+            QMetaObject::invokeMethod(
+                &wait->process, [handle] { handle.resume(); }, Qt::QueuedConnection);
         };
-        finished_ = QObject::connect(&process_, &QProcess::finished, &process_, done);
-        timeout_ = QObject::connect(timer_.get(), &QTimer::timeout, &process_, done);
-        timer_->start(limit_);
+        wait_->finished =
+            QObject::connect(&wait_->process, &QProcess::finished, &wait_->process, done);
+        wait_->timeout = QObject::connect(&wait_->timer, &QTimer::timeout, &wait_->process, done);
+        wait_->timer.start(wait_->limit);
     }
-    bool await_resume() const { return process_.state() == QProcess::NotRunning; }
+    bool await_resume() const { return wait_->process.state() == QProcess::NotRunning; }
 
 private:
-    void disconnect() {
-        QObject::disconnect(finished_);
-        QObject::disconnect(timeout_);
-        if (timer_) {
-            timer_->stop();
+    struct Wait {
+        Wait(QProcess& p, std::chrono::milliseconds l) : process(p), limit(l) {
+            timer.setSingleShot(true);
+            timer.setTimerType(Qt::PreciseTimer);
         }
-    }
+        ~Wait() { stop(); }
+        void stop() {
+            QObject::disconnect(finished);
+            QObject::disconnect(timeout);
+            timer.stop();
+        }
 
-    QProcess& process_;
-    std::chrono::milliseconds limit_;
-    std::unique_ptr<QTimer> timer_;
-    QMetaObject::Connection finished_;
-    QMetaObject::Connection timeout_;
+        QProcess& process;
+        std::chrono::milliseconds limit;
+        QTimer timer;
+        QMetaObject::Connection finished;
+        QMetaObject::Connection timeout;
+    };
+    std::shared_ptr<Wait> wait_;
 };
 
 } // namespace quelbo

@@ -313,9 +313,9 @@ protected:
         environment.insert(QStringLiteral("QUELBO_SAMPLE_MACHINE"),
                            QStringLiteral("intel-desktop"));
         environment.insert(QStringLiteral("QUELBO_SAMPLE_LOG"), windowsPath(standInLog()));
-        environment.insert(QStringLiteral("QUELBO_CPUID_LEAVES"),
-                           windowsPath(QStringLiteral(QUELBO_SAMPLES_FOLDER
-                                                      "/intel-desktop/cpuid-leaves.txt")));
+        environment.insert(
+            QStringLiteral("QUELBO_CPUID_LEAVES"),
+            windowsPath(QStringLiteral(QUELBO_SAMPLES_FOLDER "/intel-desktop/cpuid-leaves.txt")));
         program.setProcessChannelMode(QProcess::MergedChannels);
         if (wine) {
             // Wine's own profile folder and registry; the Windows program finds its stand-in
@@ -353,8 +353,7 @@ protected:
                                     QStringLiteral("--name"), QStringLiteral("^Quelbo")})
                          : runTool(QStringLiteral("xdotool"),
                                    {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                    QStringLiteral("--pid"),
-                                    QString::number(program.processId())});
+                                    QStringLiteral("--pid"), QString::number(program.processId())});
                 windowId = run.out.split('\n', Qt::SkipEmptyParts).value(0);
                 return !windowId.isEmpty();
             },
