@@ -49,7 +49,8 @@ qt_version=${qt_version%%[+~-]*}
 # in the cache folder's name (as a hash), so changing one builds a new Qt.
 # OpenGL stays on: Qt 6.4's Windows platform plugin does not compile without it (its window
 # code uses QOpenGLStaticContext unconditionally). Debian's repacked source lacks the wintab
-# header, so tablet events are off. The Direct2D platform plugin and the image format plugins the
+# header, so tablet events are off. Direct2D stays on too: Qt Gui compiles its DirectWrite font
+# database, which the Windows platform plugin uses, only with it. The image format plugins the
 # program does not use are left out to save build time.
 qt_options=(
     -DBUILD_SHARED_LIBS=ON
@@ -67,7 +68,6 @@ qt_options=(
     -DFEATURE_concurrent=OFF
     -DFEATURE_vulkan=OFF
     -DFEATURE_tabletevent=OFF
-    -DFEATURE_direct2d=OFF
     -DFEATURE_system_zlib=OFF
     -DFEATURE_gif=OFF
     -DFEATURE_ico=OFF
