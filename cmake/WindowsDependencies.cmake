@@ -31,7 +31,9 @@ target_link_libraries(QCoro6::Core INTERFACE Qt6::Core)
 if(QUELBO_BUILD_TESTS)
     set(QUELBO_GOOGLETEST_SOURCE "/usr/src/googletest" CACHE PATH "GoogleTest sources")
     set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+    set(CMAKE_AUTOMOC OFF)
     add_subdirectory("${QUELBO_GOOGLETEST_SOURCE}" "${CMAKE_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL)
+    set(CMAKE_AUTOMOC ON)
 endif()
 
 # The build's Windows programs (the ID list embedder at build time, the tests) run under Wine
