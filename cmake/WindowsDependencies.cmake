@@ -37,7 +37,8 @@ if(QUELBO_BUILD_TESTS)
 endif()
 
 # The build's Windows programs (the ID list embedder at build time, the tests) run under Wine
-# through a small script: a Wine prefix of their own, no Wine debug output, no desktop unless
+# through a small script: a Wine prefix of their own, a Chinese locale (the console's OEM code
+# page is then 936, as on the users' PCs), no Wine debug output, no desktop unless
 # QUELBO_WINE_DISPLAY names one, and the DLLs they need found through WINEPATH: the Windows Qt's
 # and the MinGW runtime's. Mono and Gecko are not needed and would otherwise be offered for
 # download.
@@ -63,6 +64,7 @@ endforeach()
 set(QUELBO_WINE_RUN "${CMAKE_BINARY_DIR}/wine-run")
 file(WRITE "${QUELBO_WINE_RUN}" "#!/bin/sh
 export WINEPREFIX='${QUELBO_WINEPREFIX}' WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='
+export LC_ALL=zh_CN.UTF-8
 export WINEPATH='${wine_path}'\"\${WINEPATH:+;\$WINEPATH}\"
 export QT_PLUGIN_PATH='Z:${QUELBO_WINDOWS_QT}/plugins'
 export DISPLAY=\"\${QUELBO_WINE_DISPLAY-}\"
