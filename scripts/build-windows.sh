@@ -57,6 +57,7 @@ windows_dlls=" advapi32.dll comdlg32.dll d3d11.dll d3d9.dll dwmapi.dll dwrite.dl
   uxtheme.dll version.dll winmm.dll ws2_32.dll wtsapi32.dll authz.dll dxguid.dll
   api-ms-win-core-synch-l1-2-0.dll api-ms-win-core-winrt-l1-1-0.dll
   api-ms-win-core-winrt-string-l1-1-0.dll bcrypt.dll crypt32.dll "
+windows_dlls=" $(echo $windows_dlls) "
 missing=""
 while IFS= read -r -d '' binary; do
     while read -r imported; do
