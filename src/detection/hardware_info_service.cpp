@@ -89,8 +89,8 @@ QCoro::Task<Json> HardwareInfoService::queryAll(std::string snapshotKey,
         co_await operations_.enumeratePnp(*probe);
     }
     publishStatus("PnP设备信息获取完成");
-    if (operations_.startSharedQueries) {
-        operations_.startSharedQueries(*probe, categories);
+    if (operations_.startDeviceQueries) {
+        operations_.startDeviceQueries(*probe, categories);
     }
 
     // Every category starts before any is awaited: a detection lasts about as long as its

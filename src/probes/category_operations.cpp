@@ -6,7 +6,6 @@
 #include "probes/device_class_probes.h"
 #include "probes/firmware_probes.h"
 #include "probes/input_system_probes.h"
-#include "probes/joined_queries.h"
 #include "probes/monitor_probes.h"
 #include "probes/platform_probes.h"
 #include "probes/pnp_inventory.h"
@@ -16,11 +15,7 @@ namespace quelbo {
 CategoryOperations windowsCategoryOperations(std::shared_ptr<const CpuidSource> cpuid) {
     CategoryOperations operations;
     operations.enumeratePnp = enumeratePnpDevices;
-    operations.startSharedQueries = [](WindowsProbe& probe,
-                                       const std::vector<WindowsSystemInfoType>& categories) {
-        startJoinedQueries(probe, categories);
-        startDeviceBatches(probe, categories);
-    };
+    operations.startDeviceQueries = startDeviceBatches;
     // Each probe registers its category here as it is written; a category without an entry is
     // reported by the coordinator as having no probe.
     operations.byIndex[categoryIndex(WindowsSystemInfoType::BIOS)] = queryBios;

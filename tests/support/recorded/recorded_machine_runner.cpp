@@ -4,7 +4,6 @@
 #include "recorded_machine.h"
 
 #include <algorithm>
-#include <optional>
 #include <stdexcept>
 
 namespace quelbo::test {
@@ -51,26 +50,22 @@ ProcessResult RecordedMachineRunner::answerOf(const std::string& script, Run& ru
     }
     run.kind = std::string(recognition.query->kind->name);
     run.instanceId = recognition.query->instanceId;
-    if (recognition.query->kind->batch() || recognition.query->kind->joined()) {
+    if (recognition.query->kind->batch()) {
         run.instanceIds = recognition.query->instanceIds;
-        for (const standin::JoinedPart& part : recognition.query->parts) {
-            run.instanceIds.emplace_back(part.kind->name);
+        std::vector<std::pair<std::string, std::string>> values;
+        for (const std::string& id : run.instanceIds) {
+            const standin::RecordedAnswer* answer = machine_->find(run.kind, id);
+            if (answer == nullptr) {
+                return {1,
+                        {},
+                        "no recorded answer to the " + run.kind + " query for " + id + "\n",
+                        false};
+            }
+            values.emplace_back(
+                id, results_[static_cast<std::size_t>(answer - machine_->answers().data())]
+                        .standardOutput);
         }
-        std::string missing;
-        const std::optional<std::string> document = standin::keyedAnswer(
-            *machine_, run.kind, standin::keyedMembers(*recognition.query),
-            [&](const standin::RecordedAnswer& answer) {
-                return results_[static_cast<std::size_t>(&answer - machine_->answers().data())]
-                    .standardOutput;
-            },
-            missing);
-        if (!document) {
-            return {1,
-                    {},
-                    "no recorded answer to the " + run.kind + " query for " + missing + "\n",
-                    false};
-        }
-        return {0, *document, {}, false};
+        return {0, standin::keyedDocument(values), {}, false};
     }
     const standin::RecordedAnswer* answer = machine_->find(run.kind, run.instanceId);
     if (answer == nullptr) {

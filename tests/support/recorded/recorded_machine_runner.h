@@ -47,7 +47,7 @@ public:
         // The query kind of the stand-in's table, or "unrecognised".
         std::string kind;
         std::string instanceId;
-        // A batch's instance IDs; a joined run's query kinds.
+        // A batch's instance IDs.
         std::vector<std::string> instanceIds;
         // The round that answered it (1 for the first); 0 when answered at once.
         int round = 0;
