@@ -43,8 +43,16 @@ function(quelbo_layer_tests name)
     if(NOT ARG_LABELS)
         set(ARG_LABELS unit)
     endif()
-    include(GoogleTest)
-    gtest_discover_tests(${name}_tests
-        PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120
-        DISCOVERY_TIMEOUT 60)
+    if(CMAKE_CROSSCOMPILING)
+        # Each start of a test program under Wine costs about a second: the program runs as one
+        # test instead of one per test case.
+        add_test(NAME ${name} COMMAND ${name}_tests --gtest_brief=1)
+        set_tests_properties(${name} PROPERTIES
+            LABELS "${ARG_LABELS}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
+    else()
+        include(GoogleTest)
+        gtest_discover_tests(${name}_tests
+            PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120
+            DISCOVERY_TIMEOUT 60)
+    endif()
 endfunction()

@@ -1,6 +1,11 @@
 #!/usr/bin/env bash
-# Cross-compiles the Qt-free core and every Win32 source with MinGW-w64 (the "windows" preset)
-# and runs their tests as Windows programs under Wine, headless, in a throw-away Wine prefix.
+# The Windows program, built and run under Wine in a throw-away Wine prefix:
+# - builds the Windows Qt once (scripts/build-qt-mingw.sh, cached outside the checkout), then the
+#   program and its tests with MinGW-w64 (the "windows" preset), and runs the tests under Wine;
+# - makes the release zip (scripts/build-windows.sh, from the same build) and, from its unpacked
+#   files alone, runs quelbo-report.exe --all on every recorded machine under a Chinese locale and
+#   compares it with the Linux build's report (the normal build must exist: scripts/test.sh makes
+#   it first), and quelbo.exe on Xvfb (tests/windows/window_under_wine.sh).
 # Needs the packages scripts/setup.sh installs.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -8,9 +13,14 @@ cd "$root"
 
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
-for tool in x86_64-w64-mingw32-g++-posix "$wine"; do
+for tool in x86_64-w64-mingw32-g++-posix "$wine" Xvfb xdotool import python3; do
     command -v "$tool" >/dev/null || { echo "test-windows: $tool is missing (run scripts/setup.sh)" >&2; exit 1; }
 done
+linux_report="$root/build/default/src/cli/quelbo-report"
+[ -x "$linux_report" ] || {
+    echo "test-windows: $linux_report is missing: the Windows reports are compared with the Linux build's (cmake --preset default && cmake --build --preset default)" >&2
+    exit 1
+}
 
 start=$SECONDS
 fail() {
@@ -61,7 +71,22 @@ make_prefix "${TMPDIR:-/tmp}" || make_prefix "$root/build" || fail "no Wine pref
 # Every Windows program of the build and the tests runs with the same server folder.
 export TMPDIR="$wine_tmp"
 
-cmake --preset windows -DQUELBO_WINEPREFIX="$prefix" >/dev/null || fail "configuring the MinGW-w64 build"
+# The Windows Qt first: a cold build takes half an hour, a cached one a second.
+qt=$(bash scripts/build-qt-mingw.sh | tail -n 1) || fail "building the Windows Qt"
+
+cmake --preset windows -DQUELBO_WINDOWS_QT="$qt" -DQUELBO_WINEPREFIX="$prefix" >/dev/null ||
+    fail "configuring the MinGW-w64 build"
 cmake --build --preset windows || fail "MinGW-w64 build"
 ctest --preset windows || fail "Wine tests"
-echo "test-windows: PASSED (MinGW-w64 build and Wine tests, $((SECONDS - start)) s)"
+
+# The release, and the programs run whole from its unpacked files, with nothing else on the
+# Wine search path but the stand-in powershell.
+zip=$(bash scripts/build-windows.sh | tail -n 1) || fail "making the release zip"
+unpacked="$wine_tmp/release"
+rm -rf "$unpacked" && mkdir -p "$unpacked"
+(cd "$unpacked" && cmake -E tar xf "$zip") || fail "unpacking $zip"
+release=$(find "$unpacked" -mindepth 1 -maxdepth 1 -type d -print -quit)
+export WINEPREFIX="$prefix"
+bash tests/windows/compare_reports.sh "$release" "$linux_report" || fail "reports of the Windows build"
+bash tests/windows/window_under_wine.sh "$release" || fail "the window under Wine"
+echo "test-windows: PASSED (Windows build, Wine tests, release, reports and window, $((SECONDS - start)) s)"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets up the machine, then builds and runs every test: the normal build with all tests, the
 # sanitizer build with the unit tests, the fuzz targets (their regression inputs, then each
-# fuzzed for a bounded time), and the Windows build of the Qt-free core and the Win32 sources
-# (MinGW-w64) with its tests under Wine.
+# fuzzed for a bounded time), and the Windows program (MinGW-w64, with Qt for Windows built once
+# from Debian's source and cached outside the checkout): its tests, the release zip, and the
+# programs run whole under Wine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -22,5 +23,5 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset asan
 echo "== libFuzzer targets (clang), regression inputs and ${FUZZ_SECONDS:-25} s of fuzzing each"
 bash scripts/fuzz.sh
 
-echo "== Windows build (MinGW-w64), Qt-free core and Win32 tests under Wine"
+echo "== Windows program (MinGW-w64): tests, release and the programs under Wine"
 bash scripts/test-windows.sh

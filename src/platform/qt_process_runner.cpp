@@ -1,6 +1,6 @@
 #include "platform/process_runner.h"
+#include "platform/qt_awaiters.h"
 
-#include <QCoroProcess>
 #include <QProcess>
 
 #include <coroutine>
@@ -55,10 +55,10 @@ QCoro::Task<ProcessResult> QtProcessRunner::run(QString program, QStringList arg
     process->closeWriteChannel();
 
     ProcessResult result;
-    const bool finished = co_await qCoro(*process).waitForFinished(timeLimit);
+    const bool finished = co_await FinishedWithin(*process, timeLimit);
     if (!finished && process->state() != QProcess::NotRunning) {
         process->kill();
-        co_await qCoro(*process).waitForFinished(std::chrono::seconds(5));
+        co_await FinishedWithin(*process, std::chrono::seconds(5));
         result.timedOut = true;
     }
 

@@ -1,6 +1,6 @@
 #include "platform/clock.h"
+#include "platform/qt_awaiters.h"
 
-#include <QCoroTimer>
 #include <QTimer>
 
 #include <algorithm>
@@ -17,7 +17,7 @@ QCoro::Task<void> SystemClock::sleepFor(std::chrono::milliseconds duration) {
     timer.setTimerType(Qt::PreciseTimer);
     timer.setSingleShot(true);
     timer.start(std::max(duration, std::chrono::milliseconds(0)));
-    co_await timer;
+    co_await TimerFired{timer};
 }
 
 } // namespace quelbo

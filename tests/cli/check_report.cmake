@@ -1,5 +1,6 @@
 # Runs quelbo-report with nothing but PATH_DIR on PATH and checks what it printed.
 #   REPORT    the program
+#   RUNNER    what runs it, when it is not run directly (Wine for the Windows build)
 #   PATH_DIR  the only folder on PATH
 #   MODE      "without": no PowerShell there but the PowerShell back end asked for, every
 #             category comes back empty or failed;
@@ -19,7 +20,7 @@ function(run_report output_variable)
         set(backend_setting "--unset=QUELBO_BACKEND")
     endif()
     execute_process(
-        COMMAND "${CMAKE_COMMAND}" -E env ${backend_setting} "PATH=${PATH_DIR}" "${REPORT}" ${ARGN}
+        COMMAND "${CMAKE_COMMAND}" -E env ${backend_setting} "PATH=${PATH_DIR}" ${RUNNER} "${REPORT}" ${ARGN}
         RESULT_VARIABLE exit_code OUTPUT_VARIABLE output ERROR_VARIABLE status)
     if(NOT exit_code EQUAL 0)
         message(FATAL_ERROR "quelbo-report ${ARGN} exited with ${exit_code}:\n${status}")

@@ -14,6 +14,11 @@ namespace {
 using namespace std::chrono_literals;
 
 TEST(QtProcessRunner, CollectsExitCodeAndBothStreamsSeparately) {
+#ifdef _WIN32
+    GTEST_SKIP()
+        << "runs the POSIX sh; on Windows the runner is proven by quelbo-report.exe "
+           "running the Windows stand-in powershell.exe (tests/windows/compare_reports.sh)";
+#endif
     QtProcessRunner runner;
     const auto result =
         test::waitFor(runner.run("sh", {"-c", "printf 'out\\n'; printf 'err' >&2; exit 4"}, 10s));
@@ -24,6 +29,11 @@ TEST(QtProcessRunner, CollectsExitCodeAndBothStreamsSeparately) {
 }
 
 TEST(QtProcessRunner, LargeOutputOnBothStreamsDoesNotStall) {
+#ifdef _WIN32
+    GTEST_SKIP()
+        << "runs the POSIX sh; on Windows the runner is proven by quelbo-report.exe "
+           "running the Windows stand-in powershell.exe (tests/windows/compare_reports.sh)";
+#endif
     QtProcessRunner runner;
     const auto result = test::waitFor(runner.run(
         "sh",
@@ -41,6 +51,11 @@ TEST(QtProcessRunner, AMissingProgramFailsToStartWithoutWaitingForTheTimeLimit) 
 }
 
 TEST(QtProcessRunner, ARunPastItsTimeLimitIsKilledAndReportedAsFailed) {
+#ifdef _WIN32
+    GTEST_SKIP()
+        << "runs the POSIX sh; on Windows the runner is proven by quelbo-report.exe "
+           "running the Windows stand-in powershell.exe (tests/windows/compare_reports.sh)";
+#endif
     QtProcessRunner runner;
     const auto started = std::chrono::steady_clock::now();
     const auto result = test::waitFor(runner.run("sh", {"-c", "echo partial; sleep 30"}, 300ms));
@@ -50,6 +65,10 @@ TEST(QtProcessRunner, ARunPastItsTimeLimitIsKilledAndReportedAsFailed) {
 }
 
 TEST(ConsoleText, InvalidBytesBecomeReplacementCharacters) {
+#ifdef _WIN32
+    GTEST_SKIP() << "UTF-8 console output is the POSIX case; the Windows code pages have their own "
+                    "tests in tests/windows/native_console_win_test.cpp";
+#endif
     struct Case {
         std::string in;
         std::string out;

@@ -36,7 +36,12 @@ TEST(PowerShellRunner, RunsPowerShellWithTheScriptAsOneArgumentAndDecodesOutput)
               (QStringList{"-Command", QString::fromStdString(script)}));
     EXPECT_EQ(processes.timeLimits[0], kPowerShellTimeLimit);
     EXPECT_EQ(result.exitCode, 3);
+#ifdef _WIN32
+    // The same bytes as a Chinese Windows reads them, in the code page 936 of its console.
+    EXPECT_EQ(result.standardOutput, "caf\xE8\x8C\x85 \xEF\xBF\xBD\r\n");
+#else
     EXPECT_EQ(result.standardOutput, "caf\xC3\xA9 \xEF\xBF\xBD\r\n");
+#endif
     EXPECT_EQ(result.standardError, "warn");
 }
 

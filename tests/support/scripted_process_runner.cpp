@@ -1,5 +1,6 @@
 #include "support/scripted_process_runner.h"
 
+#include "support/console_bytes.h"
 #include "support/wait.h"
 
 #include <QEventLoop>
@@ -38,7 +39,10 @@ QCoro::Task<ProcessResult> ScriptedProcessRunner::run(QString program, QStringLi
                                         ": Permission denied");
             }
             co_await delayOnEventLoop(rule.delay);
-            co_return rule.result;
+            ProcessResult result = rule.result;
+            result.standardOutput = asConsoleBytes(result.standardOutput);
+            result.standardError = asConsoleBytes(result.standardError);
+            co_return result;
         }
     }
     ProcessResult unanswered;

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "platform/qt_awaiters.h"
+
 #include <QCoroTask>
-#include <QCoroTimer>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -54,7 +55,7 @@ inline QCoro::Task<void> delayOnEventLoop(std::chrono::milliseconds delay) {
     QTimer timer;
     timer.setSingleShot(true);
     timer.start(delay);
-    co_await timer;
+    co_await quelbo::TimerFired{timer};
 }
 
 } // namespace quelbo::test

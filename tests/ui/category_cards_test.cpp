@@ -345,6 +345,10 @@ TEST_F(CardsTest, TitleIsBlueBoldAndTwentyUnitsLeftOfTheEntries) {
 }
 
 TEST_F(CardsTest, LongNamesWrapAtFiveHundredAndWideContentScrollsSideways) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the widths it checks are those of the Linux fonts; Wine's offscreen fonts "
+                    "measure text differently";
+#endif
     const std::string longName(120, 'W');
     GpuList gpus;
     gpus.insert(longName + " Graphics Adapter With A Very Long Name Indeed",

@@ -10,12 +10,22 @@
 // QUELBO_STANDIN_DELAY_MS makes every run last that many milliseconds longer before it answers,
 // as Windows PowerShell takes 0.2 to 1 s to start: the concurrency benchmark uses it to see
 // whether a detection overlaps the runs it may.
+//
+// Built for Windows (the Windows program's tests under Wine), it writes what it prints in the
+// console's OEM code page, as Windows PowerShell does when its output goes into a pipe: the
+// recordings hold UTF-8, so the program under test decodes exactly what it would on a PC.
 
 #include "query_table.h"
 #include "recorded_machine.h"
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <cstdio>
@@ -43,15 +53,50 @@ void appendToLog(const std::string& kind, const std::string& instanceId,
         }
     }
     line.push_back('\n');
-    // One write with O_APPEND: the many stand-ins of one detection run at the same time.
+    // One appending write: the many stand-ins of one detection run at the same time.
+#ifdef _WIN32
+    const HANDLE file = CreateFileA(log, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        DWORD written = 0;
+        WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+        CloseHandle(file);
+    }
+#else
     const int fd = ::open(log, O_WRONLY | O_CREAT | O_APPEND, 0644);
     if (fd >= 0) {
         [[maybe_unused]] const ssize_t written = ::write(fd, line.data(), line.size());
         ::close(fd);
     }
+#endif
 }
 
-void writeAll(std::FILE* stream, const std::string& bytes) {
+#ifdef _WIN32
+// UTF-8 to the OEM code page; a character the code page lacks becomes what Windows makes of it
+// ("?"), as in PowerShell's own output.
+std::string toOemCodePage(const std::string& utf8) {
+    if (utf8.empty()) {
+        return utf8;
+    }
+    const int length = static_cast<int>(utf8.size());
+    const int wideLength = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(wideLength), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, wide.data(), wideLength);
+    const int oemLength =
+        WideCharToMultiByte(CP_OEMCP, 0, wide.data(), wideLength, nullptr, 0, nullptr, nullptr);
+    std::string oem(static_cast<std::size_t>(oemLength), '\0');
+    WideCharToMultiByte(CP_OEMCP, 0, wide.data(), wideLength, oem.data(), oemLength, nullptr,
+                        nullptr);
+    return oem;
+}
+#endif
+
+void writeAll(std::FILE* stream, const std::string& text) {
+#ifdef _WIN32
+    const std::string bytes = toOemCodePage(text);
+#else
+    const std::string& bytes = text;
+#endif
     std::fwrite(bytes.data(), 1, bytes.size(), stream);
     std::fflush(stream);
 }
@@ -59,6 +104,11 @@ void writeAll(std::FILE* stream, const std::string& bytes) {
 } // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+    // The recordings keep PowerShell's own line ends; text mode would add a second CR to each.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+#endif
     if (argc < 3 || std::string(argv[1]) != "-Command") {
         std::cerr << kPrefix << "expected -Command followed by a script\n";
         appendToLog("unrecognised", "", "not called as -Command <script>");

@@ -1,7 +1,8 @@
 #include "platform/window_service.h"
 
+#include "platform/qt_awaiters.h"
+
 #include <QCloseEvent>
-#include <QCoroTimer>
 #include <QTimer>
 #include <QWidget>
 
@@ -45,7 +46,7 @@ QCoro::Task<void> QtWindowService::waitUntilReadyToShow() {
     QTimer turn;
     turn.setSingleShot(true);
     turn.start(0);
-    co_await turn;
+    co_await TimerFired{turn};
     if (window_) {
         window_->winId(); // creates the native window
     }

@@ -3,6 +3,12 @@
 // it as a user would, through X: xdotool moves the pointer and clicks, xclip reads the
 // clipboard, and the screen is grabbed to find what to click and to keep screenshots of both
 // tabs in the build tree.
+//
+// The same test drives the Windows program under Wine when QUELBO_WINE_RELEASE names the folder
+// of an unpacked Windows release (tests/windows/window_under_wine.sh sets it up): quelbo.exe then
+// runs with the Windows stand-in powershell.exe of QUELBO_WINE_STAND_IN on Wine's search path, a
+// Chinese locale, and its reports on the Wine user's Desktop (QUELBO_WINE_DESKTOP); its
+// preferences are in the Wine registry.
 
 #include <nlohmann/json.hpp>
 
@@ -45,6 +51,35 @@ ToolRun runTool(const QString& program, const QStringList& arguments) {
         return {};
     }
     return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput())};
+}
+
+// The Windows release under Wine, when the test is run for it.
+struct WineRun {
+    QString release;
+    QString standIn;
+    QString desktop;
+};
+
+std::optional<WineRun> wineRun() {
+    if (qEnvironmentVariableIsEmpty("QUELBO_WINE_RELEASE")) {
+        return std::nullopt;
+    }
+    return WineRun{qEnvironmentVariable("QUELBO_WINE_RELEASE"),
+                   qEnvironmentVariable("QUELBO_WINE_STAND_IN"),
+                   qEnvironmentVariable("QUELBO_WINE_DESKTOP")};
+}
+
+const QString kWine = QStringLiteral("/usr/lib/wine/wine64");
+
+// The Windows program's screenshots go to a folder of their own.
+QString screenshotFolder() {
+    return wineRun() ? qEnvironmentVariable("QUELBO_WINE_SCREENSHOTS")
+                     : QStringLiteral(QUELBO_SCREENSHOT_FOLDER);
+}
+
+// A Unix path as a Windows program under Wine reaches it: through the drive of the root folder.
+QString windowsPath(const QString& path) {
+    return wineRun() ? QStringLiteral("Z:") + path : path;
 }
 
 bool waitFor(const std::function<bool()>& condition, int boundMs, int stepMs = 100) {
@@ -131,7 +166,8 @@ bool near(QRgb pixel, QColor colour, int tolerance) {
 // such run in the tab strip.
 std::optional<QRect> selectedTabUnderline(const QImage& image) {
     const QColor primary(0x19, 0x76, 0xD2);
-    for (int y = 0; y < std::min(image.height(), 80); ++y) {
+    // Below the title bar Wine draws when no window manager runs.
+    for (int y = 0; y < std::min(image.height(), 120); ++y) {
         int start = -1;
         for (int x = 0; x <= image.width(); ++x) {
             const bool hit = x < image.width() && near(image.pixel(x, y), primary, 12);
@@ -240,12 +276,32 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(home.isValid());
         ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY")) << "needs an X server (xvfb-run)";
-        QDir().mkpath(QStringLiteral(QUELBO_SCREENSHOT_FOLDER));
+        QDir().mkpath(screenshotFolder());
     }
     void TearDown() override { stop(); }
 
     QString desktopFile(const char* name) const {
+        if (wine) {
+            return wine->desktop + "/" + name;
+        }
         return home.filePath(QStringLiteral("Desktop/") + name);
+    }
+
+    // Whether the program has stored both snapshots among its preferences.
+    bool bothSnapshotsStored() const {
+        const QStringList keys{QStringLiteral("kSystemInfoOverviewKey"),
+                               QStringLiteral("kSystemInfoKey")};
+        if (!wine) {
+            return fileHolds(home.filePath(QStringLiteral("config/Quelbo/Quelbo.conf")), keys);
+        }
+        const ToolRun run = runTool(kWine, {QStringLiteral("reg"), QStringLiteral("query"),
+                                            QStringLiteral("HKCU\\Software\\Quelbo\\Quelbo")});
+        for (const QString& key : keys) {
+            if (!run.out.contains(key)) {
+                return false;
+            }
+        }
+        return true;
     }
     QString standInLog() const { return home.filePath(QStringLiteral("stand-in.log")); }
 
@@ -254,31 +310,50 @@ protected:
     std::optional<QRect> start() {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.remove(QStringLiteral("QUELBO_BACKEND"));
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        environment.insert(QStringLiteral("PATH"), QStringLiteral(QUELBO_STAND_IN_FOLDER) + ":" +
-                                                       environment.value(QStringLiteral("PATH")));
         environment.insert(QStringLiteral("QUELBO_SAMPLE_MACHINE"),
                            QStringLiteral("intel-desktop"));
-        environment.insert(QStringLiteral("QUELBO_SAMPLE_LOG"), standInLog());
-        environment.insert(QStringLiteral("QUELBO_CPUID_LEAVES"),
-                           QStringLiteral(QUELBO_SAMPLES_FOLDER "/intel-desktop/cpuid-leaves.txt"));
-        environment.insert(QStringLiteral("HOME"), home.path());
-        environment.insert(QStringLiteral("USERPROFILE"), home.path());
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
-                           home.filePath(QStringLiteral("config")));
-        program.setProcessEnvironment(environment);
+        environment.insert(QStringLiteral("QUELBO_SAMPLE_LOG"), windowsPath(standInLog()));
+        environment.insert(
+            QStringLiteral("QUELBO_CPUID_LEAVES"),
+            windowsPath(QStringLiteral(QUELBO_SAMPLES_FOLDER "/intel-desktop/cpuid-leaves.txt")));
         program.setProcessChannelMode(QProcess::MergedChannels);
-        program.start(QStringLiteral(QUELBO_EXECUTABLE), QStringList());
+        if (wine) {
+            // Wine's own profile folder and registry; the Windows program finds its stand-in
+            // on Wine's search path.
+            environment.remove(QStringLiteral("USERPROFILE"));
+            environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+            environment.insert(QStringLiteral("WINEPATH"), windowsPath(wine->standIn));
+            environment.insert(QStringLiteral("WINEDEBUG"), QStringLiteral("-all"));
+            environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("zh_CN.UTF-8"));
+            program.setProcessEnvironment(environment);
+            program.start(kWine, {wine->release + QStringLiteral("/quelbo.exe")});
+        } else {
+            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+            environment.insert(QStringLiteral("PATH"),
+                               QStringLiteral(QUELBO_STAND_IN_FOLDER) + ":" +
+                                   environment.value(QStringLiteral("PATH")));
+            environment.insert(QStringLiteral("HOME"), home.path());
+            environment.insert(QStringLiteral("USERPROFILE"), home.path());
+            environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                               home.filePath(QStringLiteral("config")));
+            program.setProcessEnvironment(environment);
+            program.start(QStringLiteral(QUELBO_EXECUTABLE), QStringList());
+        }
         if (!program.waitForStarted(kStartBoundMs)) {
             return std::nullopt;
         }
         QString windowId;
         waitFor(
             [&] {
+                // Wine's windows carry the process ID of Wine's own process for the program,
+                // not of the loader started here: they are found by their title.
                 const ToolRun run =
-                    runTool(QStringLiteral("xdotool"),
-                            {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                             QStringLiteral("--pid"), QString::number(program.processId())});
+                    wine ? runTool(QStringLiteral("xdotool"),
+                                   {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                    QStringLiteral("--name"), QStringLiteral("^Quelbo")})
+                         : runTool(QStringLiteral("xdotool"),
+                                   {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                    QStringLiteral("--pid"), QString::number(program.processId())});
                 windowId = run.out.split('\n', Qt::SkipEmptyParts).value(0);
                 return !windowId.isEmpty();
             },
@@ -286,12 +361,23 @@ protected:
         if (windowId.isEmpty()) {
             return std::nullopt;
         }
-        runTool(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), QStringLiteral("--sync"),
-                                            windowId, QStringLiteral("0"), QStringLiteral("0")});
-        runTool(QStringLiteral("xdotool"),
-                {QStringLiteral("windowsize"), QStringLiteral("--sync"), windowId,
-                 QStringLiteral("1100"), QStringLiteral("860")});
-        const QRect area = windowGeometry(windowId);
+        // A program may still place its window itself just after showing it (Wine restores the
+        // place it had): moved and sized again until it stays where it was put.
+        const QRect wanted(0, 0, 1100, 860);
+        QRect area;
+        waitFor(
+            [&] {
+                runTool(QStringLiteral("xdotool"),
+                        {QStringLiteral("windowmove"), QStringLiteral("--sync"), windowId,
+                         QStringLiteral("0"), QStringLiteral("0")});
+                runTool(QStringLiteral("xdotool"),
+                        {QStringLiteral("windowsize"), QStringLiteral("--sync"), windowId,
+                         QStringLiteral("1100"), QStringLiteral("860")});
+                QTest::qWait(300);
+                area = windowGeometry(windowId);
+                return area == wanted;
+            },
+            kStartBoundMs, 200);
         return area.isValid() ? std::optional<QRect>(area) : std::nullopt;
     }
 
@@ -311,7 +397,7 @@ protected:
         const QImage image = grab(area);
         const std::optional<QRect> underline = selectedTabUnderline(image);
         if (!underline) {
-            image.save(QStringLiteral(QUELBO_SCREENSHOT_FOLDER "/no-tab-found.png"));
+            image.save(screenshotFolder() + "/no-tab-found.png");
             return false;
         }
         click(area.topLeft() +
@@ -329,7 +415,7 @@ protected:
         }
         const std::vector<QRect> buttons = floatingButtons(*image);
         if (buttons.size() != 2) {
-            image->save(QStringLiteral(QUELBO_SCREENSHOT_FOLDER "/no-summary-button-found.png"));
+            image->save(screenshotFolder() + "/no-summary-button-found.png");
             return std::nullopt;
         }
         click(area.topLeft() + buttons.front().center());
@@ -364,6 +450,7 @@ protected:
     }
 
     QTemporaryDir home;
+    const std::optional<WineRun> wine = wineRun();
     QProcess program;
     QString lastSummary;
 };
@@ -392,7 +479,7 @@ void collectSecrets(const nlohmann::json& value, const std::string& parent,
 }
 
 TEST_F(WindowUnderX, DetectsWritesReportsCopiesAPathAndShowsTheStoredSnapshotsOnTheNextStart) {
-    const QString screenshots = QStringLiteral(QUELBO_SCREENSHOT_FOLDER);
+    const QString screenshots = screenshotFolder();
 
     // First start: the overview tab detects and writes its report.
     std::optional<QRect> area = start();
@@ -430,11 +517,13 @@ TEST_F(WindowUnderX, DetectsWritesReportsCopiesAPathAndShowsTheStoredSnapshotsOn
     ASSERT_FALSE(acpiPaths.empty());
 
     // "复制摘要" on the detail tab: the recorded processor's instruction sets, the monitors, and
-    // nothing that identifies the machine.
+    // nothing that identifies the machine. A Windows program asks the processor it runs on, so
+    // under Wine the instruction sets are this computer's.
     const std::optional<QString> detailSummary = copySummary(*area);
     ASSERT_TRUE(detailSummary) << "no summary was copied, see " << screenshots.toStdString();
-    EXPECT_TRUE(
-        detailSummary->contains(QStringLiteral("指令集: SSE3, SSSE3, SSE4.1, SSE4.2, AVX, AVX2\n")))
+    EXPECT_TRUE(detailSummary->contains(
+        wine ? QStringLiteral("指令集: SSE3")
+             : QStringLiteral("指令集: SSE3, SSSE3, SSE4.1, SSE4.2, AVX, AVX2\n")))
         << detailSummary->toStdString();
     EXPECT_TRUE(detailSummary->contains(QStringLiteral("显示器: 型号: DELL U2722D")));
     {
@@ -492,13 +581,7 @@ TEST_F(WindowUnderX, DetectsWritesReportsCopiesAPathAndShowsTheStoredSnapshotsOn
     EXPECT_TRUE(acpiPaths.count(*copiedAcpiPath)) << *copiedAcpiPath;
 
     // Both snapshots are stored before the program goes.
-    const QString preferences = home.filePath(QStringLiteral("config/Quelbo/Quelbo.conf"));
-    ASSERT_TRUE(waitFor(
-        [&] {
-            return fileHolds(preferences, {QStringLiteral("kSystemInfoOverviewKey"),
-                                           QStringLiteral("kSystemInfoKey")});
-        },
-        kSettleBoundMs));
+    ASSERT_TRUE(waitFor([&] { return bothSnapshotsStored(); }, kSettleBoundMs));
     stop();
 
     // Second start: both tabs show the stored snapshots at once; nothing is detected, no
