@@ -10,10 +10,6 @@ namespace quelbo {
 
 namespace {
 
-std::string_view kindText(GpuKind kind) {
-    return kind == GpuKind::Integrated ? kIntegratedGpu : kDiscreteGpu;
-}
-
 const GpuPrefixRule* firstFittingRule(std::span<const GpuPrefixRule> rules,
                                       std::string_view devicePart) {
     for (const GpuPrefixRule& rule : rules) {
@@ -78,6 +74,20 @@ std::optional<std::string_view> chipCodeOfName(std::string_view name) {
 
 } // namespace
 
+std::string_view gpuKindText(GpuKind kind) {
+    return kind == GpuKind::Integrated ? kIntegratedGpu : kDiscreteGpu;
+}
+
+std::optional<GpuKind> gpuKindOfText(std::string_view text) {
+    if (text == kIntegratedGpu) {
+        return GpuKind::Integrated;
+    }
+    if (text == kDiscreteGpu) {
+        return GpuKind::Discrete;
+    }
+    return std::nullopt;
+}
+
 std::string_view nvidiaArchitectureOfChip(std::string_view chip) {
     std::size_t letters = 0;
     while (letters < chip.size() && chip[letters] >= 'A' && chip[letters] <= 'Z') {
@@ -141,7 +151,7 @@ GpuIdentification GpuIdentifier::identifyGpu(std::string_view identifier,
             firstFittingRule(intel ? intelGpuPrefixRules() : amdGpuPrefixRules(), devicePart);
         if (rule) {
             result.codename = std::string(rule->codename);
-            result.deviceType = std::string(kindText(rule->kind));
+            result.deviceType = std::string(gpuKindText(rule->kind));
             // Sandy Bridge and Ivy Bridge share the prefix 01; Ivy Bridge devices have a 5, 6 or
             // 7 in the second-to-last place (0152, 0166, 0176), Sandy Bridge ones do not (0102,
             // 0126).
@@ -157,7 +167,7 @@ GpuIdentification GpuIdentifier::identifyGpu(std::string_view identifier,
     if (identifier.starts_with("10DE")) {
         result.manufacturer = "NVIDIA";
         // Every Nvidia display adapter the program meets is a discrete card.
-        result.deviceType = std::string(kDiscreteGpu);
+        result.deviceType = std::string(gpuKindText(GpuKind::Discrete));
         std::optional<NvidiaChip> chip = findNvidiaChip(hexValue(devicePart));
         if (!chip && deviceNames != nullptr) {
             const auto name = deviceNames->deviceName(identifier.substr(0, 4), devicePart);
@@ -174,18 +184,26 @@ GpuIdentification GpuIdentifier::identifyGpu(std::string_view identifier,
     return result;
 }
 
+namespace {
+
+std::optional<GpuKind> kindOf(const GpuDevice& gpu) {
+    return gpu.deviceType ? gpuKindOfText(*gpu.deviceType) : std::nullopt;
+}
+
+} // namespace
+
 std::optional<GpuDevice> choosePrimaryGpu(const GpuList& gpus, DiagnosticLog& diagnostics) {
     if (gpus.empty()) {
         return std::nullopt;
     }
     for (const auto& [name, gpu] : gpus) {
-        if (gpu.deviceType == kDiscreteGpu) {
+        if (kindOf(gpu) == GpuKind::Discrete) {
             return gpu;
         }
     }
     diagnostics.write("未找到独立显卡");
     for (const auto& [name, gpu] : gpus) {
-        if (gpu.deviceType == kIntegratedGpu) {
+        if (kindOf(gpu) == GpuKind::Integrated) {
             return gpu;
         }
     }

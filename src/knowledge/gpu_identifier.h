@@ -16,8 +16,15 @@ namespace quelbo {
 
 // The marker of anything GPU identification cannot tell.
 inline constexpr std::string_view kGpuUnknown = "未知";
+// The kinds' texts, as entries show and reports store them under "Device Type".
 inline constexpr std::string_view kIntegratedGpu = "核心显卡";
 inline constexpr std::string_view kDiscreteGpu = "独立显卡";
+
+enum class GpuKind { Integrated, Discrete };
+
+// The text of a kind, and the kind a stored text names (none for "未知" or any other text).
+std::string_view gpuKindText(GpuKind kind);
+std::optional<GpuKind> gpuKindOfText(std::string_view text);
 
 // What a display adapter's device identifier tells: the keys and values a GPU entry takes over.
 struct GpuIdentification {
@@ -26,12 +33,14 @@ struct GpuIdentification {
     std::string deviceId;
     std::string deviceType;
 
+    // The kind the device type names; none when identification could not tell it, which is
+    // also when the adapter is unknown to it.
+    std::optional<GpuKind> kind() const { return gpuKindOfText(deviceType); }
+
     // {"Manufacturer", "Codename", "Device ID", "Device Type"} in that order.
     Json toJson() const;
     bool operator==(const GpuIdentification&) const = default;
 };
-
-enum class GpuKind { Integrated, Discrete };
 
 // Device-part prefixes (up to four; unused slots empty) that give a codename and a kind.
 struct GpuPrefixRule {

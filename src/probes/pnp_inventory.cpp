@@ -115,7 +115,7 @@ std::string classifyUnknownDevice(std::optional<std::string_view> name, std::str
     // Windows calls a display adapter without its driver "Video Controller (VGA Compatible)" or
     // similar; only a GPU that identification knows is taken for one.
     if (name && nameMatchesAny(videoControllerPhrases(), *name) &&
-        GpuIdentifier().identifyGpu(deviceId).codename != kGpuUnknown) {
+        GpuIdentifier().identifyGpu(deviceId).kind()) {
         return "Display";
     }
     return "Unknown";
