@@ -1,5 +1,7 @@
 #include "knowledge/gpu_identifier.h"
 
+#include "model/record_keys.h"
+
 #include "model/text.h"
 
 #include <limits>
@@ -132,8 +134,8 @@ Json GpuIdentification::toJson() const {
     Json json = Json::object();
     json["Manufacturer"] = manufacturer;
     json["Codename"] = codename;
-    json["Device ID"] = deviceId;
-    json["Device Type"] = deviceType;
+    json[recordkey::kDeviceId] = deviceId;
+    json[recordkey::kDeviceType] = deviceType;
     return json;
 }
 

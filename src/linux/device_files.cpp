@@ -1,7 +1,9 @@
 #include "knowledge/device_id_lists.h"
+
 #include "knowledge/id_lists.h"
 #include "linux/linux_probes.h"
 #include "linux/sysfs_devices.h"
+#include "model/record_keys.h"
 #include "probes/device_id.h"
 
 #include <algorithm>
@@ -205,18 +207,18 @@ std::string usbDeviceName(const WindowsProbe& probe, const UsbDeviceFiles& devic
 
 Json pciEntry(const PciFunction& function) {
     Json entry = Json::object();
-    entry["Bus Type"] = "PCI";
-    entry["Device ID"] = function.deviceId();
+    entry[recordkey::kBusType] = "PCI";
+    entry[recordkey::kDeviceId] = function.deviceId();
     if (function.hasSubsystem) {
-        entry["Subsystem ID"] = function.subsystemId();
+        entry[recordkey::kSubsystemId] = function.subsystemId();
     }
     return entry;
 }
 
 Json usbEntry(const UsbDeviceFiles& device) {
     Json entry = Json::object();
-    entry["Bus Type"] = "USB";
-    entry["Device ID"] = device.deviceId;
+    entry[recordkey::kBusType] = "USB";
+    entry[recordkey::kDeviceId] = device.deviceId;
     return entry;
 }
 
@@ -315,9 +317,9 @@ Json linuxGpus(const KernelFiles& files, const WindowsProbe& probe) {
         }
         const std::string deviceId = function.deviceId();
         Json entry = Json::object();
-        entry["Device ID"] = deviceId;
+        entry[recordkey::kDeviceId] = deviceId;
         if (function.hasSubsystem) {
-            entry["Subsystem ID"] = function.subsystemId();
+            entry[recordkey::kSubsystemId] = function.subsystemId();
         }
         merge(entry, probe.gpuIdentifier.identifyGpu(deviceId, &probe.pciIds()).toJson());
         if (!probe.overview()) {
@@ -383,18 +385,18 @@ Json linuxAudio(const KernelFiles& files, const WindowsProbe& probe) {
                 continue;
             }
             Json entry = Json::object();
-            entry["Bus Type"] = "HDAUDIO";
-            entry["Device ID"] = hexText(vendor, 4) + "-" + hexText(*vendorId & 0xFFFF, 4);
+            entry[recordkey::kBusType] = "HDAUDIO";
+            entry[recordkey::kDeviceId] = hexText(vendor, 4) + "-" + hexText(*vendorId & 0xFFFF, 4);
             if (const auto subsystem = codecField(codec.bytes, "Subsystem Id:")) {
                 if (const auto value = parseHex(*subsystem)) {
-                    entry["Subsystem ID"] = hexText(*value, 8);
+                    entry[recordkey::kSubsystemId] = hexText(*value, 8);
                 }
             }
             if (!probe.overview() && controller) {
                 merge(entry, devicePropertiesOf(files, *controller));
             }
-            const std::string name =
-                codecField(codec.bytes, "Codec:").value_or(entry["Device ID"].get<std::string>());
+            const std::string name = codecField(codec.bytes, "Codec:")
+                                         .value_or(entry[recordkey::kDeviceId].get<std::string>());
             devices[uniqueDeviceKey(name, devices)] = std::move(entry);
         }
     }
@@ -484,12 +486,12 @@ Json linuxSystemDevices(const KernelFiles& files, const WindowsProbe& probe) {
                 continue;
             }
             Json entry = Json::object();
-            entry["Bus Type"] = "ACPI";
+            entry[recordkey::kBusType] = "ACPI";
             entry["Device"] = id;
             if (!probe.overview()) {
                 if (const auto acpi = files.readLine(path + "/path")) {
                     if (std::string converted = acpiPathFromKernel(*acpi); !converted.empty()) {
-                        entry["ACPI Path"] = converted;
+                        entry[recordkey::kAcpiPath] = converted;
                     }
                 }
             }
@@ -550,16 +552,16 @@ Json linuxInput(const KernelFiles& files, const WindowsProbe& probe) {
         if (bus == "0011") { // i8042: the PS/2 port
             const auto device = keyboard ? ps2Keyboard : ps2Mouse;
             key = device.value_or(keyboard ? "PS/2 keyboard" : "PS/2 mouse");
-            entry["Bus Type"] = "ACPI";
+            entry[recordkey::kBusType] = "ACPI";
             if (device) {
                 entry["Device"] = *device;
             }
-            entry["Device Type"] = "PS/2";
+            entry[recordkey::kDeviceType] = "PS/2";
         } else if (bus == "0003") { // USB
             const std::string deviceId = upper(part("Vendor=")) + "-" + upper(part("Product="));
             key = deviceId;
-            entry["Bus Type"] = "USB";
-            entry["Device ID"] = deviceId;
+            entry[recordkey::kBusType] = "USB";
+            entry[recordkey::kDeviceId] = deviceId;
             if (auto listed = lookupIdListName(probe.usbIds(), deviceId)) {
                 entryName = *listed;
             }
@@ -623,9 +625,9 @@ Json linuxInput(const KernelFiles& files, const WindowsProbe& probe) {
                 name = name.substr(1, name.size() - 2);
             }
             Json entry = Json::object();
-            entry["Bus Type"] = "ACPI";
+            entry[recordkey::kBusType] = "ACPI";
             entry["Device"] = device;
-            entry["Device Type"] = name;
+            entry[recordkey::kDeviceType] = name;
             devices[uniqueDeviceKey(name, devices)] = std::move(entry);
             continue;
         }
@@ -682,7 +684,7 @@ Json linuxHpet(const KernelFiles& files, DiagnosticLog& diagnostics) {
     hpet["Name"] = "High Precision Event Timer";
     if (const auto path = files.readLine(found.front() + "/path")) {
         if (std::string converted = acpiPathFromKernel(*path); !converted.empty()) {
-            hpet["ACPI Path"] = converted;
+            hpet[recordkey::kAcpiPath] = converted;
         }
     }
     hpet["SubClass"] = "";

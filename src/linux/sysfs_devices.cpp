@@ -1,5 +1,7 @@
 #include "linux/sysfs_devices.h"
 
+#include "model/record_keys.h"
+
 #include <cctype>
 #include <sstream>
 
@@ -227,10 +229,10 @@ std::optional<std::string> pciPathOf(const KernelFiles& files, std::string_view 
 Json devicePropertiesOf(const KernelFiles& files, const std::string& sysfsPath) {
     Json properties = Json::object();
     if (auto acpi = acpiPathOf(files, sysfsPath)) {
-        properties["ACPI Path"] = std::move(*acpi);
+        properties[recordkey::kAcpiPath] = std::move(*acpi);
     }
     if (auto pci = pciPathOf(files, sysfsPath)) {
-        properties["PCI Path"] = std::move(*pci);
+        properties[recordkey::kPciPath] = std::move(*pci);
     }
     if (isPciAddress(baseName(sysfsPath))) {
         if (const auto classCode = readHexFile(files, sysfsPath + "/class")) {

@@ -1,5 +1,7 @@
 #include "model/records.h"
 
+#include "model/record_keys.h"
+
 #include <tuple>
 #include <type_traits>
 
@@ -353,9 +355,9 @@ const auto& diskFields() {
 const auto& storageControllerFields() {
     using R = StorageController;
     static const auto fields = std::tuple{
-        field("Bus Type", &R::busType),         field("Device ID", &R::deviceId),
-        field("Subsystem ID", &R::subsystemId), field("ACPI Path", &R::acpiPath),
-        field("PCI Path", &R::pciPath),
+        field(recordkey::kBusType, &R::busType),         field(recordkey::kDeviceId, &R::deviceId),
+        field(recordkey::kSubsystemId, &R::subsystemId), field(recordkey::kAcpiPath, &R::acpiPath),
+        field(recordkey::kPciPath, &R::pciPath),
     };
     return fields;
 }
@@ -363,9 +365,9 @@ const auto& storageControllerFields() {
 const auto& bluetoothFields() {
     using R = BluetoothDevice;
     static const auto fields = std::tuple{
-        field("Bus Type", &R::busType),      field("Device ID", &R::deviceId),
-        field("DeviceDesc", &R::deviceDesc), field("ACPI Path", &R::acpiPath),
-        field("PCI Path", &R::pciPath),
+        field(recordkey::kBusType, &R::busType), field(recordkey::kDeviceId, &R::deviceId),
+        field("DeviceDesc", &R::deviceDesc),     field(recordkey::kAcpiPath, &R::acpiPath),
+        field(recordkey::kPciPath, &R::pciPath),
     };
     return fields;
 }
@@ -373,9 +375,12 @@ const auto& bluetoothFields() {
 const auto& audioFields() {
     using R = AudioDevice;
     static const auto fields = std::tuple{
-        field("Bus Type", &R::busType),         field("Device ID", &R::deviceId),
-        field("Subsystem ID", &R::subsystemId), field("Audio Endpoints", &R::audioEndpoints),
-        field("ACPI Path", &R::acpiPath),       field("PCI Path", &R::pciPath),
+        field(recordkey::kBusType, &R::busType),
+        field(recordkey::kDeviceId, &R::deviceId),
+        field(recordkey::kSubsystemId, &R::subsystemId),
+        field("Audio Endpoints", &R::audioEndpoints),
+        field(recordkey::kAcpiPath, &R::acpiPath),
+        field(recordkey::kPciPath, &R::pciPath),
     };
     return fields;
 }
@@ -383,9 +388,9 @@ const auto& audioFields() {
 const auto& networkFields() {
     using R = NetworkDevice;
     static const auto fields = std::tuple{
-        field("Bus Type", &R::busType),         field("Device ID", &R::deviceId),
-        field("Subsystem ID", &R::subsystemId), field("ACPI Path", &R::acpiPath),
-        field("PCI Path", &R::pciPath),         field("SubClass", &R::subClass),
+        field(recordkey::kBusType, &R::busType),         field(recordkey::kDeviceId, &R::deviceId),
+        field(recordkey::kSubsystemId, &R::subsystemId), field(recordkey::kAcpiPath, &R::acpiPath),
+        field(recordkey::kPciPath, &R::pciPath),         field("SubClass", &R::subClass),
     };
     return fields;
 }
@@ -393,13 +398,13 @@ const auto& networkFields() {
 const auto& gpuFields() {
     using R = GpuDevice;
     static const auto fields = std::tuple{
-        field("Device ID", &R::deviceId),
-        field("Subsystem ID", &R::subsystemId),
+        field(recordkey::kDeviceId, &R::deviceId),
+        field(recordkey::kSubsystemId, &R::subsystemId),
         field("Manufacturer", &R::manufacturer),
         field("Codename", &R::codename),
-        field("Device Type", &R::deviceType),
-        field("ACPI Path", &R::acpiPath),
-        field("PCI Path", &R::pciPath),
+        field(recordkey::kDeviceType, &R::deviceType),
+        field(recordkey::kAcpiPath, &R::acpiPath),
+        field(recordkey::kPciPath, &R::pciPath),
         field("Bar Type", &R::barType),
         field("Above4GDecode", &R::above4GDecode),
     };
@@ -444,8 +449,8 @@ const auto& pnpDeviceFields() {
         field("Service", &R::service, ""),
         field("Description", &R::description, ""),
         field("ConfigManagerErrorCode", &R::configManagerErrorCode, -1),
-        field("ACPI Path", &R::acpiPath, ""),
-        field("PCI Path", &R::pciPath, ""),
+        field(recordkey::kAcpiPath, &R::acpiPath, ""),
+        field(recordkey::kPciPath, &R::pciPath, ""),
         field("ParentDeviceID", &R::parentDeviceId, ""),
     };
     return fields;

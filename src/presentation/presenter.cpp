@@ -1,5 +1,7 @@
 #include "presentation/presenter.h"
 
+#include "model/record_keys.h"
+
 #include "knowledge/audio_rules.h"
 #include "knowledge/gpu_identifier.h"
 #include "knowledge/macos_support.h"
@@ -346,16 +348,17 @@ CategoryView presentDeviceMap(std::string_view title, const Json* devices) {
         entry.fields.push_back(field("Name", "", name));
         if (device.is_object()) {
             entry.fields.push_back(
-                optionalField("Bus", "总线: ", orEmpty(textAt(device, "Bus Type"))));
+                optionalField("Bus", "总线: ", orEmpty(textAt(device, recordkey::kBusType))));
             // Buses without a vendor and device pair name the device instead.
-            const std::string deviceId = orEmpty(textAt(device, "Device ID"));
+            const std::string deviceId = orEmpty(textAt(device, recordkey::kDeviceId));
             entry.fields.push_back(
                 deviceId.empty()
                     ? optionalField("Device", "设备: ", orEmpty(textAt(device, "Device")))
                     : optionalField("DeviceId", "设备ID: ", deviceId));
             entry.fields.push_back(
-                optionalField("Type", "类型: ", orEmpty(textAt(device, "Device Type"))));
-            entry.copies = paths(textAt(device, "ACPI Path"), textAt(device, "PCI Path"), false);
+                optionalField("Type", "类型: ", orEmpty(textAt(device, recordkey::kDeviceType))));
+            entry.copies = paths(textAt(device, recordkey::kAcpiPath),
+                                 textAt(device, recordkey::kPciPath), false);
         }
         view.entries.push_back(std::move(entry));
     }

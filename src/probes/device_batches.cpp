@@ -1,5 +1,7 @@
 #include "probes/device_batches.h"
 
+#include "model/record_keys.h"
+
 #include "model/text.h"
 #include "probes/device_class_probes.h"
 #include "probes/device_id.h"
@@ -136,7 +138,7 @@ private:
 };
 
 std::string busOf(const std::string& instanceId) {
-    return textOf(parseDeviceId(instanceId), "Bus Type").value_or("");
+    return textOf(parseDeviceId(instanceId), recordkey::kBusType).value_or("");
 }
 
 } // namespace

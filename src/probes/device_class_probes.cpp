@@ -1,5 +1,7 @@
 #include "probes/device_class_probes.h"
 
+#include "model/record_keys.h"
+
 #include "knowledge/id_lists.h"
 #include "knowledge/network_rules.h"
 #include "model/text.h"
@@ -198,8 +200,8 @@ QCoro::Task<Json> queryGpus(WindowsProbe& probe) {
             continue;
         }
         DeviceIdInfo entry = parseDeviceId(instanceId);
-        entry.erase("Bus Type");
-        const std::string deviceId = textOf(entry, "Device ID").value_or("");
+        entry.erase(recordkey::kBusType);
+        const std::string deviceId = textOf(entry, recordkey::kDeviceId).value_or("");
         addKeys(entry, probe.gpuIdentifier.identifyGpu(deviceId, &probe.pciIds()).toJson());
 
         std::string name = nameOf(entity);
@@ -241,11 +243,11 @@ QCoro::Task<Json> queryAudio(WindowsProbe& probe) {
             continue;
         }
         DeviceIdInfo entry = parseDeviceId(*instanceId);
-        const std::string bus = textOf(entry, "Bus Type").value_or("");
+        const std::string bus = textOf(entry, recordkey::kBusType).value_or("");
         if (!bus.ends_with("AUDIO") && !bus.ends_with("USB") && !bus.ends_with("ACP")) {
             continue;
         }
-        if (const auto deviceId = textOf(entry, "Device ID");
+        if (const auto deviceId = textOf(entry, recordkey::kDeviceId);
             deviceId && isDisplayAudioVendor(*deviceId)) {
             continue;
         }
@@ -273,7 +275,7 @@ QCoro::Task<Json> queryNetwork(WindowsProbe& probe) {
             continue;
         }
         DeviceIdInfo entry = parseDeviceId(*instanceId);
-        const std::string bus = textOf(entry, "Bus Type").value_or("");
+        const std::string bus = textOf(entry, recordkey::kBusType).value_or("");
         if (bus == "PCI") {
             co_await addDeviceProperties(probe, entry, *instanceId);
         } else if (bus != "USB") {
@@ -304,7 +306,7 @@ QCoro::Task<Json> queryBluetooth(WindowsProbe& probe) {
         }
         DeviceIdInfo entry = parseDeviceId(*instanceId);
         // The radio itself sits on USB; BTHENUM and BTHLE entries are its services and peers.
-        if (textOf(entry, "Bus Type") != "USB") {
+        if (textOf(entry, recordkey::kBusType) != "USB") {
             continue;
         }
         co_await addDeviceProperties(probe, entry, *instanceId);
@@ -326,7 +328,7 @@ QCoro::Task<Json> queryDiskControllers(WindowsProbe& probe) {
             continue;
         }
         DeviceIdInfo entry = parseDeviceId(*instanceId);
-        const std::string bus = textOf(entry, "Bus Type").value_or("");
+        const std::string bus = textOf(entry, recordkey::kBusType).value_or("");
         if (bus != "PCI" && bus != "VID") {
             continue;
         }
@@ -337,7 +339,7 @@ QCoro::Task<Json> queryDiskControllers(WindowsProbe& probe) {
             continue;
         }
         const std::string name =
-            lookupIdListName(probe.pciIds(), textOf(entry, "Device ID").value_or(""))
+            lookupIdListName(probe.pciIds(), textOf(entry, recordkey::kDeviceId).value_or(""))
                 .value_or(entityName);
         co_await addDeviceProperties(probe, entry, *instanceId);
         const std::string key = uniqueDeviceKey(name, controllers);

@@ -1,5 +1,7 @@
 #include "probes/device_id.h"
 
+#include "model/record_keys.h"
+
 #include "model/text.h"
 
 #include <cstdint>
@@ -88,7 +90,7 @@ std::string hex(std::uint64_t value) {
 DeviceIdInfo parseDeviceId(std::string_view instanceId) {
     DeviceIdInfo info = Json::object();
     const auto pieces = splitAt(instanceId, '\\');
-    info["Bus Type"] = std::string(pieces[0]);
+    info[recordkey::kBusType] = std::string(pieces[0]);
     if (pieces.size() < 2) {
         return info;
     }
@@ -123,7 +125,7 @@ DeviceIdInfo parseDeviceId(std::string_view instanceId) {
     }
 
     if (vendor && (dev || pid || hid)) {
-        info["Device ID"] = *vendor + "-" + (dev ? *dev : pid ? *pid : *hid);
+        info[recordkey::kDeviceId] = *vendor + "-" + (dev ? *dev : pid ? *pid : *hid);
     } else {
         // Devices such as ELAN0732&COL01 name themselves by a 7- or 8-character hardware name.
         const std::string_view name = devicePart.substr(0, devicePart.find('&'));
@@ -132,7 +134,7 @@ DeviceIdInfo parseDeviceId(std::string_view instanceId) {
         }
     }
     if (subsystem) {
-        info["Subsystem ID"] = *subsystem;
+        info[recordkey::kSubsystemId] = *subsystem;
     }
     return info;
 }

@@ -1,5 +1,7 @@
 #include "probes/device_properties.h"
 
+#include "model/record_keys.h"
+
 #include "probes/device_id.h"
 
 #include <exception>
@@ -90,10 +92,10 @@ Json devicePropertiesFromOutput(const Json& info) {
         }
     }
     if (acpiPath) {
-        properties["ACPI Path"] = *acpiPath;
+        properties[recordkey::kAcpiPath] = *acpiPath;
     }
     if (pciPath) {
-        properties["PCI Path"] = *pciPath;
+        properties[recordkey::kPciPath] = *pciPath;
     }
     if (const auto subClass = info.find("SubClass");
         subClass != info.end() && !subClass->is_null()) {

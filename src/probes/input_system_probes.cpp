@@ -1,5 +1,7 @@
 #include "probes/input_system_probes.h"
 
+#include "model/record_keys.h"
+
 #include "knowledge/id_lists.h"
 #include "probes/device_batches.h"
 #include "probes/device_id.h"
@@ -118,7 +120,8 @@ Json plainDeviceMap(const WindowsProbe& probe, std::vector<std::string_view> buc
 // What identifies one physical input device across its collections: the device part
 // (ELAN0732, PNP0303) or the vendor and product (046DC52B), without hyphens.
 std::string inputDeviceKey(const DeviceIdInfo& entry) {
-    std::string key = textOf(entry, "Device").value_or(textOf(entry, "Device ID").value_or(""));
+    std::string key =
+        textOf(entry, "Device").value_or(textOf(entry, recordkey::kDeviceId).value_or(""));
     key.erase(std::remove(key.begin(), key.end(), '-'), key.end());
     return key;
 }
@@ -141,7 +144,7 @@ QCoro::Task<Json> queryUsb(WindowsProbe& probe) {
     std::vector<std::string_view> buckets{"USB"};
     co_return co_await deviceMap(probe, std::move(buckets), !probe.overview(),
                                  [](const PnpEntity& entity, const DeviceIdInfo& entry) {
-                                     return textOf(entry, "Bus Type") == "PCI" ||
+                                     return textOf(entry, recordkey::kBusType) == "PCI" ||
                                             textOf(entity, "Service") == "USBSTOR";
                                  });
 }
@@ -154,7 +157,7 @@ QCoro::Task<Json> querySystemDevices(WindowsProbe& probe) {
 
 Json queryBiometric(const WindowsProbe& probe) {
     return plainDeviceMap(probe, {"Biometric"}, [](const PnpEntity&, const DeviceIdInfo& entry) {
-        const std::string busType = textOf(entry, "Bus Type").value_or("");
+        const std::string busType = textOf(entry, recordkey::kBusType).value_or("");
         return busType == "ROOT" || busType == "USB";
     });
 }
@@ -190,13 +193,13 @@ Json queryInput(const WindowsProbe& probe) {
             const std::optional<std::string> service = textOf(entity, "Service");
             const std::optional<std::string_view> deviceType =
                 service ? inputDeviceTypeOfService(*service) : std::nullopt;
-            entry["Device Type"] = std::string(deviceType.value_or(""));
+            entry[recordkey::kDeviceType] = std::string(deviceType.value_or(""));
 
             if (textOf(entity, "PNPClass") == "HIDClass") {
-                if (textOf(entry, "Bus Type") == "ACPI") {
-                    pendingAcpi = Json{{"Bus Type", "ACPI"},
+                if (textOf(entry, recordkey::kBusType) == "ACPI") {
+                    pendingAcpi = Json{{recordkey::kBusType, "ACPI"},
                                        {"Device", deviceKey},
-                                       {"Device Type", nameOf(entity)}};
+                                       {recordkey::kDeviceType, nameOf(entity)}};
                     continue;
                 }
                 if (pendingAcpi && textOf(*pendingAcpi, "Device") == deviceKey) {
@@ -208,7 +211,7 @@ Json queryInput(const WindowsProbe& probe) {
             if (reported.contains(deviceKey)) {
                 continue;
             }
-            const std::string busType = textOf(entry, "Bus Type").value_or("");
+            const std::string busType = textOf(entry, recordkey::kBusType).value_or("");
             if (busType != "ACPI" && busType != "USB" && busType != "HID") {
                 continue;
             }
@@ -217,15 +220,15 @@ Json queryInput(const WindowsProbe& probe) {
             if (busType != "ACPI") {
                 // Windows names every HID collection generically ("HID Keyboard Device"); the
                 // USB ID list knows the product.
-                const std::optional<std::string> listed =
-                    lookupIdListName(probe.usbIds(), textOf(entry, "Device ID").value_or(""));
+                const std::optional<std::string> listed = lookupIdListName(
+                    probe.usbIds(), textOf(entry, recordkey::kDeviceId).value_or(""));
                 if (listed) {
                     deviceName = *listed;
                 } else {
                     probe.diagnostics().write("error! usbIds is Empty !");
                 }
-                entry["Bus Type"] = "USB";
-                entry.erase("Device Type");
+                entry[recordkey::kBusType] = "USB";
+                entry.erase(recordkey::kDeviceType);
             }
             const std::string key = uniqueDeviceKey(deviceName, devices);
             devices[key] = std::move(entry);

@@ -1,5 +1,7 @@
 #include "probes/pnp_inventory.h"
 
+#include "model/record_keys.h"
+
 #include "model/text.h"
 
 #include "knowledge/device_id_lists.h"
@@ -32,7 +34,7 @@ void fileEntity(WindowsProbe& probe, Json entity) {
     const auto instanceId = textOf(entity, "PNPDeviceID");
     if (instanceId && !instanceId->empty()) {
         const DeviceIdInfo info = parseDeviceId(*instanceId);
-        if (const auto deviceId = textOf(info, "Device ID")) {
+        if (const auto deviceId = textOf(info, recordkey::kDeviceId)) {
             const auto pnpClass = textOf(entity, "PNPClass");
             if (pnpClass == "Unknown") {
                 entity["PNPClass"] = classifyUnknownDevice(textOf(entity, "Name"), *deviceId);
