@@ -27,12 +27,6 @@ std::string upper(std::string text) {
     return text;
 }
 
-void merge(Json& entry, const Json& more) {
-    for (const auto& [key, value] : more.items()) {
-        entry[key] = value;
-    }
-}
-
 std::uint32_t configDword(const std::string& config, std::size_t at) {
     std::uint32_t value = 0;
     for (int i = 3; i >= 0; --i) {
@@ -227,7 +221,7 @@ void addUsbDevice(Json& devices, const KernelFiles& files, const WindowsProbe& p
                   const UsbDeviceFiles& device) {
     Json entry = usbEntry(device);
     if (!probe.overview()) {
-        merge(entry, devicePropertiesOf(files, device.sysfsPath));
+        mergeKeys(entry, devicePropertiesOf(files, device.sysfsPath));
     }
     devices[uniqueDeviceKey(usbDeviceName(probe, device), devices)] = std::move(entry);
 }
@@ -243,7 +237,7 @@ Json pciDeviceMap(const KernelFiles& files, const WindowsProbe& probe,
         }
         Json entry = pciEntry(function);
         if (!probe.overview()) {
-            merge(entry, devicePropertiesOf(files, function.sysfsPath));
+            mergeKeys(entry, devicePropertiesOf(files, function.sysfsPath));
         }
         const std::string name = pciDeviceName(probe, function.deviceId(), function.deviceId());
         devices[uniqueDeviceKey(name, devices)] = std::move(entry);
@@ -254,7 +248,7 @@ Json pciDeviceMap(const KernelFiles& files, const WindowsProbe& probe,
 std::optional<std::string> codecField(const std::string& text, std::string_view label) {
     for (const std::string& line : splitLines(text)) {
         if (line.starts_with(label)) {
-            return std::string(trimmed(std::string_view(line).substr(label.size())));
+            return std::string(trimWhitespace(std::string_view(line).substr(label.size())));
         }
     }
     return std::nullopt;
@@ -321,9 +315,9 @@ Json linuxGpus(const KernelFiles& files, const WindowsProbe& probe) {
         if (function.hasSubsystem) {
             entry[recordkey::kSubsystemId] = function.subsystemId();
         }
-        merge(entry, probe.gpuIdentifier.identifyGpu(deviceId, &probe.pciIds()).toJson());
+        mergeKeys(entry, probe.gpuIdentifier.identifyGpu(deviceId, &probe.pciIds()).toJson());
         if (!probe.overview()) {
-            merge(entry, devicePropertiesOf(files, function.sysfsPath));
+            mergeKeys(entry, devicePropertiesOf(files, function.sysfsPath));
         }
         if (auto barType = resizableBarType(files, function.sysfsPath, leftOut)) {
             entry["Bar Type"] = std::move(*barType);
@@ -355,7 +349,7 @@ Json linuxAudio(const KernelFiles& files, const WindowsProbe& probe) {
             }
             Json entry = usbEntry(*device);
             if (!probe.overview()) {
-                merge(entry, devicePropertiesOf(files, device->sysfsPath));
+                mergeKeys(entry, devicePropertiesOf(files, device->sysfsPath));
             }
             const std::string name =
                 device->product ? *device->product : usbDeviceName(probe, *device);
@@ -393,7 +387,7 @@ Json linuxAudio(const KernelFiles& files, const WindowsProbe& probe) {
                 }
             }
             if (!probe.overview() && controller) {
-                merge(entry, devicePropertiesOf(files, *controller));
+                mergeKeys(entry, devicePropertiesOf(files, *controller));
             }
             const std::string name = codecField(codec.bytes, "Codec:")
                                          .value_or(entry[recordkey::kDeviceId].get<std::string>());
@@ -578,14 +572,14 @@ Json linuxInput(const KernelFiles& files, const WindowsProbe& probe) {
     // in the sysfs path (i2c-ELAN0732:00).
     std::vector<std::map<std::string, std::string>> blocks(1);
     for (const std::string& line : splitLines(list.bytes)) {
-        if (trimmed(line).empty()) {
+        if (trimWhitespace(line).empty()) {
             if (!blocks.back().empty()) {
                 blocks.emplace_back();
             }
             continue;
         }
         if (line.size() > 3 && line[1] == ':') {
-            std::string value(trimmed(std::string_view(line).substr(2)));
+            std::string value(trimWhitespace(std::string_view(line).substr(2)));
             if (value.starts_with("Name=") || value.starts_with("Sysfs=") ||
                 value.starts_with("Handlers=")) {
                 value = value.substr(value.find('=') + 1);

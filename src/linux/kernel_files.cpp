@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <system_error>
 
@@ -53,7 +52,7 @@ std::optional<std::string> KernelFiles::readLine(std::string_view path) const {
     }
     std::string_view text = file.bytes;
     text = text.substr(0, text.find('\n'));
-    return std::string(trimmed(text));
+    return std::string(trimWhitespace(text));
 }
 
 FolderKernelFiles::FolderKernelFiles(fs::path root) {
@@ -127,15 +126,6 @@ std::optional<std::string> FolderKernelFiles::resolve(std::string_view path) con
     return text;
 }
 
-std::string_view trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t\r\n\v\f");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    const auto last = text.find_last_not_of(" \t\r\n\v\f");
-    return text.substr(first, last - first + 1);
-}
-
 std::vector<std::string> splitLines(std::string_view text) {
     std::vector<std::string> lines;
     while (!text.empty()) {
@@ -147,29 +137,6 @@ std::vector<std::string> splitLines(std::string_view text) {
         text.remove_prefix(end + 1);
     }
     return lines;
-}
-
-std::optional<unsigned long long> parseHex(std::string_view text) {
-    text = trimmed(text);
-    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-        text.remove_prefix(2);
-    }
-    unsigned long long value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    return value;
-}
-
-std::optional<long long> parseDecimal(std::string_view text) {
-    text = trimmed(text);
-    long long value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, 10);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    return value;
 }
 
 std::string hexText(unsigned long long value, int width) {

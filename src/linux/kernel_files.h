@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/text.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -63,12 +65,8 @@ private:
     std::filesystem::path root_;
 };
 
-// Text helpers shared by the readers.
-std::string_view trimmed(std::string_view text);
+// Text helpers shared by the readers; the number readers are those of model/text.h.
 std::vector<std::string> splitLines(std::string_view text);
-// A number written in hexadecimal with or without "0x"; nothing for anything else.
-std::optional<unsigned long long> parseHex(std::string_view text);
-std::optional<long long> parseDecimal(std::string_view text);
 // Upper-case hexadecimal, left-filled with zeros to `width` digits.
 std::string hexText(unsigned long long value, int width);
 

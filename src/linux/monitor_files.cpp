@@ -50,7 +50,7 @@ std::string edidMonitorName(const std::string& edid) {
             for (std::size_t i = at + 5; i < at + 18 && byteAt(edid, i) != 0x0A; ++i) {
                 name += static_cast<char>(byteAt(edid, i));
             }
-            return std::string(trimmed(name));
+            return std::string(trimWhitespace(name));
         }
     }
     return {};

@@ -20,7 +20,7 @@ std::optional<std::string> dmiField(const KernelFiles& files, std::string_view f
                                     LeftOut& leftOut) {
     const FileRead file = files.read(std::string(kDmiId) + std::string(field));
     if (file.ok()) {
-        std::string value(trimmed(file.bytes));
+        std::string value(trimWhitespace(file.bytes));
         if (!value.empty()) {
             return value;
         }
@@ -59,14 +59,14 @@ std::vector<std::map<std::string, std::string>> cpuinfoBlocks(std::string_view t
     for (const std::string& line : splitLines(text)) {
         const auto colon = line.find(':');
         if (colon == std::string::npos) {
-            if (!trimmed(line).empty() || blocks.back().empty()) {
+            if (!trimWhitespace(line).empty() || blocks.back().empty()) {
                 continue;
             }
             blocks.emplace_back();
             continue;
         }
-        blocks.back()[std::string(trimmed(std::string_view(line).substr(0, colon)))] =
-            std::string(trimmed(std::string_view(line).substr(colon + 1)));
+        blocks.back()[std::string(trimWhitespace(std::string_view(line).substr(0, colon)))] =
+            std::string(trimWhitespace(std::string_view(line).substr(colon + 1)));
     }
     if (blocks.back().empty()) {
         blocks.pop_back();
@@ -147,7 +147,7 @@ Json modulesFromDmiTable(const std::string& table) {
                 next = table.size();
                 break;
             }
-            strings.emplace_back(trimmed(std::string_view(table).substr(next, end - next)));
+            strings.emplace_back(trimWhitespace(std::string_view(table).substr(next, end - next)));
             next = end + 1;
         }
         next = (next < table.size() && next == at + length) ? next + 2 : next + 1;
@@ -215,10 +215,10 @@ Json modulesFromUdev(const std::string& database) {
         const std::string prefix = "MEMORY_DEVICE_" + std::to_string(index) + "_";
         auto property = [&](const char* name) -> std::optional<std::string> {
             const auto found = properties.find(prefix + name);
-            if (found == properties.end() || trimmed(found->second).empty()) {
+            if (found == properties.end() || trimWhitespace(found->second).empty()) {
                 return std::nullopt;
             }
-            return std::string(trimmed(found->second));
+            return std::string(trimWhitespace(found->second));
         };
         const bool any = std::any_of(properties.begin(), properties.end(),
                                      [&](const auto& p) { return p.first.starts_with(prefix); });
@@ -433,7 +433,7 @@ Json linuxOperatingSystem(const KernelFiles& files, DiagnosticLog& diagnostics) 
     std::optional<std::string> caption;
     for (const std::string& line : splitLines(release.bytes)) {
         if (line.starts_with("PRETTY_NAME=")) {
-            std::string value(trimmed(std::string_view(line).substr(12)));
+            std::string value(trimWhitespace(std::string_view(line).substr(12)));
             if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
                 value.back() == value.front()) {
                 value = value.substr(1, value.size() - 2);

@@ -156,7 +156,7 @@ std::optional<std::string> nearestUsbDevice(const KernelFiles& files, std::strin
 }
 
 std::string acpiPathFromKernel(std::string_view kernelPath) {
-    kernelPath = trimmed(kernelPath);
+    kernelPath = trimWhitespace(kernelPath);
     if (kernelPath.size() < 2 || kernelPath.front() != '\\') {
         return {};
     }

@@ -64,6 +64,35 @@ NumberReading readUnsigned(std::string_view text, NumberFormat format) {
     return {value, NumberError::None};
 }
 
+std::optional<std::uint64_t> parseHex(std::string_view text) {
+    text = trimWhitespace(text);
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        text.remove_prefix(2);
+    }
+    const NumberReading reading = readUnsigned(text, {.base = 16});
+    return reading.ok() ? std::optional<std::uint64_t>(reading.value) : std::nullopt;
+}
+
+std::optional<std::int64_t> parseDecimal(std::string_view text) {
+    text = trimWhitespace(text);
+    const bool negative = text.starts_with('-');
+    if (negative) {
+        text.remove_prefix(1);
+    }
+    constexpr auto kLargest = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+    const NumberReading reading =
+        readUnsigned(text, {.base = 10, .maximum = negative ? kLargest + 1 : kLargest});
+    if (!reading.ok()) {
+        return std::nullopt;
+    }
+    if (negative) {
+        // -(kLargest + 1) is the smallest value; it is formed without overflowing.
+        return reading.value == kLargest + 1 ? std::numeric_limits<std::int64_t>::min()
+                                             : -static_cast<std::int64_t>(reading.value);
+    }
+    return static_cast<std::int64_t>(reading.value);
+}
+
 std::string errorText(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <exception>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -57,6 +58,12 @@ struct NumberReading {
 // space. Leading zeros are allowed and do not count toward the maximum. The first fault from
 // the left decides the error.
 NumberReading readUnsigned(std::string_view text, NumberFormat format);
+
+// The number a kernel file or a firmware table writes in hexadecimal, with or without "0x", and
+// surrounded by white space or not; nothing for anything else or beyond 64 bits.
+std::optional<std::uint64_t> parseHex(std::string_view text);
+// The same for a decimal number, which may start with "-"; nothing beyond the 64-bit range.
+std::optional<std::int64_t> parseDecimal(std::string_view text);
 
 // The ordinary text of an error, as status texts and diagnostic lines show it.
 std::string errorText(const std::exception_ptr& error);

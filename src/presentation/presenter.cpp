@@ -62,13 +62,6 @@ std::vector<CopyValue> paths(const OptText& acpiPath, const OptText& pciPath, bo
     return result;
 }
 
-std::optional<std::string> textAt(const Json& device, const char* key) {
-    const auto found = device.find(key);
-    return found != device.end() && found->is_string()
-               ? std::optional<std::string>(found->get<std::string>())
-               : std::nullopt;
-}
-
 template <typename Container, typename Present>
 CategoryView presentDelivered(std::string_view title, const std::optional<Container>& value,
                               Present present) {
@@ -348,17 +341,17 @@ CategoryView presentDeviceMap(std::string_view title, const Json* devices) {
         entry.fields.push_back(field("Name", "", name));
         if (device.is_object()) {
             entry.fields.push_back(
-                optionalField("Bus", "总线: ", orEmpty(textAt(device, recordkey::kBusType))));
+                optionalField("Bus", "总线: ", orEmpty(textOf(device, recordkey::kBusType))));
             // Buses without a vendor and device pair name the device instead.
-            const std::string deviceId = orEmpty(textAt(device, recordkey::kDeviceId));
+            const std::string deviceId = orEmpty(textOf(device, recordkey::kDeviceId));
             entry.fields.push_back(
                 deviceId.empty()
-                    ? optionalField("Device", "设备: ", orEmpty(textAt(device, "Device")))
+                    ? optionalField("Device", "设备: ", orEmpty(textOf(device, "Device")))
                     : optionalField("DeviceId", "设备ID: ", deviceId));
             entry.fields.push_back(
-                optionalField("Type", "类型: ", orEmpty(textAt(device, recordkey::kDeviceType))));
-            entry.copies = paths(textAt(device, recordkey::kAcpiPath),
-                                 textAt(device, recordkey::kPciPath), false);
+                optionalField("Type", "类型: ", orEmpty(textOf(device, recordkey::kDeviceType))));
+            entry.copies = paths(textOf(device, recordkey::kAcpiPath),
+                                 textOf(device, recordkey::kPciPath), false);
         }
         view.entries.push_back(std::move(entry));
     }

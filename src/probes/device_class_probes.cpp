@@ -42,13 +42,6 @@ std::vector<PnpEntity> bucketOf(const WindowsProbe& probe, std::string_view pnpC
     return probe.buckets[pnpClass];
 }
 
-// Copies every key of `from` into `entry`; keys already there keep their place.
-void addKeys(Json& entry, const Json& from) {
-    for (const auto& item : from.items()) {
-        entry[item.key()] = item.value();
-    }
-}
-
 // Adds the device properties of the instance ID on the detailed pass. An error of the property
 // query travels to the caller and fails its category.
 QCoro::Task<void> addDeviceProperties(WindowsProbe& probe, Json& entry, std::string instanceId) {
@@ -56,7 +49,7 @@ QCoro::Task<void> addDeviceProperties(WindowsProbe& probe, Json& entry, std::str
         co_return;
     }
     const Json properties = co_await devicePropertiesOf(probe, std::move(instanceId));
-    addKeys(entry, properties);
+    mergeKeys(entry, properties);
 }
 
 bool isAbove4G(const Json& address) {
@@ -202,7 +195,7 @@ QCoro::Task<Json> queryGpus(WindowsProbe& probe) {
         DeviceIdInfo entry = parseDeviceId(instanceId);
         entry.erase(recordkey::kBusType);
         const std::string deviceId = textOf(entry, recordkey::kDeviceId).value_or("");
-        addKeys(entry, probe.gpuIdentifier.identifyGpu(deviceId, &probe.pciIds()).toJson());
+        mergeKeys(entry, probe.gpuIdentifier.identifyGpu(deviceId, &probe.pciIds()).toJson());
 
         std::string name = nameOf(entity);
         if (name == "Unknown" || textOf(entity, "PNPClass").value_or("Unknown") == "Unknown") {

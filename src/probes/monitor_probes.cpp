@@ -128,14 +128,8 @@ constexpr std::string_view kEdidScript =
     "}\n"
     "$displayInfo | ConvertTo-Json -Depth 2";
 
-// The value of a key, or nullptr when it is missing or null.
-const Json* present(const Json& object, const char* key) {
-    const auto found = object.find(key);
-    return found == object.end() || found->is_null() ? nullptr : &*found;
-}
-
 std::int64_t integerField(const Json& object, const char* key, std::int64_t missing) {
-    const Json* value = present(object, key);
+    const Json* value = presentValue(object, key);
     if (value == nullptr) {
         return missing;
     }
@@ -146,14 +140,14 @@ std::int64_t integerField(const Json& object, const char* key, std::int64_t miss
 }
 
 std::int64_t requiredInteger(const Json& object, const char* key) {
-    if (present(object, key) == nullptr) {
+    if (presentValue(object, key) == nullptr) {
         throw std::runtime_error(std::string("missing ") + key);
     }
     return integerField(object, key, 0);
 }
 
 std::string textField(const Json& object, const char* key) {
-    const Json* value = present(object, key);
+    const Json* value = presentValue(object, key);
     if (value == nullptr) {
         return "";
     }
@@ -164,7 +158,7 @@ std::string textField(const Json& object, const char* key) {
 }
 
 bool booleanField(const Json& object, const char* key) {
-    const Json* value = present(object, key);
+    const Json* value = presentValue(object, key);
     if (value == nullptr) {
         return false;
     }
@@ -175,7 +169,7 @@ bool booleanField(const Json& object, const char* key) {
 }
 
 Json deliveredField(const Json& object, const char* key, Json missing) {
-    const Json* value = present(object, key);
+    const Json* value = presentValue(object, key);
     return value == nullptr ? std::move(missing) : *value;
 }
 
@@ -234,7 +228,7 @@ const Record* findByInstance(const std::vector<Record>& records, std::string_vie
 
 // A text property of a PnP entity, or nothing when it is missing or null.
 std::optional<std::string> entityText(const PnpEntity& entity, const char* key) {
-    const Json* value = present(entity, key);
+    const Json* value = presentValue(entity, key);
     if (value == nullptr) {
         return std::nullopt;
     }
@@ -312,11 +306,11 @@ QCoro::Task<std::optional<std::string>> connectedGpu(WindowsProbe& probe,
     }
     const std::string parentId = asciiUpper(*parent);
     for (const PnpEntity& adapter : probe.buckets["Display"]) {
-        const Json* id = present(adapter, "PNPDeviceID");
+        const Json* id = presentValue(adapter, "PNPDeviceID");
         if (id == nullptr || !id->is_string() || asciiUpper(id->get<std::string>()) != parentId) {
             continue;
         }
-        const Json* name = present(adapter, "Name");
+        const Json* name = presentValue(adapter, "Name");
         co_return name != nullptr && name->is_string() ? name->get<std::string>()
                                                        : std::string("Unknown");
     }
@@ -363,7 +357,7 @@ QCoro::Task<Json> buildMonitors(WindowsProbe& probe, const DisplayModeSource& di
         if (hardwareId && !hardwareId->empty()) {
             const std::string wanted = asciiUpper(*hardwareId);
             for (const Json& entry : edids) {
-                const Json* id = present(entry, "HardwareID");
+                const Json* id = presentValue(entry, "HardwareID");
                 if (id != nullptr && id->is_string() &&
                     asciiUpper(id->get<std::string>()) == wanted) {
                     edid = &entry;
@@ -470,7 +464,7 @@ MonitorModeList MonitorModeList::fromJson(const Json& json) {
     MonitorModeList list;
     list.active = booleanField(json, "Active");
     list.instanceName = textField(json, "InstanceName");
-    const Json* modes = present(json, "MonitorSourceModes");
+    const Json* modes = presentValue(json, "MonitorSourceModes");
     if (modes == nullptr) {
         throw std::runtime_error("missing MonitorSourceModes");
     }
@@ -554,7 +548,7 @@ std::vector<Json> normaliseEdidRecords(const std::vector<Json>& records) {
     std::vector<Json> normalised;
     std::unordered_set<std::string> seen;
     for (const Json& record : records) {
-        const Json* raw = record.is_object() ? present(record, "EDID") : nullptr;
+        const Json* raw = record.is_object() ? presentValue(record, "EDID") : nullptr;
         if (raw == nullptr || !raw->is_string()) {
             throw std::runtime_error("EDID is not text: " + record.dump());
         }

@@ -105,11 +105,8 @@ QCoro::Task<Json> querySingleRecord(WindowsProbe& probe, std::string_view script
 
 // A property of a decoded object, or "" when it is missing or null.
 Json valueOrEmptyText(const Json& object, const char* key) {
-    const auto found = object.find(key);
-    if (found == object.end() || found->is_null()) {
-        return "";
-    }
-    return *found;
+    const Json* value = presentValue(object, key);
+    return value == nullptr ? Json("") : *value;
 }
 
 // Win32_ComputerSystem.PCSystemType: 2 mobile, 8 slate, 9 maximum (convertible), 10 detachable.

@@ -18,14 +18,6 @@ namespace {
 constexpr std::string_view kVideoControllerPhrases[] = {"Video Controller", "Video Adapter",
                                                         "Graphics Controller"};
 
-std::optional<std::string_view> textOf(const Json& entity, const char* key) {
-    const auto found = entity.find(key);
-    if (found == entity.end() || !found->is_string()) {
-        return std::nullopt;
-    }
-    return std::string_view(found->get_ref<const std::string&>());
-}
-
 // Files one inventory entity; throws when it is not an object.
 void fileEntity(WindowsProbe& probe, Json entity) {
     if (!entity.is_object()) {

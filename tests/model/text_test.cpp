@@ -71,5 +71,25 @@ TEST(ReadUnsigned, AcceptsOnlyTheDigitsOfItsFormat) {
     }
 }
 
+
+// The readers of kernel and firmware numbers: white space around, "0x" optional for
+// hexadecimal, a sign for decimal, and nothing beyond 64 bits.
+TEST(ParseNumber, ReadsTheKernelsNumberForms) {
+    EXPECT_EQ(parseHex(" 0x8086\n"), 0x8086u);
+    EXPECT_EQ(parseHex("a370"), 0xA370u);
+    EXPECT_EQ(parseHex("0XFFFFFFFFFFFFFFFF"), 0xFFFFFFFFFFFFFFFFu);
+    for (const char* text : {"", "0x", "x1", "0x-1", "-1", "1 2", "10000000000000000", "0x0x1"}) {
+        EXPECT_EQ(parseHex(text), std::nullopt) << text;
+    }
+    EXPECT_EQ(parseDecimal("\t42 "), 42);
+    EXPECT_EQ(parseDecimal("-7"), -7);
+    EXPECT_EQ(parseDecimal("9223372036854775807"), std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(parseDecimal("-9223372036854775808"), std::numeric_limits<std::int64_t>::min());
+    for (const char* text : {"", "-", "+1", "--1", "1a", "0x10", "9223372036854775808",
+                             "-9223372036854775809"}) {
+        EXPECT_EQ(parseDecimal(text), std::nullopt) << text;
+    }
+}
+
 } // namespace
 } // namespace quelbo
