@@ -57,8 +57,8 @@ queryBarTypes(PowerShellRunner& powerShell, DiagnosticLog& diagnostics, std::str
 // The memory ranges (Win32_DeviceMemoryAddress) of the display adapter with this instance ID,
 // always as a JSON array: PowerShell's bare object for a single range becomes a list of one.
 // Nothing when the run ends with a non-zero exit code or prints nothing (no such adapter); the
-// empty list, with the diagnostic "Error Fetching  deviceMemoryAddresses: ", when the run
-// cannot start or its output is not JSON of ranges. Never throws.
+// empty list, with a diagnostic line naming the failure, when the run cannot start or its
+// output is not JSON of ranges. Never throws.
 QCoro::Task<std::optional<Json>> queryDeviceMemoryAddresses(PowerShellRunner& powerShell,
                                                             DiagnosticLog& diagnostics,
                                                             std::string instanceId);

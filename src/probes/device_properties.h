@@ -13,8 +13,8 @@ namespace quelbo {
 // Asks Windows for one device's location paths, PCI subclass and bus-reported description, and
 // gives a map with "ACPI Path" and "PCI Path" when a location path yields them, and "SubClass"
 // (decimal text) and "Description" when Windows printed them. An empty ID gives an empty map
-// without starting PowerShell. Throws std::runtime_error ("Failed to get device info: " and
-// the standard error text) on a non-zero exit code, and fails on output that is not a JSON
+// without starting PowerShell. Throws std::runtime_error carrying the standard error text
+// on a non-zero exit code, and fails on output that is not a JSON
 // object or on a malformed PCI location path (std::invalid_argument).
 QCoro::Task<Json> queryDeviceProperties(PowerShellRunner& powerShell, std::string instanceId);
 

@@ -22,7 +22,7 @@ std::string pnpInventoryScript();
 // under its device setup class in probe.buckets, giving driverless ("Unknown") devices a class
 // of their own where their ID or name tells it, and naming probe.chipset from the platform
 // controller's ID. Never throws: a failure ends the inventory where it happened, keeps what was
-// filed until then and writes "Error fetching PnP devices: " with the error.
+// filed until then and writes a diagnostic line with the error.
 QCoro::Task<void> enumeratePnpDevices(WindowsProbe& probe);
 
 // The class for a device of class "Unknown": "Bluetooth", "Net" or "SDHost" when its device ID
