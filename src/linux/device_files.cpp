@@ -279,6 +279,164 @@ std::vector<std::string> acpiDevicesWithId(const KernelFiles& files, std::string
     return found;
 }
 
+// One device's block of /proc/bus/input/devices: the line letter and its value, "N" the name,
+// "S" the sysfs path and "H" the handlers without their "Name=", "Sysfs=" and "Handlers=",
+// "I" the identity line ("Bus=0011 Vendor=0001 Product=0001 Version=ab41").
+using InputBlock = std::map<std::string, std::string>;
+
+// The blocks in file order; blank lines part them.
+std::vector<InputBlock> readInputBlocks(std::string_view text) {
+    std::vector<InputBlock> blocks(1);
+    for (const std::string& line : splitLines(text)) {
+        if (trimWhitespace(line).empty()) {
+            if (!blocks.back().empty()) {
+                blocks.emplace_back();
+            }
+            continue;
+        }
+        if (line.size() > 3 && line[1] == ':') {
+            std::string value(trimWhitespace(std::string_view(line).substr(2)));
+            if (value.starts_with("Name=") || value.starts_with("Sysfs=") ||
+                value.starts_with("Handlers=")) {
+                value = value.substr(value.find('=') + 1);
+            }
+            blocks.back()[line.substr(0, 1)] = value;
+        }
+    }
+    if (blocks.back().empty()) {
+        blocks.pop_back();
+    }
+    return blocks;
+}
+
+std::string blockField(const InputBlock& block, const char* letter) {
+    const auto found = block.find(letter);
+    return found == block.end() ? std::string() : found->second;
+}
+
+// The block's name without the quotes the kernel writes around it.
+std::string blockName(const InputBlock& block) {
+    std::string name = blockField(block, "N");
+    if (name.size() >= 2 && name.front() == '"' && name.back() == '"') {
+        name = name.substr(1, name.size() - 2);
+    }
+    return name;
+}
+
+// The value after a label of the identity line ("0011" after "Bus="); empty without the label.
+std::string identityPart(const std::string& identity, std::string_view label) {
+    const auto at = identity.find(label);
+    if (at == std::string::npos) {
+        return {};
+    }
+    const auto start = at + label.size();
+    return identity.substr(start, identity.find(' ', start) - start);
+}
+
+bool isKeyboard(const InputBlock& block) {
+    return blockField(block, "H").find("kbd") != std::string::npos;
+}
+
+bool isMouse(const InputBlock& block) {
+    return blockField(block, "H").find("mouse") != std::string::npos;
+}
+
+// An I2C HID device (bus 0018).
+bool isI2cBlock(const InputBlock& block) {
+    return blockField(block, "I").find("Bus=0018") != std::string::npos;
+}
+
+// The PS/2 controller's ACPI devices: the first PNP03xx keyboard and PNP0Fxx pointing device.
+struct Ps2Devices {
+    std::optional<std::string> keyboard;
+    std::optional<std::string> mouse;
+};
+
+Ps2Devices ps2DevicesOf(const KernelFiles& files) {
+    Ps2Devices devices;
+    for (const std::string& name : files.list(kAcpiDevices)) {
+        const std::string id = name.substr(0, name.find(':'));
+        if (!devices.keyboard && id.starts_with("PNP03")) {
+            devices.keyboard = id;
+        } else if (!devices.mouse && id.starts_with("PNP0F")) {
+            devices.mouse = id;
+        }
+    }
+    return devices;
+}
+
+// An input device's entry, the name it is listed under and the key that tells it apart from
+// the other blocks of the same device.
+struct InputEntry {
+    std::string key;
+    std::string name;
+    Json entry;
+};
+
+// A keyboard or pointing device on the PS/2 port (bus 0011) or USB (bus 0003); nothing for any
+// other block.
+std::optional<InputEntry> keyboardOrMouseEntry(const InputBlock& block, const Ps2Devices& ps2,
+                                               const IdList& usbIds) {
+    const bool keyboard = isKeyboard(block);
+    if (!keyboard && !isMouse(block)) {
+        return std::nullopt;
+    }
+    const std::string identity = blockField(block, "I");
+    const std::string bus = identityPart(identity, "Bus=");
+    InputEntry found{{}, blockName(block), Json::object()};
+    if (bus == "0011") {
+        const auto& device = keyboard ? ps2.keyboard : ps2.mouse;
+        found.key = device.value_or(keyboard ? "PS/2 keyboard" : "PS/2 mouse");
+        found.entry[recordkey::kBusType] = "ACPI";
+        if (device) {
+            found.entry["Device"] = *device;
+        }
+        found.entry[recordkey::kDeviceType] = "PS/2";
+    } else if (bus == "0003") {
+        const std::string deviceId = upper(identityPart(identity, "Vendor=")) + "-" +
+                                     upper(identityPart(identity, "Product="));
+        found.key = deviceId;
+        found.entry[recordkey::kBusType] = "USB";
+        found.entry[recordkey::kDeviceId] = deviceId;
+        if (auto listed = lookupIdListName(usbIds, deviceId)) {
+            found.name = *listed;
+        }
+    } else {
+        return std::nullopt;
+    }
+    return found;
+}
+
+// An I2C HID keyboard or touchpad, keyed and named after its ACPI device; nothing when it is
+// neither or its sysfs path names no ACPI device.
+std::optional<InputEntry> i2cHidEntry(const InputBlock& block) {
+    if (!isKeyboard(block) && !isMouse(block)) {
+        return std::nullopt;
+    }
+    // The client is named after its ACPI device ("i2c-ELAN0672:00"); the adapter before it is
+    // only numbered ("i2c-1").
+    std::string device;
+    const std::string sysfsPath = blockField(block, "S");
+    std::string_view rest = sysfsPath;
+    while (!rest.empty() && device.empty()) {
+        const auto slash = rest.find('/');
+        const std::string_view part = rest.substr(0, slash);
+        if (part.starts_with("i2c-") && part.find(':') != std::string_view::npos) {
+            device = std::string(part.substr(4, part.find(':') - 4));
+        }
+        rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+    }
+    if (device.empty()) {
+        return std::nullopt;
+    }
+    const std::string name = blockName(block);
+    Json entry = Json::object();
+    entry[recordkey::kBusType] = "ACPI";
+    entry["Device"] = device;
+    entry[recordkey::kDeviceType] = name;
+    return InputEntry{device, name, std::move(entry)};
+}
+
 } // namespace
 
 std::string pciDeviceName(const WindowsProbe& probe, const std::string& deviceId,
@@ -504,129 +662,17 @@ Json linuxInput(const KernelFiles& files, const WindowsProbe& probe) {
         leftOut.write();
         return devices;
     }
-    // The PS/2 controller's ACPI devices: PNP03xx keyboards, PNP0Fxx pointing devices.
-    std::optional<std::string> ps2Keyboard;
-    std::optional<std::string> ps2Mouse;
-    for (const std::string& name : files.list(kAcpiDevices)) {
-        const std::string id = name.substr(0, name.find(':'));
-        if (!ps2Keyboard && id.starts_with("PNP03")) {
-            ps2Keyboard = id;
-        } else if (!ps2Mouse && id.starts_with("PNP0F")) {
-            ps2Mouse = id;
-        }
-    }
-
+    const Ps2Devices ps2 = ps2DevicesOf(files);
+    // A device seen twice (a keyboard with two event nodes, say) is reported once.
     std::set<std::string> reported;
-    std::map<std::string, std::string> fields;
-    auto finish = [&]() {
-        const std::string handlers = fields["H"];
-        const bool keyboard = handlers.find("kbd") != std::string::npos;
-        const bool mouse = handlers.find("mouse") != std::string::npos;
-        std::string name = fields["N"];
-        if (name.size() >= 2 && name.front() == '"' && name.back() == '"') {
-            name = name.substr(1, name.size() - 2);
-        }
-        const std::string identity = fields["I"];
-        auto part = [&](std::string_view label) -> std::string {
-            const auto at = identity.find(label);
-            if (at == std::string::npos) {
-                return {};
-            }
-            const auto start = at + label.size();
-            return identity.substr(start, identity.find(' ', start) - start);
-        };
-        const std::string bus = part("Bus=");
-        fields.clear();
-        if (!keyboard && !mouse) {
-            return;
-        }
-        Json entry = Json::object();
-        std::string key;
-        std::string entryName = name;
-        if (bus == "0011") { // i8042: the PS/2 port
-            const auto device = keyboard ? ps2Keyboard : ps2Mouse;
-            key = device.value_or(keyboard ? "PS/2 keyboard" : "PS/2 mouse");
-            entry[recordkey::kBusType] = "ACPI";
-            if (device) {
-                entry["Device"] = *device;
-            }
-            entry[recordkey::kDeviceType] = "PS/2";
-        } else if (bus == "0003") { // USB
-            const std::string deviceId = upper(part("Vendor=")) + "-" + upper(part("Product="));
-            key = deviceId;
-            entry[recordkey::kBusType] = "USB";
-            entry[recordkey::kDeviceId] = deviceId;
-            if (auto listed = lookupIdListName(probe.usbIds(), deviceId)) {
-                entryName = *listed;
-            }
-        } else {
-            return;
-        }
-        if (!reported.insert(key).second) {
-            return;
-        }
-        devices[uniqueDeviceKey(entryName, devices)] = std::move(entry);
-    };
-
-    // One block of fields per input device; I2C HID devices are told apart by their ACPI name
-    // in the sysfs path (i2c-ELAN0732:00).
-    std::vector<std::map<std::string, std::string>> blocks(1);
-    for (const std::string& line : splitLines(list.bytes)) {
-        if (trimWhitespace(line).empty()) {
-            if (!blocks.back().empty()) {
-                blocks.emplace_back();
-            }
+    for (const InputBlock& block : readInputBlocks(list.bytes)) {
+        std::optional<InputEntry> found = isI2cBlock(block)
+                                              ? i2cHidEntry(block)
+                                              : keyboardOrMouseEntry(block, ps2, probe.usbIds());
+        if (!found || !reported.insert(found->key).second) {
             continue;
         }
-        if (line.size() > 3 && line[1] == ':') {
-            std::string value(trimWhitespace(std::string_view(line).substr(2)));
-            if (value.starts_with("Name=") || value.starts_with("Sysfs=") ||
-                value.starts_with("Handlers=")) {
-                value = value.substr(value.find('=') + 1);
-            }
-            blocks.back()[line.substr(0, 1)] = value;
-        }
-    }
-    for (auto& block : blocks) {
-        if (block.empty()) {
-            continue;
-        }
-        const std::string identity = block["I"];
-        if (identity.find("Bus=0018") != std::string::npos) {
-            const std::string handlers = block["H"];
-            if (handlers.find("kbd") == std::string::npos &&
-                handlers.find("mouse") == std::string::npos) {
-                continue;
-            }
-            // The client is named after its ACPI device ("i2c-ELAN0672:00"); the adapter
-            // before it is only numbered ("i2c-1").
-            std::string device;
-            std::string_view rest = block["S"];
-            while (!rest.empty() && device.empty()) {
-                const auto slash = rest.find('/');
-                const std::string_view part = rest.substr(0, slash);
-                if (part.starts_with("i2c-") && part.find(':') != std::string_view::npos) {
-                    device = std::string(part.substr(4, part.find(':') - 4));
-                }
-                rest =
-                    slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
-            }
-            if (device.empty() || !reported.insert(device).second) {
-                continue;
-            }
-            std::string name = block["N"];
-            if (name.size() >= 2 && name.front() == '"' && name.back() == '"') {
-                name = name.substr(1, name.size() - 2);
-            }
-            Json entry = Json::object();
-            entry[recordkey::kBusType] = "ACPI";
-            entry["Device"] = device;
-            entry[recordkey::kDeviceType] = name;
-            devices[uniqueDeviceKey(name, devices)] = std::move(entry);
-            continue;
-        }
-        fields = std::move(block);
-        finish();
+        devices[uniqueDeviceKey(found->name, devices)] = std::move(found->entry);
     }
     leftOut.write();
     return devices;
