@@ -389,8 +389,8 @@ int processes(const Options&) {
         }
         std::printf("\n");
         const auto& categories =
-            overview ? overviewCategories() : expandCategories({WindowsSystemInfoType::ALL});
-        for (const WindowsSystemInfoType category : categories) {
+            overview ? overviewCategories() : expandCategories({InfoCategory::ALL});
+        for (const InfoCategory category : categories) {
             std::printf("| %s |", std::string(categoryKey(category)).c_str());
             for (const std::string& machine : machines) {
                 const auto tally =

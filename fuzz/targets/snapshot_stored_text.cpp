@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace quelbo;
     MemoryStore store;
-    const std::string key(kSystemInfoKey);
+    const std::string key(kDetailSnapshotKey);
     // The store holds texts, so what it gives back is valid UTF-8.
     store.entries[key] =
         native::consoleBytesToUtf8(std::string_view(reinterpret_cast<const char*>(data), size));

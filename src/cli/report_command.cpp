@@ -65,13 +65,13 @@ std::string_view reportUsage() {
 DetectionRequest detectionRequest(ReportProfile profile) {
     switch (profile) {
     case ReportProfile::Overview:
-        return {overviewCategories(), true, std::string(kSystemInfoOverviewKey)};
+        return {overviewCategories(), true, std::string(kOverviewSnapshotKey)};
     case ReportProfile::Detailed:
-        return {detailCategories(), false, std::string(kSystemInfoKey)};
+        return {detailCategories(), false, std::string(kDetailSnapshotKey)};
     case ReportProfile::All:
         break;
     }
-    return {{WindowsSystemInfoType::ALL}, false, std::string(kSystemInfoKey)};
+    return {{InfoCategory::ALL}, false, std::string(kDetailSnapshotKey)};
 }
 
 Json reportJson(const SystemSnapshot& snapshot, const Json& deviceMaps) {

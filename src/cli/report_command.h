@@ -42,7 +42,7 @@ std::string_view reportUsage();
 
 // What the coordinator is asked for: the categories, the overview flag and the snapshot key.
 struct DetectionRequest {
-    std::vector<WindowsSystemInfoType> categories;
+    std::vector<InfoCategory> categories;
     bool overview = false;
     std::string snapshotKey;
 };

@@ -19,16 +19,15 @@ HardwareInfoService::HardwareInfoService(ProcessRunner& processes, CategoryOpera
     : clock_(clock), diagnostics_(diagnostics), powerShell_(processes),
       operations_(std::move(operations)) {}
 
-QCoro::Task<void> HardwareInfoService::detect(std::vector<WindowsSystemInfoType> categories,
-                                              bool overview, std::string snapshotKey) {
+QCoro::Task<void> HardwareInfoService::detect(std::vector<InfoCategory> categories, bool overview,
+                                              std::string snapshotKey) {
     publishStatus("初始化硬件信息");
     if (const auto it = pending_.find(snapshotKey);
         it != pending_.end() && !it->second->isCompleted()) {
         publishStatus("硬件信息正在查询中...");
         co_return;
     }
-    if (std::find(categories.begin(), categories.end(), WindowsSystemInfoType::ALL) !=
-        categories.end()) {
+    if (std::find(categories.begin(), categories.end(), InfoCategory::ALL) != categories.end()) {
         categories = expandCategories(categories);
         publishStatus("需要获取所有硬件信息，更新所需信息列表");
     }
@@ -46,8 +45,8 @@ QCoro::Task<void> HardwareInfoService::detect(std::vector<WindowsSystemInfoType>
             std::make_shared<const SystemSnapshot>(SystemSnapshot::fromJson(results));
         operationTimes_[snapshotKey] = results.at("operationTimes");
         Json deviceMaps = Json::object();
-        for (const auto category : {WindowsSystemInfoType::Biometric, WindowsSystemInfoType::System,
-                                    WindowsSystemInfoType::Input, WindowsSystemInfoType::SDCard}) {
+        for (const auto category : {InfoCategory::Biometric, InfoCategory::System,
+                                    InfoCategory::Input, InfoCategory::SDCard}) {
             const std::string key(categoryKey(category));
             if (const auto found = results.find(key); found != results.end()) {
                 deviceMaps[key] = *found;
@@ -75,7 +74,7 @@ QCoro::Task<void> HardwareInfoService::detect(std::vector<WindowsSystemInfoType>
 }
 
 QCoro::Task<Json> HardwareInfoService::queryAll(std::string snapshotKey,
-                                                std::vector<WindowsSystemInfoType> categories) {
+                                                std::vector<InfoCategory> categories) {
     Json results = Json::object();
     Json timings = Json::object();
     const auto found = activeProbes_.find(snapshotKey);
@@ -109,7 +108,7 @@ QCoro::Task<Json> HardwareInfoService::queryAll(std::string snapshotKey,
     co_return results;
 }
 
-QCoro::Task<void> HardwareInfoService::queryCategory(WindowsSystemInfoType category,
+QCoro::Task<void> HardwareInfoService::queryCategory(InfoCategory category,
                                                      std::shared_ptr<WindowsProbe> probe,
                                                      Json& results, Json& timings) {
     const std::string key(categoryKey(category));
@@ -118,7 +117,7 @@ QCoro::Task<void> HardwareInfoService::queryCategory(WindowsSystemInfoType categ
     std::exception_ptr failure;
     try {
         const auto index = categoryIndex(category);
-        if (category != WindowsSystemInfoType::ALL && index < kCategoryCount) {
+        if (category != InfoCategory::ALL && index < kCategoryCount) {
             const CategoryOperation& operation = operations_.byIndex[index];
             if (!operation) {
                 throw std::runtime_error("暂不支持此类信息的查询");

@@ -35,7 +35,7 @@ public:
 
     // Completes when the detection has finished, or at once when one for the key is already
     // in flight. Fails when the detection failed; the key is then no longer pending.
-    QCoro::Task<void> detect(std::vector<WindowsSystemInfoType> categories, bool overview,
+    QCoro::Task<void> detect(std::vector<InfoCategory> categories, bool overview,
                              std::string snapshotKey);
 
     // Waits for every detection in flight at the call, then tells whether any snapshot is
@@ -74,12 +74,10 @@ private:
 
     // The detection result map of one detection: the category values in finishing order plus
     // "operationTimes" (category key -> milliseconds).
-    QCoro::Task<Json> queryAll(std::string snapshotKey,
-                               std::vector<WindowsSystemInfoType> categories);
+    QCoro::Task<Json> queryAll(std::string snapshotKey, std::vector<InfoCategory> categories);
 
-    QCoro::Task<void> queryCategory(WindowsSystemInfoType category,
-                                    std::shared_ptr<WindowsProbe> probe, Json& results,
-                                    Json& timings);
+    QCoro::Task<void> queryCategory(InfoCategory category, std::shared_ptr<WindowsProbe> probe,
+                                    Json& results, Json& timings);
 
     SystemClock systemClock_;
     Clock& clock_;

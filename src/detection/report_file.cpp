@@ -8,7 +8,7 @@
 namespace quelbo {
 
 std::string_view reportFileName(std::string_view snapshotKey) {
-    return snapshotKey == kSystemInfoKey ? "sysInfo.txt" : "sysInfo-preview.txt";
+    return snapshotKey == kDetailSnapshotKey ? "sysInfo.txt" : "sysInfo-preview.txt";
 }
 
 std::string desktopFolder(std::string_view profileFolder) {

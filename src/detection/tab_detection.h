@@ -17,8 +17,8 @@ public:
     explicit TabSession(std::string snapshotKey) : key_(std::move(snapshotKey)) {}
 
     const std::string& snapshotKey() const { return key_; }
-    bool isOverview() const { return key_ == kSystemInfoOverviewKey; }
-    const std::vector<WindowsSystemInfoType>& categories() const { return tabCategories(key_); }
+    bool isOverview() const { return key_ == kOverviewSnapshotKey; }
+    const std::vector<InfoCategory>& categories() const { return tabCategories(key_); }
 
     const std::shared_ptr<const SystemSnapshot>& snapshot() const { return snapshot_; }
     const std::vector<std::string>& statusLines() const { return statusLines_; }

@@ -99,17 +99,17 @@ constexpr std::string_view kIntelLucyIds[] = {
 };
 
 constexpr NetworkDriverList kNetworkDriverIds[] = {
-    {NetWorkType::AppleIGB, kAppleIGBIds},
-    {NetWorkType::AppleIGC, kAppleIGCIds},
-    {NetWorkType::RealtekRTL8100, kRealtekRTL8100Ids},
-    {NetWorkType::RealtekRTL8111, kRealtekRTL8111Ids},
-    {NetWorkType::AppleIntelE1000e, kAppleIntelE1000eIds},
-    {NetWorkType::AtherosL1cEthernet, kAtherosL1cEthernetIds},
-    {NetWorkType::AtherosE2200Ethernet, kAtherosE2200EthernetIds},
-    {NetWorkType::BCM5722D, kBCM5722DIds},
-    {NetWorkType::IntelMausi, kIntelMausiIds},
-    {NetWorkType::LucyRTL8125Ethernet, kLucyRTL8125EthernetIds},
-    {NetWorkType::IntelLucy, kIntelLucyIds},
+    {NetworkDriver::AppleIGB, kAppleIGBIds},
+    {NetworkDriver::AppleIGC, kAppleIGCIds},
+    {NetworkDriver::RealtekRTL8100, kRealtekRTL8100Ids},
+    {NetworkDriver::RealtekRTL8111, kRealtekRTL8111Ids},
+    {NetworkDriver::AppleIntelE1000e, kAppleIntelE1000eIds},
+    {NetworkDriver::AtherosL1cEthernet, kAtherosL1cEthernetIds},
+    {NetworkDriver::AtherosE2200Ethernet, kAtherosE2200EthernetIds},
+    {NetworkDriver::BCM5722D, kBCM5722DIds},
+    {NetworkDriver::IntelMausi, kIntelMausiIds},
+    {NetworkDriver::LucyRTL8125Ethernet, kLucyRTL8125EthernetIds},
+    {NetworkDriver::IntelLucy, kIntelLucyIds},
 };
 
 } // namespace

@@ -8,9 +8,9 @@ namespace quelbo {
 namespace {
 
 // Identifier -> driver of the first list that holds it.
-const std::unordered_map<std::string_view, NetWorkType>& driverIndex() {
-    static const std::unordered_map<std::string_view, NetWorkType> index = [] {
-        std::unordered_map<std::string_view, NetWorkType> map;
+const std::unordered_map<std::string_view, NetworkDriver>& driverIndex() {
+    static const std::unordered_map<std::string_view, NetworkDriver> index = [] {
+        std::unordered_map<std::string_view, NetworkDriver> map;
         for (const auto& list : networkDriverIds()) {
             for (const auto id : list.deviceIds) {
                 map.emplace(id, list.driver); // keeps an earlier list's entry
@@ -27,13 +27,13 @@ bool contains(std::string_view text, std::string_view word) {
 
 } // namespace
 
-NetWorkType networkDriverOf(const NetworkDevice& adapter) {
+NetworkDriver networkDriverOf(const NetworkDevice& adapter) {
     if (!adapter.deviceId) {
-        return NetWorkType::nil;
+        return NetworkDriver::None;
     }
     const auto& index = driverIndex();
     const auto found = index.find(*adapter.deviceId);
-    return found == index.end() ? NetWorkType::nil : found->second;
+    return found == index.end() ? NetworkDriver::None : found->second;
 }
 
 std::string networkKindLabel(const NetworkDevice& adapter, std::string_view name) {

@@ -15,7 +15,7 @@ namespace quelbo {
 
 // The device identifiers (VVVV-DDDD, upper-case hexadecimal) one macOS driver supports.
 struct NetworkDriverList {
-    NetWorkType driver;
+    NetworkDriver driver;
     std::span<const std::string_view> deviceIds;
 };
 
@@ -24,7 +24,7 @@ std::span<const NetworkDriverList> networkDriverIds();
 
 // The driver of the first list holding the adapter's "Device ID" (exact, case-sensitive), or
 // nil when the identifier is missing or in no list. There are no lists for wireless adapters.
-NetWorkType networkDriverOf(const NetworkDevice& adapter);
+NetworkDriver networkDriverOf(const NetworkDevice& adapter);
 
 // "WiFi", "有线网卡" (wired) or "未知". The PCI subclass decides when it is known ("0" Ethernet,
 // "128" other network controller); otherwise words in the adapter's name (its key in the

@@ -33,14 +33,14 @@ CategoryOperations linuxCategoryOperations(std::shared_ptr<const KernelFiles> fi
         probe.chipset = linuxChipset(*files);
         co_return;
     };
-    auto put = [&](WindowsSystemInfoType category,
+    auto put = [&](InfoCategory category,
                    std::function<Json(const KernelFiles&, WindowsProbe&)> answer) {
         operations.byIndex[categoryIndex(category)] = [files, answer](WindowsProbe& probe) {
             return answerNow([files, answer, &probe] { return answer(*files, probe); });
         };
     };
     const CpuidSource* processor = &cpuid;
-    using T = WindowsSystemInfoType;
+    using T = InfoCategory;
     put(T::BIOS,
         [](const KernelFiles& f, WindowsProbe& p) { return linuxBios(f, p.diagnostics()); });
     put(T::CPU, [processor](const KernelFiles& f, WindowsProbe& p) {

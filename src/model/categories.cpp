@@ -4,7 +4,7 @@ namespace quelbo {
 
 namespace {
 
-using T = WindowsSystemInfoType;
+using T = InfoCategory;
 
 constexpr std::array<std::string_view, kCategoryCount> kKeys = {
     "ALL",
@@ -31,7 +31,7 @@ constexpr std::array<std::string_view, kCategoryCount> kKeys = {
     "CSM",
 };
 
-constexpr std::array<std::string_view, 12> kNetWorkTypeNames = {
+constexpr std::array<std::string_view, 12> kNetworkDriverNames = {
     "nil",
     "AppleIGB",
     "AppleIGC",
@@ -48,32 +48,31 @@ constexpr std::array<std::string_view, 12> kNetWorkTypeNames = {
 
 } // namespace
 
-std::string_view categoryKey(WindowsSystemInfoType type) {
+std::string_view categoryKey(InfoCategory type) {
     const auto index = categoryIndex(type);
     return index < kKeys.size() ? kKeys[index] : std::string_view{};
 }
 
-std::string categoryText(WindowsSystemInfoType type) {
+std::string categoryText(InfoCategory type) {
     return "WindowsSystemInfoType." + std::string(categoryKey(type));
 }
 
-std::optional<WindowsSystemInfoType> categoryFromKey(std::string_view key) {
+std::optional<InfoCategory> categoryFromKey(std::string_view key) {
     for (std::size_t i = 0; i < kKeys.size(); ++i) {
         if (kKeys[i] == key) {
-            return static_cast<WindowsSystemInfoType>(i);
+            return static_cast<InfoCategory>(i);
         }
     }
     return std::nullopt;
 }
 
-std::vector<WindowsSystemInfoType>
-expandCategories(const std::vector<WindowsSystemInfoType>& requested) {
+std::vector<InfoCategory> expandCategories(const std::vector<InfoCategory>& requested) {
     for (const auto type : requested) {
         if (type == T::ALL) {
-            std::vector<WindowsSystemInfoType> all;
+            std::vector<InfoCategory> all;
             all.reserve(kCategoryCount - 1);
             for (std::size_t i = 1; i < kCategoryCount; ++i) {
-                all.push_back(static_cast<WindowsSystemInfoType>(i));
+                all.push_back(static_cast<InfoCategory>(i));
             }
             return all;
         }
@@ -81,16 +80,16 @@ expandCategories(const std::vector<WindowsSystemInfoType>& requested) {
     return requested;
 }
 
-const std::vector<WindowsSystemInfoType>& overviewCategories() {
-    static const std::vector<WindowsSystemInfoType> list = {
+const std::vector<InfoCategory>& overviewCategories() {
+    static const std::vector<InfoCategory> list = {
         T::CPU,     T::Motherboard,     T::Memory, T::Disk,       T::Audio, T::GPU,
         T::Network, T::OperatingSystem, T::AHCI,   T::SecureBoot, T::CSM,
     };
     return list;
 }
 
-const std::vector<WindowsSystemInfoType>& detailCategories() {
-    static const std::vector<WindowsSystemInfoType> list = {
+const std::vector<InfoCategory>& detailCategories() {
+    static const std::vector<InfoCategory> list = {
         T::CPU,     T::Motherboard,     T::Memory,  T::Disk,           T::Audio,     T::GPU,
         T::Network, T::OperatingSystem, T::Monitor, T::DiskController, T::Bluetooth, T::AHCI,
         T::HPET,    T::SecureBoot,      T::CSM,
@@ -98,16 +97,16 @@ const std::vector<WindowsSystemInfoType>& detailCategories() {
     return list;
 }
 
-const std::vector<WindowsSystemInfoType>& tabCategories(std::string_view snapshotKey) {
-    return snapshotKey == kSystemInfoOverviewKey ? overviewCategories() : detailCategories();
+const std::vector<InfoCategory>& tabCategories(std::string_view snapshotKey) {
+    return snapshotKey == kOverviewSnapshotKey ? overviewCategories() : detailCategories();
 }
 
-std::string_view netWorkTypeName(NetWorkType type) {
-    return kNetWorkTypeNames[static_cast<std::size_t>(type)];
+std::string_view networkDriverName(NetworkDriver type) {
+    return kNetworkDriverNames[static_cast<std::size_t>(type)];
 }
 
-std::string netWorkTypeText(NetWorkType type) {
-    return "NetWorkType." + std::string(netWorkTypeName(type));
+std::string networkDriverText(NetworkDriver type) {
+    return "NetWorkType." + std::string(networkDriverName(type));
 }
 
 } // namespace quelbo

@@ -9,9 +9,14 @@
 
 namespace quelbo {
 
+// The identifiers below were renamed for what they hold, but their texts are kept as they
+// were: category texts ("WindowsSystemInfoType.CPU"), driver names ("nil", "NetWorkType.")
+// and the snapshot keys ("kSystemInfoOverviewKey") are stored in preferences, caches and
+// reports written by earlier versions, and must still match them.
+
 // The information categories. The order is fixed: the index drives dispatch and the
 // expansion of ALL.
-enum class WindowsSystemInfoType {
+enum class InfoCategory {
     ALL,
     BIOS,
     CPU,
@@ -38,38 +43,38 @@ enum class WindowsSystemInfoType {
 
 inline constexpr std::size_t kCategoryCount = 22;
 
-inline constexpr std::string_view kSystemInfoOverviewKey = "kSystemInfoOverviewKey";
-inline constexpr std::string_view kSystemInfoKey = "kSystemInfoKey";
+// The snapshot keys of the overview tab and of the detail tab.
+inline constexpr std::string_view kOverviewSnapshotKey = "kSystemInfoOverviewKey";
+inline constexpr std::string_view kDetailSnapshotKey = "kSystemInfoKey";
 
-constexpr std::size_t categoryIndex(WindowsSystemInfoType type) {
+constexpr std::size_t categoryIndex(InfoCategory type) {
     return static_cast<std::size_t>(type);
 }
 
 // The key of a category: its value name exactly as written ("CPU", "DiskController").
-std::string_view categoryKey(WindowsSystemInfoType type);
+std::string_view categoryKey(InfoCategory type);
 
 // The text form, "WindowsSystemInfoType." followed by the key.
-std::string categoryText(WindowsSystemInfoType type);
+std::string categoryText(InfoCategory type);
 
 // The category whose key is exactly this text (case-sensitive), if any.
-std::optional<WindowsSystemInfoType> categoryFromKey(std::string_view key);
+std::optional<InfoCategory> categoryFromKey(std::string_view key);
 
 // A list holding ALL stands for the 21 other categories in index order, whatever else it
 // held; any other list is kept as it is.
-std::vector<WindowsSystemInfoType>
-expandCategories(const std::vector<WindowsSystemInfoType>& requested);
+std::vector<InfoCategory> expandCategories(const std::vector<InfoCategory>& requested);
 
 // The categories a tab requests: the overview tab's eleven or the detail tab's fifteen.
-const std::vector<WindowsSystemInfoType>& overviewCategories();
-const std::vector<WindowsSystemInfoType>& detailCategories();
+const std::vector<InfoCategory>& overviewCategories();
+const std::vector<InfoCategory>& detailCategories();
 
 // The list of the tab owning this snapshot key (overview for "kSystemInfoOverviewKey", detail
 // for every other key).
-const std::vector<WindowsSystemInfoType>& tabCategories(std::string_view snapshotKey);
+const std::vector<InfoCategory>& tabCategories(std::string_view snapshotKey);
 
-// The macOS network driver kinds; only the names are ever shown or compared.
-enum class NetWorkType {
-    nil,
+// The macOS network drivers; None stands for an adapter no driver is known for (named "nil").
+enum class NetworkDriver {
+    None,
     AppleIGB,
     AppleIGC,
     RealtekRTL8100,
@@ -83,8 +88,8 @@ enum class NetWorkType {
     IntelLucy,
 };
 
-std::string_view netWorkTypeName(NetWorkType type);
+std::string_view networkDriverName(NetworkDriver type);
 // "NetWorkType." followed by the name.
-std::string netWorkTypeText(NetWorkType type);
+std::string networkDriverText(NetworkDriver type);
 
 } // namespace quelbo

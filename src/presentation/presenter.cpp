@@ -246,10 +246,10 @@ CategoryView presentNetwork(const NetworkList& adapters) {
                         field("Kind", "", networkKindLabel(adapter, name))};
         if (const auto wireless = wifiSupportOf(adapter)) {
             addWirelessVerdict(entry, *wireless);
-        } else if (const NetWorkType driver = networkDriverOf(adapter);
-                   driver != NetWorkType::nil) {
+        } else if (const NetworkDriver driver = networkDriverOf(adapter);
+                   driver != NetworkDriver::None) {
             entry.fields.push_back(
-                field("Driver", "", std::string(netWorkTypeName(driver)), Tone::Green));
+                field("Driver", "", std::string(networkDriverName(driver)), Tone::Green));
         }
         entry.copies = paths(adapter.acpiPath, adapter.pciPath, false);
         view.entries.push_back(std::move(entry));

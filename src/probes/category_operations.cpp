@@ -18,38 +18,37 @@ CategoryOperations windowsCategoryOperations(std::shared_ptr<const CpuidSource> 
     operations.startDeviceQueries = startDeviceBatches;
     // Each probe registers its category here as it is written; a category without an entry is
     // reported by the coordinator as having no probe.
-    operations.byIndex[categoryIndex(WindowsSystemInfoType::BIOS)] = queryBios;
-    operations.byIndex[categoryIndex(WindowsSystemInfoType::CPU)] = [cpuid](WindowsProbe& probe) {
+    operations.byIndex[categoryIndex(InfoCategory::BIOS)] = queryBios;
+    operations.byIndex[categoryIndex(InfoCategory::CPU)] = [cpuid](WindowsProbe& probe) {
         return queryProcessors(probe, cpuid ? *cpuid : nativeCpuid());
     };
-    operations.byIndex[categoryIndex(WindowsSystemInfoType::Motherboard)] = queryMotherboard;
-    operations.byIndex[categoryIndex(WindowsSystemInfoType::Monitor)] = [](WindowsProbe& probe) {
+    operations.byIndex[categoryIndex(InfoCategory::Motherboard)] = queryMotherboard;
+    operations.byIndex[categoryIndex(InfoCategory::Monitor)] = [](WindowsProbe& probe) {
         return queryMonitors(probe, systemDisplayModes());
     };
-    operations.byIndex[categoryIndex(WindowsSystemInfoType::Memory)] = queryMemory;
-    operations.byIndex[categoryIndex(WindowsSystemInfoType::Disk)] = queryDisks;
-    operations.byIndex[categoryIndex(WindowsSystemInfoType::OperatingSystem)] =
-        queryOperatingSystem;
+    operations.byIndex[categoryIndex(InfoCategory::Memory)] = queryMemory;
+    operations.byIndex[categoryIndex(InfoCategory::Disk)] = queryDisks;
+    operations.byIndex[categoryIndex(InfoCategory::OperatingSystem)] = queryOperatingSystem;
     // Device classes.
-    operations.byIndex[categoryIndex(WindowsSystemInfoType::DiskController)] = queryDiskControllers;
-    operations.byIndex[categoryIndex(WindowsSystemInfoType::GPU)] = queryGpus;
-    operations.byIndex[categoryIndex(WindowsSystemInfoType::Audio)] = queryAudio;
-    operations.byIndex[categoryIndex(WindowsSystemInfoType::Network)] = queryNetwork;
-    operations.byIndex[categoryIndex(WindowsSystemInfoType::Bluetooth)] = queryBluetooth;
+    operations.byIndex[categoryIndex(InfoCategory::DiskController)] = queryDiskControllers;
+    operations.byIndex[categoryIndex(InfoCategory::GPU)] = queryGpus;
+    operations.byIndex[categoryIndex(InfoCategory::Audio)] = queryAudio;
+    operations.byIndex[categoryIndex(InfoCategory::Network)] = queryNetwork;
+    operations.byIndex[categoryIndex(InfoCategory::Bluetooth)] = queryBluetooth;
     // Firmware settings.
-    operations.byIndex[categoryIndex(WindowsSystemInfoType::AHCI)] = queryAhci;
-    operations.byIndex[categoryIndex(WindowsSystemInfoType::HPET)] = queryHpet;
-    operations.byIndex[categoryIndex(WindowsSystemInfoType::SecureBoot)] = querySecureBoot;
-    operations.byIndex[categoryIndex(WindowsSystemInfoType::CSM)] = queryCsm;
+    operations.byIndex[categoryIndex(InfoCategory::AHCI)] = queryAhci;
+    operations.byIndex[categoryIndex(InfoCategory::HPET)] = queryHpet;
+    operations.byIndex[categoryIndex(InfoCategory::SecureBoot)] = querySecureBoot;
+    operations.byIndex[categoryIndex(InfoCategory::CSM)] = queryCsm;
     // Input and system devices.
-    operations.byIndex[categoryIndex(WindowsSystemInfoType::USB)] = queryUsb;
-    operations.byIndex[categoryIndex(WindowsSystemInfoType::System)] = querySystemDevices;
+    operations.byIndex[categoryIndex(InfoCategory::USB)] = queryUsb;
+    operations.byIndex[categoryIndex(InfoCategory::System)] = querySystemDevices;
     // These read the buckets alone and finish at once; the coordinator still awaits a task.
-    operations.byIndex[categoryIndex(WindowsSystemInfoType::Biometric)] =
+    operations.byIndex[categoryIndex(InfoCategory::Biometric)] =
         [](WindowsProbe& probe) -> QCoro::Task<Json> { co_return queryBiometric(probe); };
-    operations.byIndex[categoryIndex(WindowsSystemInfoType::Input)] =
+    operations.byIndex[categoryIndex(InfoCategory::Input)] =
         [](WindowsProbe& probe) -> QCoro::Task<Json> { co_return queryInput(probe); };
-    operations.byIndex[categoryIndex(WindowsSystemInfoType::SDCard)] =
+    operations.byIndex[categoryIndex(InfoCategory::SDCard)] =
         [](WindowsProbe& probe) -> QCoro::Task<Json> { co_return querySdCards(probe); };
     return operations;
 }

@@ -234,8 +234,8 @@ std::string displayResourcesBatchScript(const std::vector<std::string>& instance
 }
 
 DeviceBatchPlan planDeviceBatches(const WindowsProbe& probe,
-                                  const std::vector<WindowsSystemInfoType>& categories) {
-    using T = WindowsSystemInfoType;
+                                  const std::vector<InfoCategory>& categories) {
+    using T = InfoCategory;
     const auto wanted = [&](T category) {
         return std::find(categories.begin(), categories.end(), category) != categories.end();
     };
@@ -312,7 +312,7 @@ DeviceBatchPlan planDeviceBatches(const WindowsProbe& probe,
     return plan;
 }
 
-void startDeviceBatches(WindowsProbe& probe, const std::vector<WindowsSystemInfoType>& categories) {
+void startDeviceBatches(WindowsProbe& probe, const std::vector<InfoCategory>& categories) {
     probe.deviceBatches = std::make_shared<DeviceBatches>(probe.powerShell(), probe.diagnostics(),
                                                           planDeviceBatches(probe, categories));
 }

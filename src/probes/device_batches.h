@@ -41,11 +41,11 @@ struct DeviceBatchPlan {
 // for their properties when Audio is detected, as one of them is the controller an audio codec
 // hangs on.
 DeviceBatchPlan planDeviceBatches(const WindowsProbe& probe,
-                                  const std::vector<WindowsSystemInfoType>& categories);
+                                  const std::vector<InfoCategory>& categories);
 
 // Starts the batch runs of the plan (a kind with no device starts none) and hands them to the
 // probe, whose queries below then use them. Call once per detection, after the inventory.
-void startDeviceBatches(WindowsProbe& probe, const std::vector<WindowsSystemInfoType>& categories);
+void startDeviceBatches(WindowsProbe& probe, const std::vector<InfoCategory>& categories);
 
 // The device's properties as queryDeviceProperties gives them, from the batch when it answered
 // for the device, else from a run of its own (whose failure fails the caller as there).

@@ -99,8 +99,7 @@ struct CategoryOperations {
     // Run once the inventory is in, before the categories start: begins the per-device queries
     // that the detection's categories will ask, batched. Optional; without it every device is
     // asked on its own.
-    std::function<void(WindowsProbe&, const std::vector<WindowsSystemInfoType>&)>
-        startDeviceQueries;
+    std::function<void(WindowsProbe&, const std::vector<InfoCategory>&)> startDeviceQueries;
     std::array<CategoryOperation, kCategoryCount> byIndex;
 };
 

@@ -110,7 +110,7 @@ QScrollArea* scrollingView(QWidget* content, const QString& name) {
 DetectionPage::DetectionPage(bool isOverview, UiServices services, QWidget* parent)
     : QWidget(parent), services_(std::move(services)),
       session_(std::make_shared<TabSession>(
-          std::string(isOverview ? kSystemInfoOverviewKey : kSystemInfoKey))) {
+          std::string(isOverview ? kOverviewSnapshotKey : kDetailSnapshotKey))) {
     setObjectName(isOverview ? QStringLiteral("overviewPage") : QStringLiteral("detailPage"));
 
     views_ = new QStackedWidget(this);

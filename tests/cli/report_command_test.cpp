@@ -49,14 +49,14 @@ TEST(ParseReportArguments, ReadsProfilesAndText) {
 
 TEST(DetectionRequest, AllIsTheDetailedPassOverEveryCategory) {
     const DetectionRequest all = detectionRequest(ReportProfile::All);
-    EXPECT_EQ(all.categories, std::vector<WindowsSystemInfoType>{WindowsSystemInfoType::ALL});
+    EXPECT_EQ(all.categories, std::vector<InfoCategory>{InfoCategory::ALL});
     EXPECT_FALSE(all.overview);
-    EXPECT_EQ(all.snapshotKey, kSystemInfoKey);
+    EXPECT_EQ(all.snapshotKey, kDetailSnapshotKey);
 
     const DetectionRequest overview = detectionRequest(ReportProfile::Overview);
     EXPECT_EQ(overview.categories, overviewCategories());
     EXPECT_TRUE(overview.overview);
-    EXPECT_EQ(overview.snapshotKey, kSystemInfoOverviewKey);
+    EXPECT_EQ(overview.snapshotKey, kOverviewSnapshotKey);
 
     EXPECT_EQ(detectionRequest(ReportProfile::Detailed).categories, detailCategories());
 }

@@ -24,7 +24,7 @@ using namespace std::chrono_literals;
 using ::testing::Contains;
 using ::testing::HasSubstr;
 using ::testing::Not;
-using T = WindowsSystemInfoType;
+using T = InfoCategory;
 namespace desktop = test::desktop;
 
 struct Detection {

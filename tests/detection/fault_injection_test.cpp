@@ -24,7 +24,7 @@ namespace quelbo {
 namespace {
 
 using namespace std::chrono_literals;
-using T = WindowsSystemInfoType;
+using T = InfoCategory;
 
 const std::string kMonitorId = "DISPLAY\\BNQ78A7\\4&B5E4B8B&0&UID8388688";
 const std::string kGpuId = "PCI\\VEN_10DE&DEV_2684&SUBSYS_889D1043&REV_A1\\4&2283F625&0&0008";

@@ -18,7 +18,7 @@ namespace quelbo {
 namespace {
 
 using namespace std::chrono_literals;
-using T = WindowsSystemInfoType;
+using T = InfoCategory;
 
 // Category operations that log when they start and end, answer after a chosen delay on the
 // clock and can be told to fail. The inventory takes 5 ms, a category 1 ms unless told.
@@ -305,10 +305,10 @@ TEST_F(Coordinator, RedetectClearsThePageThenShowsStoresAndReportsTheNewSnapshot
     EXPECT_TRUE(sawEmptyPage);
     ASSERT_TRUE(session->snapshot());
     EXPECT_NE(session->snapshot(), first);
-    EXPECT_EQ(keeper.events, (std::vector<std::string>{
-                                 "store kSystemInfoOverviewKey", "report kSystemInfoOverviewKey",
-                                 "remove kSystemInfoOverviewKey", "store kSystemInfoOverviewKey",
-                                 "report kSystemInfoOverviewKey"}));
+    EXPECT_EQ(keeper.events,
+              (std::vector<std::string>{"store kOverviewSnapshotKey", "report kOverviewSnapshotKey",
+                                        "remove kOverviewSnapshotKey", "store kOverviewSnapshotKey",
+                                        "report kOverviewSnapshotKey"}));
     // The inventory's 5 ms and the slowest category's 40 ms.
     EXPECT_EQ(diagnostics.lines,
               std::vector<std::string>{"kSystemInfoOverviewKey查询硬件信息耗时: 45 ms"});
@@ -322,7 +322,7 @@ TEST_F(Coordinator, AFailedTabDetectionKeepsThePageWaitingAndKeepsNothing) {
     probes.inventoryFailure = "no PowerShell";
     EXPECT_THROW(finish(redetect(session, service, keeper)), std::runtime_error);
     EXPECT_FALSE(session->snapshot());
-    EXPECT_EQ(keeper.events, (std::vector<std::string>{"remove kSystemInfoKey"}));
+    EXPECT_EQ(keeper.events, (std::vector<std::string>{"remove kDetailSnapshotKey"}));
 }
 
 } // namespace

@@ -25,7 +25,7 @@ using test::tallyDetection;
 
 struct Pass {
     const char* name;
-    std::vector<WindowsSystemInfoType> categories;
+    std::vector<InfoCategory> categories;
     bool overview;
 };
 
@@ -33,7 +33,7 @@ const std::vector<Pass>& passes() {
     static const std::vector<Pass> all = {
         {"overview", overviewCategories(), true},
         {"detailed", detailCategories(), false},
-        {"all", {WindowsSystemInfoType::ALL}, false},
+        {"all", {InfoCategory::ALL}, false},
     };
     return all;
 }
@@ -90,7 +90,7 @@ TEST(PowerShellRunsTest, CategoriesRunSideBySideAfterOneInventorySharingTheBatch
         const auto folder = test::samplesFolder() / machine;
         std::size_t runs = 1;
         int longest = 0;
-        for (const WindowsSystemInfoType category : expandCategories(pass.categories)) {
+        for (const InfoCategory category : expandCategories(pass.categories)) {
             const DetectionTally alone = tallyDetection(folder, {category}, pass.overview);
             ASSERT_FALSE(alone.runs.empty());
             EXPECT_EQ(alone.runs.front().kind, "pnp-inventory");

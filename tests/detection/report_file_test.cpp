@@ -55,7 +55,7 @@ std::shared_ptr<const SystemSnapshot> smallSnapshot() {
 }
 
 TEST_F(ReportFileTest, WritesTheIndentedSnapshotAsUtf8WithoutBomOrFinalLineBreak) {
-    QCoro::waitFor(writeReport(std::string(kSystemInfoKey), smallSnapshot()));
+    QCoro::waitFor(writeReport(std::string(kDetailSnapshotKey), smallSnapshot()));
 
     const QByteArray expected =
         "{\n"
@@ -94,10 +94,10 @@ TEST_F(ReportFileTest, EachTabHasItsOwnFileAndARewriteReplacesTheWholeContent) {
         big["Memory"].push_back(Json{{"BankLabel", "BANK " + std::to_string(i)}});
     }
     QCoro::waitFor(
-        writeReport(std::string(kSystemInfoOverviewKey),
+        writeReport(std::string(kOverviewSnapshotKey),
                     std::make_shared<const SystemSnapshot>(SystemSnapshot::fromJson(big))));
     const auto small = smallSnapshot();
-    QCoro::waitFor(writeReport(std::string(kSystemInfoOverviewKey), small));
+    QCoro::waitFor(writeReport(std::string(kOverviewSnapshotKey), small));
 
     EXPECT_EQ(readReport("sysInfo-preview.txt").toStdString(), toReportJson(small->toJson()));
     EXPECT_FALSE(QFile::exists(profile.filePath(QStringLiteral("Desktop/sysInfo.txt"))));
@@ -107,7 +107,7 @@ TEST_F(ReportFileTest, MissingDesktopFolderIsCreatedWithItsParents) {
     const QString nested = profile.filePath(QStringLiteral("Users/me"));
     qputenv("USERPROFILE", nested.toUtf8());
 
-    QCoro::waitFor(writeReport(std::string(kSystemInfoKey), smallSnapshot()));
+    QCoro::waitFor(writeReport(std::string(kDetailSnapshotKey), smallSnapshot()));
 
     EXPECT_TRUE(QFile::exists(nested + QStringLiteral("/Desktop/sysInfo.txt")));
 }
@@ -120,24 +120,24 @@ TEST_F(ReportFileTest, FailedWriteThrowsAndTheUnawaitedFormBecomesADiagnosticLin
 
     std::exception_ptr failure;
     QCoro::waitFor(
-        catchFailure(writeReport(std::string(kSystemInfoKey), smallSnapshot()), failure));
+        catchFailure(writeReport(std::string(kDetailSnapshotKey), smallSnapshot()), failure));
     ASSERT_TRUE(failure);
     EXPECT_THROW(std::rethrow_exception(failure), FileError);
 
     test::RecordingDiagnosticLog diagnostics;
     EXPECT_NO_THROW(QCoro::waitFor(
-        writeReportReportingErrors(std::string(kSystemInfoKey), smallSnapshot(), diagnostics)));
+        writeReportReportingErrors(std::string(kDetailSnapshotKey), smallSnapshot(), diagnostics)));
     ASSERT_EQ(diagnostics.lines.size(), 1u);
     EXPECT_TRUE(diagnostics.lines[0].starts_with("写入报告文件失败: ")) << diagnostics.lines[0];
 }
 
 TEST(ReportFilePath, FileNameFollowsTheKeyAndTheDesktopIsJoinedToTheProfile) {
-    EXPECT_EQ(reportFileName(kSystemInfoKey), "sysInfo.txt");
-    EXPECT_EQ(reportFileName(kSystemInfoOverviewKey), "sysInfo-preview.txt");
-    EXPECT_EQ(reportFilePath("", kSystemInfoKey), "Desktop/sysInfo.txt");
-    EXPECT_EQ(reportFilePath("/home/me/", kSystemInfoOverviewKey),
+    EXPECT_EQ(reportFileName(kDetailSnapshotKey), "sysInfo.txt");
+    EXPECT_EQ(reportFileName(kOverviewSnapshotKey), "sysInfo-preview.txt");
+    EXPECT_EQ(reportFilePath("", kDetailSnapshotKey), "Desktop/sysInfo.txt");
+    EXPECT_EQ(reportFilePath("/home/me/", kOverviewSnapshotKey),
               "/home/me/Desktop/sysInfo-preview.txt");
-    EXPECT_EQ(reportFilePath("C:\\Users\\me\\", kSystemInfoKey),
+    EXPECT_EQ(reportFilePath("C:\\Users\\me\\", kDetailSnapshotKey),
               "C:\\Users\\me\\Desktop/sysInfo.txt");
 }
 

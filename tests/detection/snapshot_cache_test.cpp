@@ -46,18 +46,18 @@ std::string compactSnapshotText() {
 
 TEST(LoadStoredSnapshot, EmptyAndNullEntriesCountAsNone) {
     MemoryPreferencesStore store;
-    EXPECT_EQ(loadStoredSnapshot(store, kSystemInfoKey), nullptr);
+    EXPECT_EQ(loadStoredSnapshot(store, kDetailSnapshotKey), nullptr);
     for (const char* text : {"", "null"}) {
-        store.entries[std::string(kSystemInfoKey)] = text;
-        EXPECT_EQ(loadStoredSnapshot(store, kSystemInfoKey), nullptr) << text;
+        store.entries[std::string(kDetailSnapshotKey)] = text;
+        EXPECT_EQ(loadStoredSnapshot(store, kDetailSnapshotKey), nullptr) << text;
     }
 }
 
 TEST(LoadStoredSnapshot, EntriesThatDoNotDecodeThrow) {
     MemoryPreferencesStore store;
     for (const char* text : {"{\"CPU\":", "[1,2]", "\"text\"", "{\"CPU\":5}"}) {
-        store.entries[std::string(kSystemInfoKey)] = text;
-        EXPECT_ANY_THROW(loadStoredSnapshot(store, kSystemInfoKey)) << text;
+        store.entries[std::string(kDetailSnapshotKey)] = text;
+        EXPECT_ANY_THROW(loadStoredSnapshot(store, kDetailSnapshotKey)) << text;
     }
 }
 
@@ -65,14 +65,14 @@ TEST(StoreSnapshot, StoresTheCompactTextAndLoadsItBack) {
     MemoryPreferencesStore store;
     const SystemSnapshot snapshot = SystemSnapshot::fromJson(Json::parse(compactSnapshotText()));
 
-    storeSnapshot(store, kSystemInfoOverviewKey, snapshot);
+    storeSnapshot(store, kOverviewSnapshotKey, snapshot);
 
-    EXPECT_EQ(store.entries.at(std::string(kSystemInfoOverviewKey)), compactSnapshotText());
-    const auto loaded = loadStoredSnapshot(store, kSystemInfoOverviewKey);
+    EXPECT_EQ(store.entries.at(std::string(kOverviewSnapshotKey)), compactSnapshotText());
+    const auto loaded = loadStoredSnapshot(store, kOverviewSnapshotKey);
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(*loaded, snapshot);
-    removeStoredSnapshot(store, kSystemInfoOverviewKey);
-    EXPECT_FALSE(store.get(kSystemInfoOverviewKey).has_value());
+    removeStoredSnapshot(store, kOverviewSnapshotKey);
+    EXPECT_FALSE(store.get(kOverviewSnapshotKey).has_value());
 }
 
 // A coordinator over a canned machine, a session for one tab and a temporary Desktop.
@@ -101,8 +101,8 @@ protected:
 };
 
 TEST_F(RestoreOrDetectTest, StoredSnapshotIsShownWithoutDetectingStoringOrWriting) {
-    store.entries[std::string(kSystemInfoKey)] = compactSnapshotText();
-    auto session = std::make_shared<TabSession>(std::string(kSystemInfoKey));
+    store.entries[std::string(kDetailSnapshotKey)] = compactSnapshotText();
+    auto session = std::make_shared<TabSession>(std::string(kDetailSnapshotKey));
 
     run(session);
 
@@ -111,7 +111,7 @@ TEST_F(RestoreOrDetectTest, StoredSnapshotIsShownWithoutDetectingStoringOrWritin
     EXPECT_EQ(machine->pnpRuns, 0);
     EXPECT_TRUE(statusTexts.empty());
     EXPECT_EQ(store.sets + store.removes, 0);
-    EXPECT_FALSE(QFile::exists(reportPath(kSystemInfoKey)));
+    EXPECT_FALSE(QFile::exists(reportPath(kDetailSnapshotKey)));
 }
 
 TEST_F(RestoreOrDetectTest, WithoutAUsableEntryDetectsThenStoresAndWritesTheReport) {
@@ -124,11 +124,11 @@ TEST_F(RestoreOrDetectTest, WithoutAUsableEntryDetectsThenStoresAndWritesTheRepo
         SCOPED_TRACE(stored ? stored : "no entry");
         store.entries.clear();
         if (stored) {
-            store.entries[std::string(kSystemInfoOverviewKey)] = stored;
+            store.entries[std::string(kOverviewSnapshotKey)] = stored;
         }
-        QFile::remove(reportPath(kSystemInfoOverviewKey));
+        QFile::remove(reportPath(kOverviewSnapshotKey));
         const int runsBefore = machine->pnpRuns;
-        auto session = std::make_shared<TabSession>(std::string(kSystemInfoOverviewKey));
+        auto session = std::make_shared<TabSession>(std::string(kOverviewSnapshotKey));
         diagnostics.lines.clear();
 
         run(session);
@@ -141,8 +141,8 @@ TEST_F(RestoreOrDetectTest, WithoutAUsableEntryDetectsThenStoresAndWritesTheRepo
         ASSERT_NE(session->snapshot(), nullptr);
         EXPECT_TRUE(session->snapshot()->cpu.has_value());
         const std::string expected = toCompactJson(session->snapshot()->toJson());
-        EXPECT_EQ(store.get(kSystemInfoOverviewKey).value_or("<none>"), expected);
-        QFile report(reportPath(kSystemInfoOverviewKey));
+        EXPECT_EQ(store.get(kOverviewSnapshotKey).value_or("<none>"), expected);
+        QFile report(reportPath(kOverviewSnapshotKey));
         ASSERT_TRUE(report.open(QIODevice::ReadOnly));
         EXPECT_EQ(report.readAll().toStdString(), toReportJson(session->snapshot()->toJson()));
     }
@@ -150,13 +150,13 @@ TEST_F(RestoreOrDetectTest, WithoutAUsableEntryDetectsThenStoresAndWritesTheRepo
 
 TEST_F(RestoreOrDetectTest, FailedDetectionLeavesThePageWaitingWithNothingKept) {
     machine->failPnp = true;
-    auto session = std::make_shared<TabSession>(std::string(kSystemInfoKey));
+    auto session = std::make_shared<TabSession>(std::string(kDetailSnapshotKey));
 
     EXPECT_NO_THROW(run(session));
 
     EXPECT_EQ(session->snapshot(), nullptr);
-    EXPECT_FALSE(store.get(kSystemInfoKey).has_value());
-    EXPECT_FALSE(QFile::exists(reportPath(kSystemInfoKey)));
+    EXPECT_FALSE(store.get(kDetailSnapshotKey).has_value());
+    EXPECT_FALSE(QFile::exists(reportPath(kDetailSnapshotKey)));
     ASSERT_FALSE(statusTexts.empty());
     EXPECT_EQ(statusTexts.back(), "硬件信息初始化完成，清理资源");
     EXPECT_THAT(diagnostics.lines, Contains(StartsWith("硬件检测失败: ")));
@@ -227,7 +227,7 @@ TEST_F(RestoreOrDetectTest, AReportThatCannotBeWrittenLeavesTheSnapshotTheEntryA
         {"a read-only Desktop on a full disk", Obstacle::ReadOnlyDesktopFullDisk},
     };
     const QString desktop = profile.filePath(QStringLiteral("Desktop"));
-    const QString report = reportPath(kSystemInfoOverviewKey);
+    const QString report = reportPath(kOverviewSnapshotKey);
     const QByteArray oldReport = "{\n  \"CPU\": []\n}";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -253,7 +253,7 @@ TEST_F(RestoreOrDetectTest, AReportThatCannotBeWrittenLeavesTheSnapshotTheEntryA
         }
 
         diagnostics.lines.clear();
-        auto session = std::make_shared<TabSession>(std::string(kSystemInfoOverviewKey));
+        auto session = std::make_shared<TabSession>(std::string(kOverviewSnapshotKey));
         {
             std::optional<WithoutRoot> withoutRoot;
             std::optional<FileSizeLimit> fullDisk;
@@ -270,7 +270,7 @@ TEST_F(RestoreOrDetectTest, AReportThatCannotBeWrittenLeavesTheSnapshotTheEntryA
         chmod(desktop.toLocal8Bit().constData(), 0755);
 
         ASSERT_NE(session->snapshot(), nullptr);
-        EXPECT_EQ(store.get(kSystemInfoOverviewKey).value_or("<none>"),
+        EXPECT_EQ(store.get(kOverviewSnapshotKey).value_or("<none>"),
                   toCompactJson(session->snapshot()->toJson()));
         EXPECT_EQ(lines.rfind("写入报告文件失败: ", 0), 0u) << lines;
         if (c.obstacle == Obstacle::FolderInItsPlace) {

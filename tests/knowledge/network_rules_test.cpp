@@ -23,7 +23,7 @@ NetworkDevice adapterWithId(OptText deviceId) {
     return adapter;
 }
 
-std::set<std::string_view> idsOf(NetWorkType driver) {
+std::set<std::string_view> idsOf(NetworkDriver driver) {
     for (const auto& list : networkDriverIds()) {
         if (list.driver == driver) {
             return {list.deviceIds.begin(), list.deviceIds.end()};
@@ -35,17 +35,17 @@ std::set<std::string_view> idsOf(NetWorkType driver) {
 // The lists in their order: the driver, how many identifiers the list holds, and how many of
 // them no earlier list holds (IntelMausi shares 22 with AppleIntelE1000e and 2 with AppleIGC).
 struct ListSize {
-    NetWorkType driver;
+    NetworkDriver driver;
     std::size_t size;
     int unshared;
 };
 constexpr ListSize kListSizes[] = {
-    {NetWorkType::AppleIGB, 38, 38},           {NetWorkType::AppleIGC, 7, 7},
-    {NetWorkType::RealtekRTL8100, 1, 1},       {NetWorkType::RealtekRTL8111, 4, 4},
-    {NetWorkType::AppleIntelE1000e, 68, 68},   {NetWorkType::AtherosL1cEthernet, 6, 6},
-    {NetWorkType::AtherosE2200Ethernet, 7, 7}, {NetWorkType::BCM5722D, 17, 17},
-    {NetWorkType::IntelMausi, 61, 37},         {NetWorkType::LucyRTL8125Ethernet, 3, 3},
-    {NetWorkType::IntelLucy, 46, 46},
+    {NetworkDriver::AppleIGB, 38, 38},           {NetworkDriver::AppleIGC, 7, 7},
+    {NetworkDriver::RealtekRTL8100, 1, 1},       {NetworkDriver::RealtekRTL8111, 4, 4},
+    {NetworkDriver::AppleIntelE1000e, 68, 68},   {NetworkDriver::AtherosL1cEthernet, 6, 6},
+    {NetworkDriver::AtherosE2200Ethernet, 7, 7}, {NetworkDriver::BCM5722D, 17, 17},
+    {NetworkDriver::IntelMausi, 61, 37},         {NetworkDriver::LucyRTL8125Ethernet, 3, 3},
+    {NetworkDriver::IntelLucy, 46, 46},
 };
 
 TEST(NetworkDriverIds, HoldElevenListsInOrderOfWellFormedDistinctIdentifiers) {
@@ -74,10 +74,10 @@ TEST(NetworkDriverIds, OverlapOnlyWhereIntelMausiMeetsTwoEarlierLists) {
                     shared.push_back(id);
                 }
             }
-            const bool mausiWithE1000e = lists[i].driver == NetWorkType::AppleIntelE1000e &&
-                                         lists[j].driver == NetWorkType::IntelMausi;
-            const bool mausiWithIgc = lists[i].driver == NetWorkType::AppleIGC &&
-                                      lists[j].driver == NetWorkType::IntelMausi;
+            const bool mausiWithE1000e = lists[i].driver == NetworkDriver::AppleIntelE1000e &&
+                                         lists[j].driver == NetworkDriver::IntelMausi;
+            const bool mausiWithIgc = lists[i].driver == NetworkDriver::AppleIGC &&
+                                      lists[j].driver == NetworkDriver::IntelMausi;
             if (mausiWithE1000e) {
                 EXPECT_THAT(shared,
                             UnorderedElementsAreArray<std::string_view>(
@@ -98,7 +98,7 @@ TEST(NetworkDriverIds, OverlapOnlyWhereIntelMausiMeetsTwoEarlierLists) {
 
 // How many identifiers end up with each driver once the earlier list has won every overlap.
 TEST(NetworkDriverOf, GivesEachListItsIdentifiersExceptThoseAnEarlierListHolds) {
-    std::map<NetWorkType, int> counts;
+    std::map<NetworkDriver, int> counts;
     for (const auto& list : networkDriverIds()) {
         for (const auto id : list.deviceIds) {
             const auto driver = networkDriverOf(adapterWithId(std::string(id)));
@@ -107,7 +107,7 @@ TEST(NetworkDriverOf, GivesEachListItsIdentifiersExceptThoseAnEarlierListHolds) 
             }
         }
     }
-    std::map<NetWorkType, int> expected;
+    std::map<NetworkDriver, int> expected;
     for (const ListSize& list : kListSizes) {
         expected[list.driver] = list.unshared;
     }
@@ -115,28 +115,29 @@ TEST(NetworkDriverOf, GivesEachListItsIdentifiersExceptThoseAnEarlierListHolds) 
 }
 
 TEST(NetworkDriverOf, NamesTheDriverOfTheFirstListHoldingTheIdentifier) {
-    const std::pair<OptText, NetWorkType> cases[] = {
-        {"8086-15B8", NetWorkType::AppleIntelE1000e}, // also in IntelMausi
-        {"8086-15BB", NetWorkType::IntelMausi},
-        {"8086-15F3", NetWorkType::AppleIGC}, // also in IntelMausi
-        {"8086-034A", NetWorkType::AppleIGB},
-        {"10EC-8125", NetWorkType::LucyRTL8125Ethernet},
-        {"1186-8125", NetWorkType::LucyRTL8125Ethernet},
-        {"10EC-8168", NetWorkType::RealtekRTL8111},
-        {"1186-8168", NetWorkType::RealtekRTL8111},
-        {"10EC-8136", NetWorkType::RealtekRTL8100},
-        {"1969-E0B1", NetWorkType::AtherosE2200Ethernet},
-        {"1969-1063", NetWorkType::AtherosL1cEthernet},
-        {"14E4-1680", NetWorkType::BCM5722D},
-        {"8086-15E5", NetWorkType::IntelLucy},
-        {"8086-A0F0", NetWorkType::nil}, // wireless: no lists exist for those
-        {"8086-15b8", NetWorkType::nil}, // case-sensitive
-        {"8086-15B8 ", NetWorkType::nil},
-        {"", NetWorkType::nil},
-        {std::nullopt, NetWorkType::nil},
+    const std::pair<OptText, NetworkDriver> cases[] = {
+        {"8086-15B8", NetworkDriver::AppleIntelE1000e}, // also in IntelMausi
+        {"8086-15BB", NetworkDriver::IntelMausi},
+        {"8086-15F3", NetworkDriver::AppleIGC}, // also in IntelMausi
+        {"8086-034A", NetworkDriver::AppleIGB},
+        {"10EC-8125", NetworkDriver::LucyRTL8125Ethernet},
+        {"1186-8125", NetworkDriver::LucyRTL8125Ethernet},
+        {"10EC-8168", NetworkDriver::RealtekRTL8111},
+        {"1186-8168", NetworkDriver::RealtekRTL8111},
+        {"10EC-8136", NetworkDriver::RealtekRTL8100},
+        {"1969-E0B1", NetworkDriver::AtherosE2200Ethernet},
+        {"1969-1063", NetworkDriver::AtherosL1cEthernet},
+        {"14E4-1680", NetworkDriver::BCM5722D},
+        {"8086-15E5", NetworkDriver::IntelLucy},
+        {"8086-A0F0", NetworkDriver::None}, // wireless: no lists exist for those
+        {"8086-15b8", NetworkDriver::None}, // case-sensitive
+        {"8086-15B8 ", NetworkDriver::None},
+        {"", NetworkDriver::None},
+        {std::nullopt, NetworkDriver::None},
     };
     for (const auto& [id, expected] : cases) {
-        EXPECT_EQ(netWorkTypeName(networkDriverOf(adapterWithId(id))), netWorkTypeName(expected))
+        EXPECT_EQ(networkDriverName(networkDriverOf(adapterWithId(id))),
+                  networkDriverName(expected))
             << id.value_or("<none>");
     }
 }

@@ -103,7 +103,7 @@ Detection detect(std::shared_ptr<const KernelFiles> files, const CpuidSource& cp
     test::RecordingDiagnosticLog diagnostics;
     HardwareInfoService service(processes, linuxCategoryOperations(std::move(files), cpuid),
                                 diagnostics);
-    test::waitFor(service.detect({WindowsSystemInfoType::ALL}, false, "kSystemInfoKey"));
+    test::waitFor(service.detect({InfoCategory::ALL}, false, "kSystemInfoKey"));
     EXPECT_TRUE(processes.calls.empty());
     return {service.cachedSnapshot("kSystemInfoKey"), diagnostics.text()};
 }
@@ -215,7 +215,7 @@ TEST(LinuxBackendTest, IntelDesktopDevicesWithPaths) {
     ASSERT_TRUE(lan);
     EXPECT_EQ(lan->acpiPath, "\\_SB.PCI0.GLAN");
     EXPECT_EQ(lan->subClass, "0");
-    EXPECT_EQ(networkDriverOf(*lan), NetWorkType::IntelMausi);
+    EXPECT_EQ(networkDriverOf(*lan), NetworkDriver::IntelMausi);
 
     ASSERT_EQ(s.diskController->size(), 2u);
     const StorageController* nvme = s.diskController->find("NVMe SSD Controller SM981/PM981/PM983");

@@ -5,7 +5,7 @@
 namespace quelbo {
 namespace {
 
-using T = WindowsSystemInfoType;
+using T = InfoCategory;
 
 TEST(Categories, KeysAreValueNamesUnchanged) {
     EXPECT_EQ(categoryKey(T::DiskController), "DiskController");
@@ -40,14 +40,15 @@ TEST(Categories, TabListsInTheirOrder) {
     EXPECT_EQ(detailCategories().size(), 15u);
     EXPECT_EQ(detailCategories()[8], T::Monitor);
     EXPECT_EQ(detailCategories()[12], T::HPET);
-    EXPECT_EQ(&tabCategories(kSystemInfoOverviewKey), &overviewCategories());
-    EXPECT_EQ(&tabCategories(kSystemInfoKey), &detailCategories());
+    EXPECT_EQ(&tabCategories(kOverviewSnapshotKey), &overviewCategories());
+    EXPECT_EQ(&tabCategories(kDetailSnapshotKey), &detailCategories());
 }
 
-TEST(Categories, NetWorkTypeNames) {
-    EXPECT_EQ(netWorkTypeName(NetWorkType::nil), "nil");
-    EXPECT_EQ(netWorkTypeName(NetWorkType::IntelLucy), "IntelLucy");
-    EXPECT_EQ(netWorkTypeText(NetWorkType::LucyRTL8125Ethernet), "NetWorkType.LucyRTL8125Ethernet");
+TEST(Categories, NetworkDriverNames) {
+    EXPECT_EQ(networkDriverName(NetworkDriver::None), "nil");
+    EXPECT_EQ(networkDriverName(NetworkDriver::IntelLucy), "IntelLucy");
+    EXPECT_EQ(networkDriverText(NetworkDriver::LucyRTL8125Ethernet),
+              "NetWorkType.LucyRTL8125Ethernet");
 }
 
 } // namespace

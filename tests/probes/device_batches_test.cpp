@@ -55,7 +55,7 @@ struct TwoAdapters : test::ProbeMachine {
     }
 
     Json detect() {
-        startDeviceBatches(probe, {WindowsSystemInfoType::Network});
+        startDeviceBatches(probe, {InfoCategory::Network});
         return test::waitFor(queryNetwork(probe));
     }
 };
@@ -111,7 +111,7 @@ TEST(DeviceBatches, ADeviceWhosePropertiesCannotBeReadStillFailsItsCategory) {
     machine.processes.answer("$deviceInfo[$instanceId]", failedRun("boom\r\n"));
     machine.processes.answerOutput("-InstanceId '" + kWired + "'", kWiredProperties);
     machine.processes.answer("-InstanceId '" + kWireless + "'", failedRun("拒绝访问。"));
-    startDeviceBatches(machine.probe, {WindowsSystemInfoType::Network});
+    startDeviceBatches(machine.probe, {InfoCategory::Network});
     try {
         test::waitFor(queryNetwork(machine.probe));
         ADD_FAILURE() << "the category did not fail";
@@ -128,8 +128,8 @@ TEST(DeviceBatches, PlansNoPropertyQueryOnTheOverviewAndEachDeviceOnce) {
     const std::string codec =
         R"(HDAUDIO\FUNC_01&VEN_10EC&DEV_0897&SUBSYS_10438882&REV_1003\4&2F7B6E4F&0&0001)";
     const std::string gpu = R"(PCI\VEN_10DE&DEV_2684&SUBSYS_889D1043&REV_A1\4&2283F625&0&0008)";
-    const std::vector<WindowsSystemInfoType> categories = {
-        WindowsSystemInfoType::GPU, WindowsSystemInfoType::Audio, WindowsSystemInfoType::System};
+    const std::vector<InfoCategory> categories = {InfoCategory::GPU, InfoCategory::Audio,
+                                                  InfoCategory::System};
     for (const bool overview : {true, false}) {
         SCOPED_TRACE(overview ? "overview" : "detailed");
         test::ProbeMachine machine(overview);
@@ -170,7 +170,7 @@ TEST(DeviceBatches, ReadsTheDisplayAdaptersResourcesInEachShape) {
                               "    \"BarTypes\":  \"\",\r\n"
                               "    \"MemoryRanges\":  null\r\n"
                               "}"}}));
-    startDeviceBatches(machine.probe, {WindowsSystemInfoType::GPU});
+    startDeviceBatches(machine.probe, {InfoCategory::GPU});
     const Json gpus = test::waitFor(queryGpus(machine.probe));
     EXPECT_EQ(machine.processes.calls.size(), 1u) << "a device was asked on its own";
     EXPECT_EQ(gpus.at("NVIDIA GeForce RTX 4090").value("Bar Type", ""), "8");

@@ -292,7 +292,7 @@ TEST(QueryHpet, AFailingPropertyQueryFailsTheCategoryAndIdsAreQuoted) {
 // Registration
 
 TEST(DeviceAndFirmwareProbes, AreTheOperationsOfTheirCategories) {
-    using T = WindowsSystemInfoType;
+    using T = InfoCategory;
     const CategoryOperations operations = windowsCategoryOperations();
     for (auto category : {T::DiskController, T::GPU, T::Audio, T::Network, T::Bluetooth, T::AHCI,
                           T::HPET, T::SecureBoot, T::CSM}) {

@@ -753,8 +753,7 @@ TEST(QueryMonitors, TakesEachMonitorsCurrentModeFromItsOwnDisplay) {
 
 TEST(QueryMonitors, IsTheMonitorCategoryOperation) {
     const CategoryOperations operations = windowsCategoryOperations();
-    const CategoryOperation& monitor =
-        operations.byIndex[categoryIndex(WindowsSystemInfoType::Monitor)];
+    const CategoryOperation& monitor = operations.byIndex[categoryIndex(InfoCategory::Monitor)];
     ASSERT_TRUE(monitor);
     Machine machine;
     std::string diagnostics;

@@ -647,16 +647,16 @@ TEST(QueryDisks, PassesDisksOnAndSaysWhyItHasNone) {
 
 TEST(PlatformProbes, AreTheOperationsOfTheirCategories) {
     const CategoryOperations operations = windowsCategoryOperations();
-    for (auto category : {WindowsSystemInfoType::BIOS, WindowsSystemInfoType::CPU,
-                          WindowsSystemInfoType::Motherboard, WindowsSystemInfoType::Memory,
-                          WindowsSystemInfoType::Disk, WindowsSystemInfoType::OperatingSystem}) {
+    for (auto category :
+         {InfoCategory::BIOS, InfoCategory::CPU, InfoCategory::Motherboard, InfoCategory::Memory,
+          InfoCategory::Disk, InfoCategory::OperatingSystem}) {
         EXPECT_TRUE(operations.byIndex[categoryIndex(category)]) << categoryKey(category);
     }
 
     // The CPU operation reads the features of the processor it runs on.
     Machine machine(false);
     machine.processes.answerOutput("Win32_Processor", kLaptopProcessor);
-    const auto& cpuOperation = operations.byIndex[categoryIndex(WindowsSystemInfoType::CPU)];
+    const auto& cpuOperation = operations.byIndex[categoryIndex(InfoCategory::CPU)];
     std::string diagnostics;
     const Json processors = capturing(
         machine.diagnostics, [&] { return cpuOperation(machine.probe); }, diagnostics);
@@ -665,8 +665,7 @@ TEST(PlatformProbes, AreTheOperationsOfTheirCategories) {
 
     Machine board;
     board.processes.answerOutput("Win32_BaseBoard", kBaseBoard);
-    const auto& boardOperation =
-        operations.byIndex[categoryIndex(WindowsSystemInfoType::Motherboard)];
+    const auto& boardOperation = operations.byIndex[categoryIndex(InfoCategory::Motherboard)];
     EXPECT_EQ(
         capturing(
             board.diagnostics, [&] { return boardOperation(board.probe); }, diagnostics)["Product"],

@@ -17,13 +17,13 @@ namespace quelbo::test {
 
 struct CannedMachine {
     // Category -> the value its probe returns; a category without an answer fails.
-    std::map<WindowsSystemInfoType, Json> answers;
+    std::map<InfoCategory, Json> answers;
     // Holds each detection's PnP step open this long (served by a timer on the event loop).
     std::chrono::milliseconds pnpDelay{0};
     bool failPnp = false;
 
     int pnpRuns = 0;
-    std::map<WindowsSystemInfoType, int> queries;
+    std::map<InfoCategory, int> queries;
 };
 
 inline QCoro::Task<void> cannedPnp(std::shared_ptr<CannedMachine> machine) {
@@ -35,7 +35,7 @@ inline QCoro::Task<void> cannedPnp(std::shared_ptr<CannedMachine> machine) {
 }
 
 inline QCoro::Task<Json> cannedCategory(std::shared_ptr<CannedMachine> machine,
-                                        WindowsSystemInfoType category) {
+                                        InfoCategory category) {
     ++machine->queries[category];
     const auto it = machine->answers.find(category);
     if (it == machine->answers.end()) {
@@ -51,7 +51,7 @@ inline CategoryOperations cannedOperations(std::shared_ptr<CannedMachine> machin
     CategoryOperations operations;
     operations.enumeratePnp = [machine](WindowsProbe&) { return cannedPnp(machine); };
     for (std::size_t index = 1; index < kCategoryCount; ++index) {
-        const auto category = static_cast<WindowsSystemInfoType>(index);
+        const auto category = static_cast<InfoCategory>(index);
         operations.byIndex[index] = [machine, category](WindowsProbe&) {
             return cannedCategory(machine, category);
         };
@@ -62,16 +62,15 @@ inline CategoryOperations cannedOperations(std::shared_ptr<CannedMachine> machin
 // A small machine: one processor, a board, the operating system and the firmware flags.
 inline std::shared_ptr<CannedMachine> smallMachine() {
     auto machine = std::make_shared<CannedMachine>();
-    machine->answers[WindowsSystemInfoType::CPU] =
-        Json::array({Json{{"Manufacturer", "GenuineIntel"},
-                          {"Name", "Intel(R) Core(TM) i5-9400"},
-                          {"NumberOfCores", 6}}});
-    machine->answers[WindowsSystemInfoType::Motherboard] =
+    machine->answers[InfoCategory::CPU] = Json::array({Json{{"Manufacturer", "GenuineIntel"},
+                                                            {"Name", "Intel(R) Core(TM) i5-9400"},
+                                                            {"NumberOfCores", 6}}});
+    machine->answers[InfoCategory::Motherboard] =
         Json{{"Manufacturer", "ASUSTeK"}, {"Product", "PRIME B360M-A"}};
-    machine->answers[WindowsSystemInfoType::OperatingSystem] =
+    machine->answers[InfoCategory::OperatingSystem] =
         Json{{"Caption", "Microsoft Windows 11 专业版"}, {"BuildNumber", "22631"}};
-    machine->answers[WindowsSystemInfoType::AHCI] = true;
-    machine->answers[WindowsSystemInfoType::SecureBoot] = false;
+    machine->answers[InfoCategory::AHCI] = true;
+    machine->answers[InfoCategory::SecureBoot] = false;
     return machine;
 }
 

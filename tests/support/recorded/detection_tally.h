@@ -31,12 +31,12 @@ struct DetectionTally {
 // The operations are the program's own unless given (the benchmarks compare them with the
 // per-device path).
 inline DetectionTally tallyDetection(const std::filesystem::path& machineFolder,
-                                     std::vector<WindowsSystemInfoType> categories, bool overview,
+                                     std::vector<InfoCategory> categories, bool overview,
                                      CategoryOperations operations = windowsCategoryOperations()) {
     RecordedMachineRunner runner(machineFolder, RecordedMachineRunner::Pace::Rounds);
     RecordingDiagnosticLog diagnostics;
     HardwareInfoService service(runner, std::move(operations), diagnostics);
-    const std::string key(overview ? kSystemInfoOverviewKey : kSystemInfoKey);
+    const std::string key(overview ? kOverviewSnapshotKey : kDetailSnapshotKey);
     bool done = false;
     std::exception_ptr failure;
     auto body = [&]() -> QCoro::Task<void> {
