@@ -17,7 +17,8 @@
 
 #include "cli/report_command.h"
 #include "detection/hardware_info_service.h"
-#include "detection/snapshot_cache.h"
+#include "detection/page_steps.h"
+#include "detection/stored_snapshots.h"
 #include "platform/diagnostics.h"
 #include "platform/preferences_store.h"
 #include "platform/process_runner.h"

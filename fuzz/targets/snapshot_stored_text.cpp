@@ -4,7 +4,7 @@
 
 #include "support/fuzz_support.h"
 
-#include "detection/snapshot_cache.h"
+#include "detection/stored_snapshots.h"
 #include "model/categories.h"
 #include "platform/native_console.h"
 

@@ -1,6 +1,7 @@
 #include "ui/detection_page.h"
 
-#include "detection/snapshot_cache.h"
+#include "detection/page_steps.h"
+#include "detection/stored_snapshots.h"
 #include "model/categories.h"
 #include "platform/clipboard.h"
 #include "platform/diagnostics.h"

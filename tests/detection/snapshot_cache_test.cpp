@@ -1,4 +1,5 @@
-#include "detection/snapshot_cache.h"
+#include "detection/page_steps.h"
+#include "detection/stored_snapshots.h"
 
 #include "detection/report_file.h"
 #include "support/canned_detection.h"

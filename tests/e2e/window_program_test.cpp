@@ -1,5 +1,6 @@
+#include "detection/page_steps.h"
 #include "detection/report_file.h"
-#include "detection/snapshot_cache.h"
+#include "detection/stored_snapshots.h"
 #include "platform/app_info.h"
 #include "platform/clipboard.h"
 #include "platform/preferences_store.h"

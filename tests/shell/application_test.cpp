@@ -1,6 +1,7 @@
 #include "shell/application.h"
 
-#include "detection/snapshot_cache.h"
+#include "detection/page_steps.h"
+#include "detection/stored_snapshots.h"
 #include "shell/theme.h"
 #include "support/canned_detection.h"
 #include "support/platform_doubles.h"

@@ -4,7 +4,8 @@
 // coordinator and the pages, over a canned machine. Header-only.
 
 #include "detection/hardware_info_service.h"
-#include "detection/snapshot_cache.h"
+#include "detection/page_steps.h"
+#include "detection/stored_snapshots.h"
 #include "support/canned_detection.h"
 #include "support/platform_doubles.h"
 #include "support/recording_diagnostic_log.h"

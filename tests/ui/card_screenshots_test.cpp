@@ -2,7 +2,8 @@
 // written as PNG files into the build tree so that a person can look at the result. The test
 // also checks what a picture would show wrong: cut texts and cards wider than the page.
 
-#include "detection/snapshot_cache.h"
+#include "detection/page_steps.h"
+#include "detection/stored_snapshots.h"
 #include "shell/theme.h"
 #include "support/canned_detection.h"
 #include "support/canned_detection_rig.h"

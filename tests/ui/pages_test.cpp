@@ -1,6 +1,7 @@
 #include "ui/detection_page.h"
 
-#include "detection/snapshot_cache.h"
+#include "detection/page_steps.h"
+#include "detection/stored_snapshots.h"
 #include "presentation/forum_summary.h"
 #include "support/canned_detection.h"
 #include "support/canned_detection_rig.h"

@@ -1,5 +1,6 @@
 #include "detection/hardware_info_service.h"
-#include "detection/snapshot_cache.h"
+#include "detection/page_steps.h"
+#include "detection/stored_snapshots.h"
 #include "linux/linux_backend.h"
 #include "platform/app_info.h"
 #include "platform/clipboard.h"

@@ -1,16 +1,16 @@
 #pragma once
 
-#include "detection/hardware_info_service.h"
 #include "detection/tab_detection.h"
 #include "model/records.h"
 #include "platform/preferences_store.h"
-
-#include <QCoroTask>
 
 #include <memory>
 #include <string_view>
 
 namespace quelbo {
+
+// Detections kept across starts of the program: the snapshot of each tab stored in the
+// preferences, and the keeper that stores it and writes its report file.
 
 // The snapshot stored under the key, or nullptr when there is no entry, the entry is empty or
 // it holds JSON null. Throws when the entry is not JSON, not an object, or does not decode.
@@ -40,16 +40,5 @@ private:
     PreferencesStore& store_;
     DiagnosticLog& diagnostics_;
 };
-
-// redetect for a caller that does not wait: a failed detection (already reported on the
-// status feed) is written as a diagnostic line to the service's log and leaves the page waiting.
-QCoro::Task<void> redetectReportingErrors(std::shared_ptr<TabSession> session,
-                                          HardwareInfoService& service, SnapshotKeeper& keeper);
-
-// The first step of a new page: shows the snapshot stored under the page's key, or, when there
-// is none (or it cannot be read), runs redetect. Completes once the page shows the stored
-// snapshot or that detection has ended; never fails. Pages start it without waiting.
-QCoro::Task<void> restoreOrDetect(std::shared_ptr<TabSession> session, HardwareInfoService& service,
-                                  SnapshotKeeper& keeper, const PreferencesStore& store);
 
 } // namespace quelbo
