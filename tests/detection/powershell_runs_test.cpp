@@ -82,7 +82,7 @@ bool askedOnItsOwn(const std::string& kind) {
 // A detection runs the inventory once and then its categories side by side: it lasts the
 // inventory plus its longest category, and the categories share the joined and batched runs
 // instead of adding their own, each such run at most once and no query run on its own.
-TEST(PowerShellRunsTest, CategoriesRunSideBySideAfterOneInventorySharingTheBatches) {
+TEST(PowerShellRunsTest, CategoriesRunSideBySideAfterOneInventorySharingTheirRuns) {
     for (const std::string& machine : test::recordedMachineNames()) {
         const Pass& pass = passes()[2]; // every category, detailed
         SCOPED_TRACE(machine);
