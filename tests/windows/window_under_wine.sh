@@ -22,7 +22,7 @@ export WINEDEBUG=-all
 
 # The program asks for "Microsoft YaHei" first: Wine gets Noto Sans CJK SC (fonts-noto-cjk) for
 # it, as a Chinese Windows has YaHei.
-fc-list | grep -q "Noto Sans CJK SC" || { echo "window_under_wine: the font Noto Sans CJK SC is missing (fonts-noto-cjk)" >&2; exit 1; }
+fc-list | grep "Noto Sans CJK SC" >/dev/null || { echo "window_under_wine: the font Noto Sans CJK SC is missing (fonts-noto-cjk)" >&2; exit 1; }
 DISPLAY= "$wine" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Microsoft YaHei' /t REG_SZ \
     /d 'Noto Sans CJK SC' /f >/dev/null
 

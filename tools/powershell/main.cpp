@@ -14,10 +14,11 @@
 // whether a detection overlaps the runs it may.
 //
 // Built for Windows (the Windows program's tests under Wine), it writes what it prints in the
-// console's OEM code page, as Windows PowerShell does when its output goes into a pipe: the
+// console's code page, as Windows PowerShell does when its output goes into a pipe: the
 // recordings hold UTF-8, so the program under test decodes exactly what it would on a PC.
 
 #include "query_table.h"
+#include "support/console_bytes.h"
 #include "recorded_machine.h"
 
 #ifdef _WIN32
@@ -73,32 +74,8 @@ void appendToLog(const std::string& kind, const std::string& instanceId,
 #endif
 }
 
-#ifdef _WIN32
-// UTF-8 to the OEM code page; a character the code page lacks becomes what Windows makes of it
-// ("?"), as in PowerShell's own output.
-std::string toOemCodePage(const std::string& utf8) {
-    if (utf8.empty()) {
-        return utf8;
-    }
-    const int length = static_cast<int>(utf8.size());
-    const int wideLength = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(wideLength), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, wide.data(), wideLength);
-    const int oemLength =
-        WideCharToMultiByte(CP_OEMCP, 0, wide.data(), wideLength, nullptr, 0, nullptr, nullptr);
-    std::string oem(static_cast<std::size_t>(oemLength), '\0');
-    WideCharToMultiByte(CP_OEMCP, 0, wide.data(), wideLength, oem.data(), oemLength, nullptr,
-                        nullptr);
-    return oem;
-}
-#endif
-
 void writeAll(std::FILE* stream, const std::string& text) {
-#ifdef _WIN32
-    const std::string bytes = toOemCodePage(text);
-#else
-    const std::string& bytes = text;
-#endif
+    const std::string bytes = quelbo::test::asConsoleBytes(text);
     std::fwrite(bytes.data(), 1, bytes.size(), stream);
     std::fflush(stream);
 }
