@@ -2,6 +2,7 @@
 
 #include "query_table.h"
 #include "recorded_machine.h"
+#include "support/console_bytes.h"
 
 #include <algorithm>
 #include <optional>
@@ -43,7 +44,17 @@ void RecordedMachineRunner::clearRuns() {
     rounds_ = 0;
 }
 
+// The answer is written in UTF-8, as recorded, and reaches the program as PowerShell's bytes
+// would: in the console's code page on Windows, where a Chinese text decoded from UTF-8 bytes
+// would both garble and break the JSON of a joined or batched answer around it.
 ProcessResult RecordedMachineRunner::answerOf(const std::string& script, Run& run) const {
+    ProcessResult result = utf8AnswerOf(script, run);
+    result.standardOutput = asConsoleBytes(result.standardOutput);
+    result.standardError = asConsoleBytes(result.standardError);
+    return result;
+}
+
+ProcessResult RecordedMachineRunner::utf8AnswerOf(const std::string& script, Run& run) const {
     const standin::Recognition recognition = standin::recogniseScript(script);
     if (!recognition.query) {
         run.kind = "unrecognised";

@@ -68,6 +68,7 @@ public:
 
 private:
     ProcessResult answerOf(const std::string& script, Run& run) const;
+    ProcessResult utf8AnswerOf(const std::string& script, Run& run) const;
 
     Pace pace_;
     std::unique_ptr<standin::RecordedMachine> machine_;
