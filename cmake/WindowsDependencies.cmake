@@ -53,8 +53,6 @@ foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
     endif()
     get_filename_component(folder "${dll_path}" DIRECTORY)
     list(APPEND dll_folders "${folder}")
-    # The release packs these beside the programs.
-    list(APPEND QUELBO_MINGW_RUNTIME_DLLS "${dll_path}")
 endforeach()
 list(REMOVE_DUPLICATES dll_folders)
 set(wine_path "")

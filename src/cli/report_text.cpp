@@ -113,6 +113,10 @@ void writeEntry(TextWriter& out, const Entry& entry) {
     if (entry.verdict && !entry.verdict->supported) {
         first.push_back({.text = std::string(kUnsupported), .tone = Tone::Red});
     }
+    // The range and the reason follow the verdict on its line.
+    for (const Field& note : entry.notes) {
+        first.push_back(fieldPart(note));
+    }
     out.line(first);
 
     std::vector<Part> second;
@@ -151,14 +155,21 @@ void writeCategory(TextWriter& out, const CategoryView& view) {
 void writeFirmwareSettings(TextWriter& out, const SystemSnapshot& snapshot,
                            DiagnosticLog& diagnostics) {
     out.title("当前BIOS设置");
+    const std::vector<SettingView> settings = presentFirmwareSettings(snapshot, diagnostics);
     std::string line;
-    for (const SettingView& setting : presentFirmwareSettings(snapshot, diagnostics)) {
+    for (const SettingView& setting : settings) {
         if (!line.empty()) {
             line.append(kGap);
         }
         line.append(out.paint(setting.text() + setting.advice, setting.tone));
     }
     out.line({{.text = line.empty() ? "(未获取)" : line}});
+    // Below the settings, one line per setting to change says which change applies.
+    for (const SettingView& setting : settings) {
+        if (!setting.reason.empty()) {
+            out.line({{.text = std::string(kReasonLabel) + setting.reason, .tone = setting.tone}});
+        }
+    }
 }
 
 } // namespace

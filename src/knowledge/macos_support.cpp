@@ -2,6 +2,7 @@
 
 #include "knowledge/audio_rules.h"
 #include "knowledge/gpu_identifier.h"
+#include "knowledge/id_lists.h"
 #include "model/text.h"
 
 #include <unordered_map>
@@ -153,7 +154,12 @@ struct Judged {
 
 Judged judgedIdentity(const GpuDevice& gpu) {
     if (gpu.deviceId) {
-        const GpuIdentification identity = GpuIdentifier().identifyGpu(*gpu.deviceId);
+        GpuIdentification identity = GpuIdentifier().identifyGpu(*gpu.deviceId);
+        // An Nvidia card the tables lack is named by the PCI ID list, as a detection names it;
+        // the list is parsed only when such a card is judged.
+        if (identity.manufacturer == "NVIDIA" && chipOfCodename(identity.codename) == kGpuUnknown) {
+            identity = GpuIdentifier().identifyGpu(*gpu.deviceId, &pciIdList());
+        }
         const bool known = identity.manufacturer == "NVIDIA"
                                ? !chipOfCodename(identity.codename).empty() &&
                                      chipOfCodename(identity.codename) != kGpuUnknown

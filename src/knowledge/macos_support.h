@@ -37,8 +37,9 @@ struct GpuGenerationRow {
 std::span<const GpuGenerationRow> gpuGenerationTable();
 
 // The generation of an adapter: identified again from its "Device ID" (so a snapshot stored
-// by an older identification is judged by today's tables), else from the stored "Codename".
-// None when the codename is unknown or its generation is not in the table.
+// by an older identification is judged by today's tables, and an Nvidia card they lack by the
+// chip the PCI ID list names), else from the stored "Codename". None when the codename is
+// unknown or its generation is not in the table.
 const GpuGenerationRow* gpuGenerationOf(const GpuDevice& gpu);
 
 // Why the adapter does not suit: on the list of known-bad adapters, or of a generation no

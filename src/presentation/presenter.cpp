@@ -2,6 +2,7 @@
 
 #include "knowledge/audio_rules.h"
 #include "knowledge/gpu_identifier.h"
+#include "knowledge/macos_support.h"
 #include "knowledge/network_rules.h"
 
 #include <utility>
@@ -27,6 +28,22 @@ Field optionalField(std::string key, std::string label, std::string value) {
 
 Tone verdictTone(bool supported) {
     return supported ? Tone::Normal : Tone::Red;
+}
+
+// The note that gives a part's reason; none for an empty reason.
+void addReason(Entry& entry, std::string reason, Tone tone) {
+    if (!reason.empty()) {
+        entry.notes.push_back(field("Reason", std::string(kReasonLabel), std::move(reason), tone));
+    }
+}
+
+// Where a wired adapter's driver stands, a wireless adapter or its Bluetooth shows its support:
+// green when a driver exists, red when none does, with the reason either way.
+void addWirelessVerdict(Entry& entry, const WirelessVerdict& verdict) {
+    const bool driven = verdict.support != WirelessSupport::None;
+    entry.fields.push_back(
+        field("Driver", "", std::string(verdict.driver), driven ? Tone::Green : Tone::Red));
+    addReason(entry, std::string(verdict.reason), driven ? Tone::Normal : Tone::Red);
 }
 
 // The device paths of a part. Each is left out when the part has none, unless always is set;
@@ -62,7 +79,7 @@ CategoryView presentDelivered(std::string_view title, const std::optional<Contai
 } // namespace
 
 const Field* Entry::field(std::string_view wanted) const {
-    for (const std::vector<Field>* line : {&fields, &details}) {
+    for (const std::vector<Field>* line : {&fields, &details, &notes}) {
         for (const Field& candidate : *line) {
             if (candidate.key == wanted) {
                 return &candidate;
@@ -94,6 +111,8 @@ CategoryView presentCpus(const CpuList& cpus) {
         entry.fields = {field("Name", "", orEmpty(cpu.name)),
                         field("Codename", "", orEmpty(cpu.codename)),
                         field("Cores", "", cpuCoreCount(cpu) + "核心" + threads + "线程")};
+        // Said without a colour: the processor is never judged unsuitable.
+        entry.notes = {field("Range", "", cpuMacosSupport(cpu))};
         view.entries.push_back(std::move(entry));
     }
     // Only the detail tab reads the instruction-set extensions, and only of the first processor.
@@ -182,6 +201,11 @@ CategoryView presentDisks(const DiskList& disks) {
                   needsAhci ? Tone::Red : tone),
         };
         entry.verdict = Verdict{.supported = supported, .tone = tone};
+        std::string reason = diskUnsuitableReason(disk);
+        if (const std::string ahci = diskInterfaceReason(disk); !ahci.empty()) {
+            reason += (reason.empty() ? "" : "; ") + ahci;
+        }
+        addReason(entry, std::move(reason), Tone::Red);
         view.entries.push_back(std::move(entry));
     }
     return view;
@@ -211,6 +235,8 @@ CategoryView presentGpus(const GpuList& gpus) {
                         field("Type", "", orEmpty(gpu.deviceType), tone)};
         entry.copies = paths(gpu.acpiPath, gpu.pciPath, false, tone);
         entry.verdict = Verdict{.supported = supported, .tone = tone};
+        entry.notes = {field("Range", "", gpuMacosRange(gpu), tone)};
+        addReason(entry, gpuUnsuitableReason(gpu), Tone::Red);
         view.entries.push_back(std::move(entry));
     }
     return view;
@@ -223,7 +249,10 @@ CategoryView presentNetwork(const NetworkList& adapters) {
         entry.fields = {field("Name", "", name),
                         field("DeviceId", "设备ID: ", orEmpty(adapter.deviceId)),
                         field("Kind", "", networkKindLabel(adapter, name))};
-        if (const NetWorkType driver = networkDriverOf(adapter); driver != NetWorkType::nil) {
+        if (const auto wireless = wifiSupportOf(adapter)) {
+            addWirelessVerdict(entry, *wireless);
+        } else if (const NetWorkType driver = networkDriverOf(adapter);
+                   driver != NetWorkType::nil) {
             entry.fields.push_back(
                 field("Driver", "", std::string(netWorkTypeName(driver)), Tone::Green));
         }
@@ -241,6 +270,7 @@ CategoryView presentAudio(const AudioList& devices) {
         entry.fields = {field("Name", "", name),
                         field("DeviceId", "设备ID: ", orEmpty(device.deviceId)),
                         field("Codec", "型号: ", audioCodecLabel(device))};
+        addReason(entry, audioUnsuitableReason(device), Tone::Normal);
         entry.copies = paths(device.acpiPath, device.pciPath, false);
         view.entries.push_back(std::move(entry));
     }
@@ -257,6 +287,9 @@ CategoryView presentBluetooth(const BluetoothList& adapters) {
             entry.fields.push_back(field("Vendor", "", std::move(vendor)));
         }
         entry.fields.push_back(field("DeviceId", "设备ID:  ", orEmpty(adapter.deviceId)));
+        if (const auto support = bluetoothSupportOf(adapter)) {
+            addWirelessVerdict(entry, *support);
+        }
         entry.copies = paths(adapter.acpiPath, adapter.pciPath, true);
         view.entries.push_back(std::move(entry));
     }
@@ -362,6 +395,7 @@ std::vector<SettingView> presentFirmwareSettings(const SystemSnapshot& snapshot,
                             .advice = asItShouldBe         ? ""
                                       : state.shouldBeOn() ? "(需开启)"
                                                            : "(需关闭)",
+                            .reason = firmwareSettingReason(state),
                             .tone = asItShouldBe ? Tone::Blue : Tone::Red});
     }
     return settings;

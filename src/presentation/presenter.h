@@ -17,7 +17,8 @@
 namespace quelbo {
 
 // The colour role of a text: blue for titles and settings as they should be, red for parts
-// macOS cannot use and settings to change, green for a network adapter's macOS driver.
+// macOS cannot use and settings to change, green for a network adapter's macOS driver (a
+// Bluetooth adapter's too).
 enum class Tone { Normal, Blue, Red, Green };
 
 // One text of an entry: a label and the value it names, shown together ("设备ID: 8086-A370").
@@ -66,8 +67,14 @@ struct Entry {
     // The values to copy stand on the first line, after the fields (the event timer).
     bool copiesOnFirstLine = false;
     std::optional<Verdict> verdict;
+    // What the entry says about macOS after its verdict, each a short line: "Range", the macOS
+    // releases that drive a GPU ("macOS 10.13–13", "无原生驱动", "无法判断: 未知型号") or how
+    // macOS runs on a processor; "Reason", why a part or one of its texts is red, why an audio
+    // codec is not supported, or what a wireless adapter's support rests on. Only parts with
+    // something to say have them. Computed from the records each time, never stored.
+    std::vector<Field> notes;
 
-    // The field of that key, or null.
+    // The field or note of that key, or null.
     const Field* field(std::string_view key) const;
 };
 
@@ -80,6 +87,9 @@ struct CategoryView {
     std::vector<Entry> entries;
 };
 
+// The label before every reason, of a part ("Reason" notes) or of a firmware setting.
+inline constexpr std::string_view kReasonLabel = "原因: ";
+
 // One firmware setting as the BIOS settings panel and the report show it.
 struct SettingView {
     FirmwareSetting setting;
@@ -87,6 +97,9 @@ struct SettingView {
     std::string state; // "已开启" or "已关闭"
     // What the user has to do, "(需开启)" or "(需关闭)"; empty when the setting is as it should be.
     std::string advice;
+    // The one-line reason of a setting to change ("需在 BIOS 中关闭安全启动"), without the label;
+    // empty otherwise.
+    std::string reason;
     Tone tone = Tone::Blue;
 
     std::string text() const { return label + state; }

@@ -7,6 +7,8 @@
 
 #include <QVBoxLayout>
 
+#include <string>
+
 namespace quelbo {
 
 namespace {
@@ -80,6 +82,10 @@ BiosSettingsPanel::BiosSettingsPanel(const SystemSnapshot& snapshot, DiagnosticL
             new CardText(QString::fromStdString(state.text()),
                          state.tone == Tone::Blue ? style::kVerdictBlue : style::kVerdictRed);
         setting->setObjectName(QStringLiteral("biosSetting"));
+        // The notes below explain every setting; the tooltip names the change this one needs.
+        if (!state.reason.empty()) {
+            setting->setToolTip(QString::fromStdString(std::string(kReasonLabel) + state.reason));
+        }
         setPixelSize(setting, kTextPixelSize);
         flow->addWidget(setting);
     }

@@ -6,10 +6,13 @@
 #include "ui/style.h"
 
 #include <QHBoxLayout>
+#include <QStringList>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace quelbo {
 
@@ -165,6 +168,27 @@ private:
     QHBoxLayout* layout_;
 };
 
+// The notes of the keys given, to stand in the entry itself where its card has room for them.
+std::vector<Field> notesOf(const Entry& part, std::initializer_list<std::string_view> keys) {
+    std::vector<Field> shown;
+    for (const Field& note : part.notes) {
+        if (std::find(keys.begin(), keys.end(), note.key) != keys.end()) {
+            shown.push_back(note);
+        }
+    }
+    return shown;
+}
+
+// The entry's notes, one a line: the tooltip of the whole entry, which its texts show when the
+// pointer rests on them.
+void setNotesTip(QWidget* widget, const Entry& part) {
+    QStringList lines;
+    for (const Field& note : part.notes) {
+        lines << qs(note.text());
+    }
+    widget->setToolTip(lines.join(QLatin1Char('\n')));
+}
+
 // An entry: lines stacked without a gap.
 QWidget* entry(const QString& name, std::initializer_list<QLayout*> lines) {
     auto* widget = new QWidget;
@@ -209,18 +233,21 @@ struct TitledCard {
     QVBoxLayout* column;
 };
 
-// The card of a category whose parts each show one line of texts and, below it, their device
-// paths.
+// The card of a category whose parts each show one line of texts, ended by the notes of the
+// keys given, and below it their device paths.
 CategoryCard* devicesWithPathsCard(const CategoryView& view, const QString& prefix, int entryGap,
-                                   const CardServices& services) {
+                                   const CardServices& services,
+                                   std::initializer_list<std::string_view> shownNotes = {}) {
     TitledCard card(view.title, entryGap);
     const TextStyle style{.nameMaxLines = kNameMaxLines};
     for (const Entry& part : view.entries) {
         Line first(15);
-        first.addFields(prefix, part.fields, style);
+        first.addFields(prefix, part.fields, style).addFields(prefix, notesOf(part, shownNotes));
         Line second(15);
         second.addCopies(prefix, part.copies, services);
-        card.column->addWidget(entry(prefix + qs(part.key), {first.take(), second.take()}));
+        QWidget* widget = entry(prefix + qs(part.key), {first.take(), second.take()});
+        setNotesTip(widget, part);
+        card.column->addWidget(widget);
     }
     return card.finish(prefix + QStringLiteral("Card"));
 }
@@ -254,9 +281,13 @@ CategoryCard* createCpuCard(const CpuList& cpus) {
         if (part.key != "Entry") {
             card.column->addSpacing(3);
         }
+        // How macOS runs on the processor ends its line, uncoloured.
         Line line(15);
-        line.addFields(QStringLiteral("cpu"), part.fields);
-        card.column->addWidget(entry(QStringLiteral("cpu") + qs(part.key), {line.take()}));
+        line.addFields(QStringLiteral("cpu"), part.fields)
+            .addFields(QStringLiteral("cpu"), notesOf(part, {"Range"}));
+        QWidget* widget = entry(QStringLiteral("cpu") + qs(part.key), {line.take()});
+        setNotesTip(widget, part);
+        card.column->addWidget(widget);
     }
     return card.finish(QStringLiteral("cpuCard"));
 }
@@ -307,7 +338,9 @@ CategoryCard* createDiskCard(const DiskList& disks) {
     for (const Entry& part : view.entries) {
         Line line(15);
         line.addFields(QStringLiteral("disk"), part.fields, {.nameMaxLines = kNameMaxLines});
-        card.column->addWidget(entry(QStringLiteral("diskEntry"), {line.take()}));
+        QWidget* widget = entry(QStringLiteral("diskEntry"), {line.take()});
+        setNotesTip(widget, part);
+        card.column->addWidget(widget);
     }
     return card.finish(QStringLiteral("diskCard"));
 }
@@ -324,8 +357,9 @@ CategoryCard* createStorageControllerCard(const StorageControllerList& controlle
     return card;
 }
 
+// The first line of an adapter has room for the macOS releases that drive it.
 CategoryCard* createGpuCard(const GpuList& gpus, const CardServices& services) {
-    return devicesWithPathsCard(presentGpus(gpus), QStringLiteral("gpu"), 6, services);
+    return devicesWithPathsCard(presentGpus(gpus), QStringLiteral("gpu"), 6, services, {"Range"});
 }
 
 CategoryCard* createNetworkCard(const NetworkList& adapters, const CardServices& services) {
@@ -340,11 +374,13 @@ CategoryCard* createNetworkCard(const NetworkList& adapters, const CardServices&
         QWidget* block = entry(QStringLiteral("networkBlock"), {first.take(), second.take()});
         auto* widget = new QWidget;
         widget->setObjectName(QStringLiteral("networkEntry"));
+        setNotesTip(widget, part);
         auto* row = new QHBoxLayout(widget);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(30);
         row->addWidget(block, 0, Qt::AlignVCenter);
-        // The macOS driver stands apart, right of the adapter's block.
+        // The macOS driver, or a wireless adapter's support, stands apart, right of the
+        // adapter's block.
         if (const Field* driver = part.field("Driver")) {
             row->addWidget(fieldText(prefix, *driver), 0, Qt::AlignVCenter);
         }

@@ -3,8 +3,10 @@
 // The cards of a detection page, one per information category. Each takes the records it
 // shows, copies what it prints into its widgets and judges the parts with the compatibility,
 // network and audio rules: red for a part macOS cannot use or an interface that needs AHCI,
-// green for the macOS driver of a network adapter, blue for titles. Device paths and EDID
-// data are clickable values that copy themselves.
+// green for the macOS driver of a network or Bluetooth adapter, blue for titles. An entry's
+// notes (a GPU's macOS releases, the processor's macOS support, the reason of a red part or of a
+// wireless adapter's support) are its tooltip; the GPU's releases and the processor's support
+// also end its line. Device paths and EDID data are clickable values that copy themselves.
 
 #include "model/records.h"
 #include "ui/category_card.h"

@@ -216,19 +216,29 @@ TEST(FormatSnapshotText, ShowsVerdictsInWordsAndColours) {
     const std::string plain = formatSnapshotText(judgedMachine(), false, diagnostics);
     EXPECT_THAT(plain, Not(HasSubstr("\x1b[")));
     EXPECT_THAT(plain, HasSubstr("NVIDIA GeForce RTX 4090  设备ID: 10DE-2684"));
-    EXPECT_THAT(plain, HasSubstr("(macOS 不支持)"));
-    EXPECT_THAT(plain, HasSubstr("接口：RAID(需开启AHCI)"));
-    EXPECT_THAT(plain, HasSubstr("安全启动: 已开启(需关闭)  CSM: 已关闭"));
-    EXPECT_THAT(plain, HasSubstr("AHCI: 已关闭(需开启)"));
+    // The range and the reason follow the verdict.
+    EXPECT_THAT(
+        plain, HasSubstr("独立显卡  (macOS 不支持)  无原生驱动  原因: 在已知不兼容的显卡列表中\n"));
+    EXPECT_THAT(plain, HasSubstr("接口：RAID(需开启AHCI)  原因: 硬盘接在 RAID 或 IDE 模式下, "
+                                 "需在 BIOS 中改为 AHCI 模式\n"));
+    // Below the settings, the reason of each one to change.
+    EXPECT_THAT(plain, HasSubstr("安全启动: 已开启(需关闭)  CSM: 已关闭  Resizable BAR:  已关闭  "
+                                 "Above 4G Decoding:  已关闭(需开启)  AHCI: 已关闭(需开启)\n"
+                                 "  原因: 需在 BIOS 中关闭安全启动\n"
+                                 "  原因: 建议在 BIOS 中开启 Above 4G Decoding\n"
+                                 "  原因: 需在 BIOS 中开启 AHCI\n"));
     EXPECT_THAT(plain, HasSubstr("CPU\n  (无)\n"));
     EXPECT_THAT(plain, HasSubstr("内存\n  (未获取)\n"));
 
     const std::string coloured = formatSnapshotText(judgedMachine(), true, diagnostics);
     EXPECT_THAT(coloured, HasSubstr("\x1b[34mCPU\x1b[0m\n"));
     EXPECT_THAT(coloured, HasSubstr("\x1b[31mNVIDIA GeForce RTX 4090  设备ID: 10DE-2684"));
-    EXPECT_THAT(coloured, HasSubstr("\x1b[31m接口：RAID(需开启AHCI)\x1b[0m"));
+    EXPECT_THAT(coloured, HasSubstr("\x1b[31m接口：RAID(需开启AHCI)  原因: 硬盘接在 RAID"));
     EXPECT_THAT(coloured, HasSubstr("\x1b[34mCSM: 已关闭\x1b[0m"));
     EXPECT_THAT(coloured, HasSubstr("\x1b[31m安全启动: 已开启(需关闭)\x1b[0m"));
+    EXPECT_THAT(coloured,
+                HasSubstr("(macOS 不支持)  无原生驱动  原因: 在已知不兼容的显卡列表中\x1b[0m"));
+    EXPECT_THAT(coloured, HasSubstr("  \x1b[31m原因: 需在 BIOS 中关闭安全启动\x1b[0m\n"));
 }
 
 TEST(FormatSnapshotText, ShowsEachMonitor) {

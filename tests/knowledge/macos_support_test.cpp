@@ -112,13 +112,19 @@ TEST(GpuVerdictTest, StoredSnapshotsAreJudgedByTodaysIdentification) {
     arrow.codename = "Meteor Lake";
     EXPECT_TRUE(gpuUnsuitableReason(arrow).starts_with("Arrow Lake: "));
 
-    // An Nvidia card the tables lack is judged by the chip its detection recorded.
+    // An Nvidia card the tables lack is judged by the chip the PCI ID list names, also when
+    // its detection recorded none.
     GpuDevice ampere;
     ampere.deviceId = "10DE-2484";
     ampere.manufacturer = "NVIDIA";
     ampere.codename = "Nvidia (GA104)";
     EXPECT_FALSE(isGpuSupported(ampere));
     ampere.codename = "未知 (未知)";
+    EXPECT_FALSE(isGpuSupported(ampere));
+    EXPECT_EQ(gpuMacosRange(ampere), "无原生驱动");
+    EXPECT_TRUE(gpuUnsuitableReason(ampere).starts_with("Ampere: "));
+    // One the list lacks as well stays unjudged.
+    ampere.deviceId = "10DE-FFFE";
     EXPECT_TRUE(isGpuSupported(ampere));
     EXPECT_EQ(gpuMacosRange(ampere), "无法判断: 未知型号");
 

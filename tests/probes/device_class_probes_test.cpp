@@ -1,6 +1,7 @@
 #include "probes/device_class_probes.h"
 
 #include "knowledge/gpu_identifier.h"
+#include "knowledge/macos_support.h"
 #include "model/records.h"
 #include "probes/device_properties.h"
 #include "support/powershell_device_output.h"
@@ -248,6 +249,20 @@ TEST(QueryGpus, NamesAnAdapterWithoutANameFromThePciIdList) {
     machine.file({"Display", std::nullopt, kRtx3060});
     EXPECT_EQ(keysOf(run([&] { return queryGpus(machine.probe); })),
               std::vector<std::string>{"Unknown"});
+}
+
+TEST(QueryGpus, AnNvidiaCardTheTablesLackIsNamedByThePciIdListAndJudgedByItsChip) {
+    // The GeForce RTX 3070's device ID stands in no Nvidia table.
+    const std::string rtx3070 = R"(PCI\VEN_10DE&DEV_2484&SUBSYS_40011458&REV_A1\4&1E8BBF3&0&0008)";
+    ASSERT_EQ(identification("10DE-2484")["Codename"], "未知 (未知)");
+    Machine machine(true);
+    machine.file({"Display", "NVIDIA GeForce RTX 3070", rtx3070});
+    const Json gpus = run([&] { return queryGpus(machine.probe); });
+    const GpuDevice gpu = GpuDevice::fromJson(gpus.at("NVIDIA GeForce RTX 3070"));
+    EXPECT_EQ(gpu.codename, "Nvidia (GA104)");
+    EXPECT_EQ(gpu.deviceType, "独立显卡");
+    EXPECT_EQ(gpuMacosRange(gpu), "无原生驱动");
+    EXPECT_EQ(gpuUnsuitableReason(gpu), "Ampere: 没有任何 macOS 版本的驱动");
 }
 
 TEST(QueryGpus, Above4GDecodingFromTheMemoryRanges) {

@@ -117,6 +117,19 @@ TEST(BiosSettingsPanel, SettingsInOrderColouredByWhetherTheyAreAsTheyShouldBe) {
     }
 }
 
+TEST(BiosSettingsPanel, ASettingToChangeNamesItsChangeInItsTooltip) {
+    test::RecordingDiagnosticLog diagnostics;
+    BiosSettingsPanel panel(SystemSnapshot::fromJson(Json::parse(R"j({
+        "SecureBoot": true, "CSM": false, "AHCI": false, "GPU": {}})j")),
+                            diagnostics);
+    QStringList tips;
+    for (const CardText* text : panel.findChildren<CardText*>(QStringLiteral("biosSetting"))) {
+        tips << text->toolTip();
+    }
+    EXPECT_EQ(tips,
+              (QStringList{"原因: 需在 BIOS 中关闭安全启动", "", "原因: 需在 BIOS 中开启 AHCI"}));
+}
+
 TEST(BiosSettingsPanel, NotesTextIsExactAndShownWhole) {
     EXPECT_EQ(biosNotesText().toUtf8(), QByteArray(kNotes));
     EXPECT_EQ(biosNotesText().size(), 496);

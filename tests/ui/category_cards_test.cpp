@@ -50,7 +50,7 @@ private:
     std::unique_ptr<CategoryCard> holder_;
 };
 
-TEST_F(CardsTest, UnsupportedGpuIsRedExceptItsPathValues) {
+TEST_F(CardsTest, UnsupportedGpuIsRedExceptItsPathValuesAndSaysWhyInItsTooltip) {
     const GpuList gpus = SystemSnapshot::fromJson(Json::parse(R"j({"GPU": {
         "NVIDIA GeForce RTX 4090": {"Device ID": "10DE-2684", "Codename": "AD102",
             "Device Type": "独立显卡", "ACPI Path": "_SB.PCI0.PEG0.PEGP",
@@ -66,8 +66,8 @@ TEST_F(CardsTest, UnsupportedGpuIsRedExceptItsPathValues) {
     const QWidget* rtx = gpuEntries[0];
     EXPECT_EQ(textOf(rtx, "gpuDeviceId")->text(), QStringLiteral("设备ID:  10DE-2684"));
     EXPECT_EQ(textOf(rtx, "gpuCodename")->text(), QStringLiteral("核心代号: AD102"));
-    for (const char* name :
-         {"gpuName", "gpuDeviceId", "gpuCodename", "gpuType", "gpuAcpiLabel", "gpuPciLabel"}) {
+    for (const char* name : {"gpuName", "gpuDeviceId", "gpuCodename", "gpuType", "gpuRange",
+                             "gpuAcpiLabel", "gpuPciLabel"}) {
         SCOPED_TRACE(name);
         ASSERT_NE(textOf(rtx, name), nullptr);
         EXPECT_EQ(textOf(rtx, name)->shownColor(), kRed);
@@ -78,12 +78,21 @@ TEST_F(CardsTest, UnsupportedGpuIsRedExceptItsPathValues) {
     EXPECT_EQ(pci->value(), QStringLiteral("PciRoot(0x0)/Pci(0x1,0x0)/Pci(0x0,0x0)"));
     EXPECT_EQ(rtx->findChild<CopyableText*>(QStringLiteral("gpuAcpiPath"))->value(),
               QStringLiteral("_SB.PCI0.PEG0.PEGP"));
-    EXPECT_EQ(rtx->findChildren<CardText*>().size(), 6);
+    EXPECT_EQ(rtx->findChildren<CardText*>().size(), 7);
+    // The range ends the first line; the tooltip adds the reason.
+    const CardText* range = textOf(rtx, "gpuRange");
+    EXPECT_EQ(range->text(), QStringLiteral("无原生驱动"));
+    EXPECT_EQ(range->y(), textOf(rtx, "gpuType")->y());
+    EXPECT_GT(range->x(), textOf(rtx, "gpuType")->geometry().right());
+    EXPECT_EQ(rtx->toolTip(), QStringLiteral("无原生驱动\n原因: 在已知不兼容的显卡列表中"));
 
     // A supported adapter without paths (the overview tab): normal colour, empty second line.
     const QWidget* uhd = gpuEntries[1];
     EXPECT_TRUE(isNormal(textOf(uhd, "gpuName")));
     EXPECT_TRUE(isNormal(textOf(uhd, "gpuType")));
+    EXPECT_TRUE(isNormal(textOf(uhd, "gpuRange")));
+    EXPECT_EQ(textOf(uhd, "gpuRange")->text(), QStringLiteral("macOS 10.13–26"));
+    EXPECT_EQ(uhd->toolTip(), QStringLiteral("macOS 10.13–26"));
     EXPECT_EQ(uhd->findChild<CardText*>(QStringLiteral("gpuAcpiLabel")), nullptr);
     EXPECT_TRUE(uhd->findChildren<CopyableText*>().isEmpty());
 }
@@ -107,6 +116,8 @@ TEST_F(CardsTest, DiskVerdictsColourTheLineAndTheInterface) {
         EXPECT_TRUE(isNormal(textOf(lines[2], name)));
     }
     EXPECT_EQ(textOf(lines[0], "diskInterface")->text(), QStringLiteral("接口：NVMe"));
+    EXPECT_EQ(lines[0]->toolTip(), QStringLiteral("原因: 该型号 NVMe 硬盘在已知不兼容的列表中"));
+    EXPECT_EQ(lines[2]->toolTip(), QString());
 
     const QWidget* raid = lines[1];
     EXPECT_EQ(textOf(raid, "diskName")->text(), QStringLiteral("ST1000DM010-2EP102"));
@@ -117,6 +128,8 @@ TEST_F(CardsTest, DiskVerdictsColourTheLineAndTheInterface) {
         EXPECT_TRUE(isNormal(textOf(raid, name))) << name;
     }
     EXPECT_EQ(textOf(raid, "diskInterface")->shownColor(), kRed);
+    EXPECT_EQ(raid->toolTip(),
+              QStringLiteral("原因: 硬盘接在 RAID 或 IDE 模式下, 需在 BIOS 中改为 AHCI 模式"));
 }
 
 TEST_F(CardsTest, CpuCardShowsTheInstructionSetLineOnlyForAFirstProcessorWithSimdFeatures) {
@@ -137,9 +150,16 @@ TEST_F(CardsTest, CpuCardShowsTheInstructionSetLineOnlyForAFirstProcessorWithSim
     EXPECT_EQ(textOf(laterOnly, "cpuCores")->text(), QStringLiteral("14核心28线程"));
     EXPECT_EQ(textOf(laterOnly, "cpuCodename")->text(), QStringLiteral("Broadwell-EP"));
     EXPECT_EQ(textOf(laterOnly, "cpuSimd"), nullptr);
+    // How macOS runs on each processor ends its line, uncoloured, and is its tooltip.
+    const CardText* support = textOf(entries(laterOnly, "cpuEntry")[0], "cpuRange");
+    ASSERT_NE(support, nullptr);
+    EXPECT_EQ(support->text(), QStringLiteral("原生支持, 最高 macOS 26"));
+    EXPECT_TRUE(isNormal(support));
+    EXPECT_EQ(entries(laterOnly, "cpuEntry")[0]->toolTip(), support->text());
 
     CategoryCard* detailed = cpuCard(R"j({"CPU": [
         {"Name": "AMD Ryzen 7 5800X 8-Core Processor", "Manufacturer": "AuthenticAMD",
+         "Caption": "AMD64 Family 25 Model 33 Stepping 0",
          "NumberOfCores": 8, "NumberOfEnabledCore": 8, "VirtualizationFirmwareEnabled": true,
          "SIMD Features": "SSE4.2,AVX,AVX2"}]})j");
     EXPECT_EQ(textOf(detailed, "cpuSimd")->text(), QStringLiteral("指令集:  SSE4.2,AVX,AVX2"));
@@ -147,9 +167,12 @@ TEST_F(CardsTest, CpuCardShowsTheInstructionSetLineOnlyForAFirstProcessorWithSim
     // Missing counts print as empty texts around the fixed words.
     EXPECT_EQ(textOf(detailed, "cpuCores")->text(), QStringLiteral("8核心线程"));
     EXPECT_EQ(textOf(detailed, "cpuCodename")->text(), QString());
+    EXPECT_EQ(textOf(detailed, "cpuRange")->text(), QStringLiteral("需要内核补丁 (AMD 处理器)"));
+    // The instruction-set line has no notes.
+    EXPECT_EQ(entries(detailed, "cpuSimdLine")[0]->toolTip(), QString());
 }
 
-TEST_F(CardsTest, NetworkDriverIsGreenThirtyUnitsRightOfItsBlock) {
+TEST_F(CardsTest, NetworkDriverOrWirelessSupportStandsThirtyUnitsRightOfItsBlock) {
     const NetworkList adapters = SystemSnapshot::fromJson(Json::parse(R"j({"Network": {
         "Realtek PCIe GbE Family Controller": {"Device ID": "10EC-8168", "SubClass": "0",
             "ACPI Path": "_SB.PCI0.RP03.PXSX"},
@@ -171,8 +194,16 @@ TEST_F(CardsTest, NetworkDriverIsGreenThirtyUnitsRightOfItsBlock) {
     EXPECT_NE(textOf(rows[0], "networkAcpiLabel"), nullptr);
     EXPECT_EQ(textOf(rows[0], "networkPciLabel"), nullptr);
 
-    EXPECT_EQ(textOf(rows[1], "networkDriver"), nullptr);
+    EXPECT_EQ(rows[0]->toolTip(), QString());
+
+    // A wireless adapter shows its support where the wired driver stands, the reason as tooltip.
     EXPECT_EQ(textOf(rows[1], "networkKind")->text(), QStringLiteral("WiFi"));
+    const CardText* wifi = textOf(rows[1], "networkDriver");
+    ASSERT_NE(wifi, nullptr);
+    EXPECT_EQ(wifi->text(), QStringLiteral("AirportItlwm"));
+    EXPECT_EQ(wifi->shownColor(), style::kVerdictGreen);
+    EXPECT_EQ(rows[1]->toolTip(),
+              QStringLiteral("原因: Intel 无线网卡, 需要社区驱动 AirportItlwm"));
 }
 
 TEST_F(CardsTest, BluetoothAdapterWithoutPathsStillOffersBothEmptyValues) {
@@ -182,6 +213,10 @@ TEST_F(CardsTest, BluetoothAdapterWithoutPathsStillOffersBothEmptyValues) {
     CategoryCard* card = show(createBluetoothCard(adapters, services));
 
     EXPECT_EQ(textOf(card, "bluetoothDeviceId")->text(), QStringLiteral("设备ID:  8087-0029"));
+    EXPECT_EQ(textOf(card, "bluetoothDriver")->text(), QStringLiteral("IntelBluetoothFirmware"));
+    EXPECT_EQ(textOf(card, "bluetoothDriver")->shownColor(), style::kVerdictGreen);
+    EXPECT_EQ(entries(card, "bluetoothEntry")[0]->toolTip(),
+              QStringLiteral("原因: Intel 蓝牙, 需要社区驱动 IntelBluetoothFirmware"));
     EXPECT_EQ(textOf(card, "bluetoothAcpiLabel")->text(), QStringLiteral("ACPI Path:"));
     EXPECT_EQ(textOf(card, "bluetoothPciLabel")->text(), QStringLiteral("PCI Path:"));
     auto* acpi = card->findChild<CopyableText*>(QStringLiteral("bluetoothAcpiPath"));
