@@ -19,17 +19,12 @@ namespace quelbo {
 namespace {
 
 using test::failedRun;
+using test::printedRun;
 using T = WindowsSystemInfoType;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 using ::testing::StartsWith;
-
-ProcessResult printed(std::string standardOutput) {
-    ProcessResult result;
-    result.standardOutput = std::move(standardOutput);
-    return result;
-}
 
 // A desktop's machine-wide queries as each prints alone (as Windows PowerShell 5.1 prints them:
 // bare objects for single instances, padded texts), each with the query's member name and a
@@ -44,35 +39,36 @@ struct Query {
 const std::vector<Query>& queries() {
     static const std::vector<Query> all = {
         {"BIOS", "Win32_BIOS",
-         printed("{\r\n    \"Name\":  \"1.0\",\r\n    \"Version\":  \"ALASKA - 1072009\",\r\n"
-                 "    \"Manufacturer\":  \"American Megatrends Inc.\"\r\n}\r\n")},
+         printedRun("{\r\n    \"Name\":  \"1.0\",\r\n    \"Version\":  \"ALASKA - 1072009\",\r\n"
+                    "    \"Manufacturer\":  \"American Megatrends Inc.\"\r\n}\r\n")},
         {"Processors", "Win32_Processor",
-         printed("{\r\n    \"Manufacturer\":  \"GenuineIntel\",\r\n"
-                 "    \"Name\":  \"13th Gen Intel(R) Core(TM) i7-13700K\",\r\n"
-                 "    \"NumberOfCores\":  16,\r\n    \"NumberOfLogicalProcessors\":  24\r\n}\r\n")},
+         printedRun(
+             "{\r\n    \"Manufacturer\":  \"GenuineIntel\",\r\n"
+             "    \"Name\":  \"13th Gen Intel(R) Core(TM) i7-13700K\",\r\n"
+             "    \"NumberOfCores\":  16,\r\n    \"NumberOfLogicalProcessors\":  24\r\n}\r\n")},
         {"BaseBoard", "Win32_BaseBoard",
-         printed("{\r\n    \"Manufacturer\":  \"ASUSTeK COMPUTER INC.\",\r\n"
-                 "    \"Product\":  \"TUF GAMING Z790-PLUS D4\"\r\n}\r\n")},
+         printedRun("{\r\n    \"Manufacturer\":  \"ASUSTeK COMPUTER INC.\",\r\n"
+                    "    \"Product\":  \"TUF GAMING Z790-PLUS D4\"\r\n}\r\n")},
         {"ComputerSystem", "Win32_ComputerSystem",
-         printed("{\r\n    \"Manufacturer\":  \"ASUS\",\r\n"
-                 "    \"Model\":  \"System Product Name\",\r\n"
-                 "    \"Name\":  \"DESKTOP-7Q2M1K9\",\r\n    \"PCSystemType\":  1\r\n}\r\n")},
+         printedRun("{\r\n    \"Manufacturer\":  \"ASUS\",\r\n"
+                    "    \"Model\":  \"System Product Name\",\r\n"
+                    "    \"Name\":  \"DESKTOP-7Q2M1K9\",\r\n    \"PCSystemType\":  1\r\n}\r\n")},
         {"OperatingSystem", "Win32_OperatingSystem",
-         printed(
+         printedRun(
              "{\r\n    \"Caption\":  \"Microsoft Windows 11 专业版\",\r\n"
              "    \"OSArchitecture\":  \"64 位\",\r\n    \"BuildNumber\":  \"22631\"\r\n}\r\n")},
         {"MemoryModules", "Win32_PhysicalMemory",
-         printed("[\r\n    {\r\n        \"BankLabel\":  \"BANK 0\",\r\n"
-                 "        \"Capacity\":  17179869184,\r\n"
-                 "        \"PartNumber\":  \"CMK32GX4M2E3200C16  \"\r\n    },\r\n"
-                 "    {\r\n        \"BankLabel\":  \"BANK 1\",\r\n"
-                 "        \"Capacity\":  17179869184,\r\n"
-                 "        \"PartNumber\":  \"CMK32GX4M2E3200C16  \"\r\n    }\r\n]\r\n")},
+         printedRun("[\r\n    {\r\n        \"BankLabel\":  \"BANK 0\",\r\n"
+                    "        \"Capacity\":  17179869184,\r\n"
+                    "        \"PartNumber\":  \"CMK32GX4M2E3200C16  \"\r\n    },\r\n"
+                    "    {\r\n        \"BankLabel\":  \"BANK 1\",\r\n"
+                    "        \"Capacity\":  17179869184,\r\n"
+                    "        \"PartNumber\":  \"CMK32GX4M2E3200C16  \"\r\n    }\r\n]\r\n")},
         {"PhysicalDisks", "Get-PhysicalDisk",
-         printed("{\r\n    \"Model\":  \"Samsung SSD 990 PRO 1TB\",\r\n"
-                 "    \"BusType\":  \"NVMe\",\r\n    \"Size\":  1000204886016\r\n}\r\n")},
-        {"SecureBoot", "SecureBoot\\State", printed("1\r\n")},
-        {"CSM", "ControlSet001", printed("0\r\n")},
+         printedRun("{\r\n    \"Model\":  \"Samsung SSD 990 PRO 1TB\",\r\n"
+                    "    \"BusType\":  \"NVMe\",\r\n    \"Size\":  1000204886016\r\n}\r\n")},
+        {"SecureBoot", "SecureBoot\\State", printedRun("1\r\n")},
+        {"CSM", "ControlSet001", printedRun("0\r\n")},
         {"AHCI", "storahci",
          failedRun("Get-ItemProperty : 找不到路径“HKLM:\\SYSTEM\\CurrentControlSet\\Services\\"
                    "storahci”，因为该路径不存在。\r\n")},
