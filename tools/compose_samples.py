@@ -331,6 +331,14 @@ class Composer:
                 f.write(stderr.encode("utf-8"))
         self.rows.append((kind, instance_id, str(exit_code), file_name, err_name))
 
+    def machine_wide_answer(self, kind, text):
+        """A machine-wide query's output, asked alone, and as the member of the joined run that
+        holds it: the printed text as one JSON string (written as a document of its own; the
+        stand-in puts it under the query's key)."""
+        self.answer(kind, text)
+        self.answer("joined-queries", escape(text), kind,
+                    file_name="joined-queries/%s.json" % kind)
+
     def device_answer(self, kind, instance_id, text, extension):
         safe = re.sub(r"[^A-Za-z0-9]+", "_", instance_id).strip("_")
         self.answer(kind, text, instance_id, file_name="%s/%s.%s" % (kind, safe, extension))
@@ -375,16 +383,16 @@ def compose(m):
     devices = m["devices"] + [mon.device() for mon in m["monitors"]]
 
     c.answer("pnp-inventory", to_json([d.entity() for d in devices]))
-    c.answer("bios", to_json(m["bios"]))
-    c.answer("processors", to_json(m["processors"]))
-    c.answer("base-board", to_json(m["base_board"]))
-    c.answer("computer-system", to_json(m["computer_system"]))
-    c.answer("operating-system", to_json(m["operating_system"]))
-    c.answer("memory-modules", to_json(m["memory"]))
-    c.answer("physical-disks", to_json(m["disks"]))
-    c.answer("secure-boot", lines("1" if m["secure_boot"] else "0"))
-    c.answer("csm", lines("1" if m["csm"] else "0"))
-    c.answer("ahci", to_json({"Start": m["storahci_start"]}))
+    c.machine_wide_answer("bios", to_json(m["bios"]))
+    c.machine_wide_answer("processors", to_json(m["processors"]))
+    c.machine_wide_answer("base-board", to_json(m["base_board"]))
+    c.machine_wide_answer("computer-system", to_json(m["computer_system"]))
+    c.machine_wide_answer("operating-system", to_json(m["operating_system"]))
+    c.machine_wide_answer("memory-modules", to_json(m["memory"]))
+    c.machine_wide_answer("physical-disks", to_json(m["disks"]))
+    c.machine_wide_answer("secure-boot", lines("1" if m["secure_boot"] else "0"))
+    c.machine_wide_answer("csm", lines("1" if m["csm"] else "0"))
+    c.machine_wide_answer("ahci", to_json({"Start": m["storahci_start"]}))
 
     # Every device answers the property and parent queries, as Windows would: asked alone, and
     # as its value in the batches' documents keyed by instance ID (written as a document of its
@@ -465,10 +473,10 @@ def compose(m):
     for stale in m.get("stale_displays", []):
         registry.append(stale)
     registry = [{k: r[k] for k in EDID_KEY_ORDER} for r in registry]
-    c.answer("monitor-identity", to_json_input_object(identity))
-    c.answer("monitor-connections", to_json(connections))
-    c.answer("monitor-source-modes", to_json_input_object(source_modes))
-    c.answer("edid-registry", to_json(registry))
+    c.machine_wide_answer("monitor-identity", to_json_input_object(identity))
+    c.machine_wide_answer("monitor-connections", to_json(connections))
+    c.machine_wide_answer("monitor-source-modes", to_json_input_object(source_modes))
+    c.machine_wide_answer("edid-registry", to_json(registry))
     c.write_list(m["title"])
     # Not a PowerShell answer: the leaves the program replays in place of its own processor.
     with open(os.path.join(c.folder, "cpuid-leaves.txt"), "w", newline="\n") as f:

@@ -7,11 +7,13 @@
 //                the bare Qt window program
 //   processes    not a time: the PowerShell runs each detection starts on each recorded machine
 //                and the longest chain of them one category awaits one after another, as
-//                Markdown tables, batched and with one run per device
+//                Markdown tables, with the shared runs (the machine-wide queries joined, the
+//                per-device ones batched) and with one run per query and device
 //   concurrency  a detailed detection through the stand-in powershell that waits a fixed time
 //                per run, against its critical path: the runs the detection must await one
-//                after another, times that wait; and against the same detection asking each
-//                device on its own (the path the batches replaced), side by side
+//                after another, times that wait; and against the same detection running each
+//                query on its own, one run per machine-wide query and per device (the path the
+//                joined and batched runs replaced), side by side
 //
 // bench/run.sh passes the programs; see bench/README.md.
 
@@ -284,14 +286,26 @@ int memory(const Options& options) {
     return 0;
 }
 
-// The program's own operations, or the same without the batched per-device queries: every
-// device asked on its own, as before the batches, for the side-by-side figures.
-CategoryOperations operationsOf(bool batched) {
+// The program's own operations, or the same without the shared runs: every machine-wide query
+// and every device asked on its own, as before the joined and batched runs, for the side-by-side
+// figures.
+CategoryOperations operationsOf(bool shared) {
     CategoryOperations operations = windowsCategoryOperations();
-    if (!batched) {
-        operations.startDeviceQueries = nullptr;
+    if (!shared) {
+        operations.startSharedQueries = nullptr;
     }
     return operations;
+}
+
+// The first three fields of /proc/loadavg (1, 5 and 15 minutes): the figures below are timed on
+// a machine that other builds may share.
+std::string loadAverage() {
+    std::ifstream in("/proc/loadavg");
+    std::string one, five, fifteen;
+    if (!(in >> one >> five >> fifteen)) {
+        return "unknown";
+    }
+    return one + " " + five + " " + fifteen;
 }
 
 int concurrency(const Options& options) {
@@ -307,25 +321,27 @@ int concurrency(const Options& options) {
     QtProcessRunner processes;
     StreamDiagnosticLog diagnostics(stderr);
 
-    // Side by side: the per-device path first, then the batched one, rounds interleaved.
+    // Side by side: one run per query first, then the shared runs, rounds interleaved.
     struct Path {
         const char* name;
-        bool batched;
+        bool shared;
         std::size_t runs = 0;
         int chain = 0;
         std::vector<double> seconds;
     };
-    Path paths[] = {{"one run per device", false, 0, 0, {}}, {"batched", true, 0, 0, {}}};
+    Path paths[] = {{"one run per query and device", false, 0, 0, {}},
+                    {"joined and batched", true, 0, 0, {}}};
     std::vector<std::unique_ptr<HardwareInfoService>> services;
     for (Path& path : paths) {
         // The critical path: the runs answered in rounds, each round all the runs that wait.
         const auto tally = test::tallyDetection(test::samplesFolder() / machine, request.categories,
-                                                request.overview, operationsOf(path.batched));
+                                                request.overview, operationsOf(path.shared));
         path.runs = tally.runs.size();
         path.chain = tally.rounds;
         services.push_back(std::make_unique<HardwareInfoService>(
-            processes, operationsOf(path.batched), diagnostics));
+            processes, operationsOf(path.shared), diagnostics));
     }
+    const std::string loadBefore = loadAverage();
     for (int round = 0; round < rounds; ++round) {
         for (std::size_t i = 0; i < std::size(paths); ++i) {
             HardwareInfoService& service = *services[i];
@@ -340,6 +356,7 @@ int concurrency(const Options& options) {
             }
         }
     }
+    std::printf("load average before %s, after %s\n", loadBefore.c_str(), loadAverage().c_str());
     for (const Path& path : paths) {
         std::printf("detailed detection of %s, %s: %zu runs, critical path %d runs one after "
                     "another; with %d ms per run: critical path %.2f s, measured %.2f s (median "
@@ -347,11 +364,11 @@ int concurrency(const Options& options) {
                     machine.c_str(), path.name, path.runs, path.chain, delayMs,
                     path.chain * delayMs / 1000.0, median(path.seconds), rounds);
     }
-    const Path& batched = paths[1];
+    const Path& shared = paths[1];
     std::printf("concurrency ratio: %.3f (target <= 1.15)\n",
-                median(batched.seconds) / (batched.chain * delayMs / 1000.0));
-    std::printf("batched / one run per device: %.3f (target <= 0.45)\n",
-                median(batched.seconds) / median(paths[0].seconds));
+                median(shared.seconds) / (shared.chain * delayMs / 1000.0));
+    std::printf("joined and batched / one run per query and device: %.3f (target <= 0.45)\n",
+                median(shared.seconds) / median(paths[0].seconds));
     return 0;
 }
 
@@ -362,9 +379,9 @@ std::string runsAndChain(const test::DetectionTally& tally) {
 
 int processes(const Options&) {
     const std::vector<std::string> machines = test::recordedMachineNames();
-    for (const bool batched : {true, false}) {
+    for (const bool shared : {true, false}) {
         std::printf("%s\n\n| machine | overview | detailed | all |\n|---|---|---|---|\n",
-                    batched ? "Batched:" : "\nOne run per device:");
+                    shared ? "Joined and batched:" : "\nOne run per query and device:");
         for (const std::string& machine : machines) {
             const fs::path folder = test::samplesFolder() / machine;
             std::printf("| %s", machine.c_str());
@@ -372,7 +389,7 @@ int processes(const Options&) {
                  {ReportProfile::Overview, ReportProfile::Detailed, ReportProfile::All}) {
                 const DetectionRequest request = detectionRequest(profile);
                 const auto tally = test::tallyDetection(folder, request.categories,
-                                                        request.overview, operationsOf(batched));
+                                                        request.overview, operationsOf(shared));
                 std::printf(" | %s", runsAndChain(tally).c_str());
             }
             std::printf(" |\n");

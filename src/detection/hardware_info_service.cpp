@@ -88,8 +88,8 @@ QCoro::Task<Json> HardwareInfoService::queryAll(std::string snapshotKey,
         co_await operations_.enumeratePnp(*probe);
     }
     publishStatus("PnP设备信息获取完成");
-    if (operations_.startDeviceQueries) {
-        operations_.startDeviceQueries(*probe, categories);
+    if (operations_.startSharedQueries) {
+        operations_.startSharedQueries(*probe, categories);
     }
 
     // Every category starts before any is awaited: a detection lasts about as long as its

@@ -211,14 +211,16 @@ bool isGpuSupported(const GpuDevice& gpu) {
 }
 
 std::string gpuUnsuitableReason(const GpuDevice& gpu) {
+    // The generation says more than the list: it tells the user that no other card of it will
+    // do either. The list is the reason only for an adapter of a driven or unknown generation.
+    const GpuGenerationRow* generation = gpuGenerationOf(gpu);
+    if (generation != nullptr && !generation->isDriven()) {
+        return std::string(generation->name) + ": " + std::string(generation->reason);
+    }
     if (isListedUnsupported(gpu)) {
         return "在已知不兼容的显卡列表中";
     }
-    const GpuGenerationRow* generation = gpuGenerationOf(gpu);
-    if (generation == nullptr || generation->isDriven()) {
-        return {};
-    }
-    return std::string(generation->name) + ": " + std::string(generation->reason);
+    return {};
 }
 
 std::string gpuMacosRange(const GpuDevice& gpu) {

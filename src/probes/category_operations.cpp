@@ -6,6 +6,7 @@
 #include "probes/device_class_probes.h"
 #include "probes/firmware_probes.h"
 #include "probes/input_system_probes.h"
+#include "probes/joined_queries.h"
 #include "probes/monitor_probes.h"
 #include "probes/platform_probes.h"
 #include "probes/pnp_inventory.h"
@@ -15,7 +16,11 @@ namespace quelbo {
 CategoryOperations windowsCategoryOperations(std::shared_ptr<const CpuidSource> cpuid) {
     CategoryOperations operations;
     operations.enumeratePnp = enumeratePnpDevices;
-    operations.startDeviceQueries = startDeviceBatches;
+    operations.startSharedQueries = [](WindowsProbe& probe,
+                                       const std::vector<InfoCategory>& categories) {
+        startJoinedQueries(probe, categories);
+        startDeviceBatches(probe, categories);
+    };
     // Each probe registers its category here as it is written; a category without an entry is
     // reported by the coordinator as having no probe.
     operations.byIndex[categoryIndex(InfoCategory::BIOS)] = queryBios;

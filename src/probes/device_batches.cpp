@@ -9,29 +9,15 @@
 #include "probes/entity_fields.h"
 
 #include <algorithm>
-#include <coroutine>
-#include <exception>
-#include <map>
 #include <set>
-#include <stdexcept>
 #include <string_view>
 #include <utility>
 
 namespace quelbo {
 
-// One batch run and its answer, shared by every probe that waits for it.
-struct DeviceBatches::Batch {
-    // Upper-case instance IDs the run asks about.
-    std::set<std::string> asked;
-    bool done = false;
-    // The answer per upper-case instance ID; empty when the run failed as a whole.
-    std::map<std::string, Json> entries;
-    std::vector<std::coroutine_handle<>> waiters;
-};
-
 namespace {
 
-using Batch = DeviceBatches::Batch;
+constexpr const char* kBatchFailed = "Batched device query failed, asking each device on its own: ";
 
 // "@('A', 'B')": the IDs as a PowerShell array of single-quoted literals.
 std::string literalArray(const std::vector<std::string>& instanceIds) {
@@ -42,83 +28,8 @@ std::string literalArray(const std::vector<std::string>& instanceIds) {
     return array + ")";
 }
 
-struct BatchAwaiter {
-    Batch& batch;
-    bool await_ready() const noexcept { return batch.done; }
-    void await_suspend(std::coroutine_handle<> waiting) { batch.waiters.push_back(waiting); }
-    void await_resume() const noexcept {}
-};
-
-// Runs the batch script and files its answer. Nobody awaits it: it catches everything and
-// leaves a failed run as an empty answer, so that every device is then asked on its own.
-QCoro::Task<void> runBatch(PowerShellRunner& powerShell, DiagnosticLog& diagnostics,
-                           std::string script, std::shared_ptr<Batch> batch) {
-    std::string failure;
-    try {
-        const RunResult result = co_await powerShell.run(std::move(script));
-        if (result.exitCode != 0) {
-            failure = "exit code " + std::to_string(result.exitCode) + ": " +
-                      std::string(trimWhitespace(result.standardError));
-        } else {
-            const Json document = Json::parse(trimWhitespace(result.standardOutput));
-            if (!document.is_object()) {
-                failure = "expected an object keyed by instance ID, got " +
-                          std::string(document.type_name());
-            } else {
-                for (const auto& item : document.items()) {
-                    batch->entries.emplace(asciiUpper(item.key()), item.value());
-                }
-            }
-        }
-    } catch (const std::exception& error) {
-        failure = error.what();
-    } catch (...) {
-        failure = "unknown error";
-    }
-    if (!failure.empty()) {
-        batch->entries.clear();
-        diagnostics.write("Batched device query failed, asking each device on its own: ", failure);
-    }
-    batch->done = true;
-    for (const auto waiting : std::exchange(batch->waiters, {})) {
-        waiting.resume();
-    }
-}
-
-std::shared_ptr<Batch> startBatch(std::vector<QCoro::Task<void>>& runs,
-                                  PowerShellRunner& powerShell, DiagnosticLog& diagnostics,
-                                  const std::vector<std::string>& instanceIds,
-                                  std::string (*script)(const std::vector<std::string>&)) {
-    if (instanceIds.empty()) {
-        return nullptr;
-    }
-    auto batch = std::make_shared<Batch>();
-    for (const std::string& id : instanceIds) {
-        batch->asked.insert(asciiUpper(id));
-    }
-    runs.push_back(runBatch(powerShell, diagnostics, script(instanceIds), batch));
-    return batch;
-}
-
-// The batch's answer for the device; nothing when the batch did not ask about it or could not
-// answer it.
-QCoro::Task<std::optional<Json>> batchEntry(std::shared_ptr<Batch> batch, std::string instanceId) {
-    const std::string key = asciiUpper(instanceId);
-    if (!batch || !batch->asked.contains(key)) {
-        co_return std::nullopt;
-    }
-    co_await BatchAwaiter{*batch};
-    const auto found = batch->entries.find(key);
-    if (found == batch->entries.end()) {
-        co_return std::nullopt;
-    }
-    // A copy: co_return moves from a non-const lvalue, and every waiter reads the same entry.
-    const Json answer = found->second;
-    co_return answer;
-}
-
-std::shared_ptr<Batch> batchOf(const WindowsProbe& probe,
-                               std::shared_ptr<Batch> DeviceBatches::*member) {
+std::shared_ptr<KeyedRun> batchOf(const WindowsProbe& probe,
+                                  std::shared_ptr<KeyedRun> DeviceBatches::*member) {
     return probe.deviceBatches ? (*probe.deviceBatches).*member : nullptr;
 }
 
@@ -145,11 +56,14 @@ std::string busOf(const std::string& instanceId) {
 
 DeviceBatches::DeviceBatches(PowerShellRunner& powerShell, DiagnosticLog& diagnostics,
                              const DeviceBatchPlan& plan) {
-    properties =
-        startBatch(runs_, powerShell, diagnostics, plan.properties, devicePropertiesBatchScript);
-    parents = startBatch(runs_, powerShell, diagnostics, plan.parents, parentDevicesBatchScript);
-    displayAdapters = startBatch(runs_, powerShell, diagnostics, plan.displayAdapters,
-                                 displayResourcesBatchScript);
+    const auto start = [&](const std::vector<std::string>& instanceIds,
+                           std::string (*script)(const std::vector<std::string>&)) {
+        return startKeyedRun(runs_, powerShell, diagnostics, instanceIds, script(instanceIds),
+                             kBatchFailed);
+    };
+    properties = start(plan.properties, devicePropertiesBatchScript);
+    parents = start(plan.parents, parentDevicesBatchScript);
+    displayAdapters = start(plan.displayAdapters, displayResourcesBatchScript);
 }
 
 DeviceBatches::~DeviceBatches() = default;
@@ -319,7 +233,7 @@ void startDeviceBatches(WindowsProbe& probe, const std::vector<InfoCategory>& ca
 
 QCoro::Task<Json> devicePropertiesOf(WindowsProbe& probe, std::string instanceId) {
     const std::optional<Json> entry =
-        co_await batchEntry(batchOf(probe, &DeviceBatches::properties), instanceId);
+        co_await keyedEntry(batchOf(probe, &DeviceBatches::properties), instanceId);
     if (entry && entry->is_object()) {
         co_return devicePropertiesFromOutput(*entry);
     }
@@ -329,7 +243,7 @@ QCoro::Task<Json> devicePropertiesOf(WindowsProbe& probe, std::string instanceId
 QCoro::Task<std::optional<std::string>> parentDeviceOf(WindowsProbe& probe,
                                                        std::string instanceId) {
     const std::optional<Json> entry =
-        co_await batchEntry(batchOf(probe, &DeviceBatches::parents), instanceId);
+        co_await keyedEntry(batchOf(probe, &DeviceBatches::parents), instanceId);
     if (entry && entry->is_string()) {
         co_return std::string(trimWhitespace(entry->get<std::string>()));
     }
@@ -339,7 +253,7 @@ QCoro::Task<std::optional<std::string>> parentDeviceOf(WindowsProbe& probe,
 
 QCoro::Task<std::optional<std::string>> barTypesOf(WindowsProbe& probe, std::string instanceId) {
     const std::optional<Json> entry =
-        co_await batchEntry(batchOf(probe, &DeviceBatches::displayAdapters), instanceId);
+        co_await keyedEntry(batchOf(probe, &DeviceBatches::displayAdapters), instanceId);
     if (entry && entry->is_object()) {
         const std::optional<std::string> barTypes = textOf(*entry, "BarTypes");
         if (barTypes) {
@@ -352,7 +266,7 @@ QCoro::Task<std::optional<std::string>> barTypesOf(WindowsProbe& probe, std::str
 
 QCoro::Task<std::optional<Json>> memoryRangesOf(WindowsProbe& probe, std::string instanceId) {
     const std::optional<Json> entry =
-        co_await batchEntry(batchOf(probe, &DeviceBatches::displayAdapters), instanceId);
+        co_await keyedEntry(batchOf(probe, &DeviceBatches::displayAdapters), instanceId);
     if (entry && entry->is_object()) {
         const auto ranges = entry->find("MemoryRanges");
         if (ranges != entry->end() && ranges->is_null()) {

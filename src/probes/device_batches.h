@@ -2,6 +2,7 @@
 
 #include "model/categories.h"
 #include "model/json.h"
+#include "probes/keyed_run.h"
 #include "probes/powershell_runner.h"
 #include "probes/windows_probe.h"
 
@@ -68,8 +69,6 @@ std::string displayResourcesBatchScript(const std::vector<std::string>& instance
 // The batch runs of one detection, held by its probe.
 class DeviceBatches {
 public:
-    struct Batch;
-
     DeviceBatches(PowerShellRunner& powerShell, DiagnosticLog& diagnostics,
                   const DeviceBatchPlan& plan);
     ~DeviceBatches();
@@ -77,7 +76,7 @@ public:
     DeviceBatches& operator=(const DeviceBatches&) = delete;
 
     // Each batch; null when the plan gave it no device.
-    std::shared_ptr<Batch> properties, parents, displayAdapters;
+    std::shared_ptr<KeyedRun> properties, parents, displayAdapters;
 
 private:
     std::vector<QCoro::Task<void>> runs_;

@@ -2,6 +2,7 @@
 
 #include "probes/device_batches.h"
 #include "probes/entity_fields.h"
+#include "probes/joined_queries.h"
 
 #include <exception>
 #include <optional>
@@ -47,11 +48,11 @@ constexpr std::string_view kAhciScript =
     "Select-Object Start | ConvertTo-Json";
 
 // Runs a script that prints "1" or "0"; false on every failure, with the diagnostic line.
-QCoro::Task<Json> queryRegistryFlag(WindowsProbe& probe, std::string_view script,
+QCoro::Task<Json> queryRegistryFlag(WindowsProbe& probe, MachineQuery query,
                                     std::string_view failurePrefix) {
     std::string failure;
     try {
-        const RunResult result = co_await probe.powerShell().run(std::string(script));
+        const RunResult result = co_await runMachineQuery(probe, query);
         if (result.exitCode != 0) {
             // A failed query reads as a setting that is off; the line tells the two apart.
             probe.diagnostics().write(failurePrefix, result.standardError);
@@ -79,18 +80,18 @@ std::string_view ahciScript() {
 }
 
 QCoro::Task<Json> querySecureBoot(WindowsProbe& probe) {
-    co_return co_await queryRegistryFlag(probe, kSecureBootScript,
+    co_return co_await queryRegistryFlag(probe, MachineQuery::SecureBoot,
                                          "Error querying Secure Boot state: ");
 }
 
 QCoro::Task<Json> queryCsm(WindowsProbe& probe) {
-    co_return co_await queryRegistryFlag(probe, kCsmScript, "Error querying CSM state: ");
+    co_return co_await queryRegistryFlag(probe, MachineQuery::Csm, "Error querying CSM state: ");
 }
 
 QCoro::Task<Json> queryAhci(WindowsProbe& probe) {
     std::string failure;
     try {
-        const RunResult result = co_await probe.powerShell().run(std::string(kAhciScript));
+        const RunResult result = co_await runMachineQuery(probe, MachineQuery::Ahci);
         if (result.exitCode != 0) {
             probe.diagnostics().write("", result.standardError);
             co_return false;

@@ -3,6 +3,7 @@
 #include "model/text.h"
 #include "probes/device_batches.h"
 #include "probes/device_id.h"
+#include "probes/joined_queries.h"
 
 #include <algorithm>
 #include <charconv>
@@ -185,14 +186,14 @@ SourceMode sourceModeFromJson(const Json& json) {
             integerField(json, "VerticalActivePixels", 0)};
 }
 
-// Runs one of the WMI scripts and reads each printed object as a Record. The output is taken
-// as printed, without trimming.
+// Awaits the run of one of the WMI scripts and reads each printed object as a Record. The output
+// is taken as printed, without trimming.
 template <typename Record>
-QCoro::Task<std::vector<Record>>
-queryWmiRecords(PowerShellRunner& powerShell, DiagnosticLog& diagnostics, std::string_view script) {
+QCoro::Task<std::vector<Record>> wmiRecords(QCoro::Task<RunResult> run,
+                                            DiagnosticLog& diagnostics) {
     std::string failure;
     try {
-        const RunResult result = co_await powerShell.run(std::string(script));
+        const RunResult result = co_await std::move(run);
         std::vector<Record> records;
         for (const Json& object : decodeRecordList(result, Trim::No, &diagnostics)) {
             records.push_back(Record::fromJson(object));
@@ -203,6 +204,39 @@ queryWmiRecords(PowerShellRunner& powerShell, DiagnosticLog& diagnostics, std::s
     }
     diagnostics.write("Error querying WMI data: ", failure);
     co_return std::vector<Record>{};
+}
+
+// Awaits the run of the EDID script and reads its records.
+QCoro::Task<std::vector<Json>> edidRecords(QCoro::Task<RunResult> run, DiagnosticLog& diagnostics) {
+    std::vector<Json> records;
+    std::string failure;
+    bool failed = false;
+    try {
+        const RunResult result = co_await std::move(run);
+        if (result.exitCode != 0) {
+            throw std::runtime_error("Failed to retrieve EDID on Windows: " + result.standardError);
+        }
+        Json parsed = Json::parse(result.standardOutput);
+        // ConvertTo-Json prints a single display as a bare object.
+        if (parsed.is_array()) {
+            records.assign(parsed.begin(), parsed.end());
+        } else if (parsed.is_object()) {
+            records.push_back(std::move(parsed));
+        } else {
+            throw std::runtime_error("EDID output is neither a list nor an object");
+        }
+    } catch (const std::exception& error) {
+        failure = error.what();
+        failed = true;
+    }
+    if (failed) {
+        diagnostics.write("Error retrieving EDID: ", failure);
+        co_return std::vector<Json>{};
+    }
+    if (records.empty()) {
+        co_return records;
+    }
+    co_return normaliseEdidRecords(records);
 }
 
 // The record of the monitor with this device instance ID. WMI names a monitor instance by its
@@ -334,15 +368,16 @@ QCoro::Task<Json> buildMonitors(WindowsProbe& probe, const DisplayModeSource& di
     // Asked before the queries start, so that the modes belong to the same moment as the rest.
     const std::vector<MonitorMode> displayModes = activeMonitorModes(displays.displayOutputs());
 
-    // The four queries run side by side: each is started before any is awaited.
-    QCoro::Task<std::vector<MonitorIdentity>> identityQuery =
-        queryMonitorIdentity(probe.powerShell(), probe.diagnostics());
-    QCoro::Task<std::vector<MonitorConnection>> connectionQuery =
-        queryMonitorConnections(probe.powerShell(), probe.diagnostics());
-    QCoro::Task<std::vector<MonitorModeList>> modeQuery =
-        queryMonitorSourceModes(probe.powerShell(), probe.diagnostics());
+    // The four queries run side by side, or in the detection's joined run: each is started
+    // before any is awaited.
+    QCoro::Task<std::vector<MonitorIdentity>> identityQuery = wmiRecords<MonitorIdentity>(
+        runMachineQuery(probe, MachineQuery::MonitorIdentity), probe.diagnostics());
+    QCoro::Task<std::vector<MonitorConnection>> connectionQuery = wmiRecords<MonitorConnection>(
+        runMachineQuery(probe, MachineQuery::MonitorConnections), probe.diagnostics());
+    QCoro::Task<std::vector<MonitorModeList>> modeQuery = wmiRecords<MonitorModeList>(
+        runMachineQuery(probe, MachineQuery::MonitorSourceModes), probe.diagnostics());
     QCoro::Task<std::vector<Json>> edidQuery =
-        queryEdidRecords(probe.powerShell(), probe.diagnostics());
+        edidRecords(runMachineQuery(probe, MachineQuery::EdidRecords), probe.diagnostics());
     const std::vector<MonitorIdentity> identities = co_await std::move(identityQuery);
     const std::vector<MonitorConnection> connections = co_await std::move(connectionQuery);
     const std::vector<MonitorModeList> modeLists = co_await std::move(modeQuery);
@@ -496,52 +531,25 @@ std::string edidRecordsScript() {
 
 QCoro::Task<std::vector<MonitorIdentity>> queryMonitorIdentity(PowerShellRunner& powerShell,
                                                                DiagnosticLog& diagnostics) {
-    co_return co_await queryWmiRecords<MonitorIdentity>(powerShell, diagnostics, kIdentityScript);
+    co_return co_await wmiRecords<MonitorIdentity>(powerShell.run(std::string(kIdentityScript)),
+                                                   diagnostics);
 }
 
 QCoro::Task<std::vector<MonitorConnection>> queryMonitorConnections(PowerShellRunner& powerShell,
                                                                     DiagnosticLog& diagnostics) {
-    co_return co_await queryWmiRecords<MonitorConnection>(powerShell, diagnostics,
-                                                          kConnectionsScript);
+    co_return co_await wmiRecords<MonitorConnection>(
+        powerShell.run(std::string(kConnectionsScript)), diagnostics);
 }
 
 QCoro::Task<std::vector<MonitorModeList>> queryMonitorSourceModes(PowerShellRunner& powerShell,
                                                                   DiagnosticLog& diagnostics) {
-    co_return co_await queryWmiRecords<MonitorModeList>(powerShell, diagnostics,
-                                                        kSourceModesScript);
+    co_return co_await wmiRecords<MonitorModeList>(powerShell.run(std::string(kSourceModesScript)),
+                                                   diagnostics);
 }
 
 QCoro::Task<std::vector<Json>> queryEdidRecords(PowerShellRunner& powerShell,
                                                 DiagnosticLog& diagnostics) {
-    std::vector<Json> records;
-    std::string failure;
-    bool failed = false;
-    try {
-        const RunResult result = co_await powerShell.run(std::string(kEdidScript));
-        if (result.exitCode != 0) {
-            throw std::runtime_error("Failed to retrieve EDID on Windows: " + result.standardError);
-        }
-        Json parsed = Json::parse(result.standardOutput);
-        // ConvertTo-Json prints a single display as a bare object.
-        if (parsed.is_array()) {
-            records.assign(parsed.begin(), parsed.end());
-        } else if (parsed.is_object()) {
-            records.push_back(std::move(parsed));
-        } else {
-            throw std::runtime_error("EDID output is neither a list nor an object");
-        }
-    } catch (const std::exception& error) {
-        failure = error.what();
-        failed = true;
-    }
-    if (failed) {
-        diagnostics.write("Error retrieving EDID: ", failure);
-        co_return std::vector<Json>{};
-    }
-    if (records.empty()) {
-        co_return records;
-    }
-    co_return normaliseEdidRecords(records);
+    co_return co_await edidRecords(powerShell.run(std::string(kEdidScript)), diagnostics);
 }
 
 std::vector<Json> normaliseEdidRecords(const std::vector<Json>& records) {

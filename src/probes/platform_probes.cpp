@@ -2,6 +2,7 @@
 
 #include "knowledge/cpu_identification.h"
 #include "model/records.h"
+#include "probes/joined_queries.h"
 
 #include <cmath>
 #include <cstdint>
@@ -76,11 +77,11 @@ struct SingleRecordLines {
 // Runs a script that prints one object and decodes its trimmed output. Empty output is no
 // error but a line of its own. With requireObject unset the decoded value is returned whatever
 // its JSON type, for the caller to judge. Every failure gives {}.
-QCoro::Task<Json> querySingleRecord(WindowsProbe& probe, std::string_view script,
+QCoro::Task<Json> querySingleRecord(WindowsProbe& probe, MachineQuery query,
                                     SingleRecordLines lines, bool requireObject) {
     std::string failure;
     try {
-        const RunResult result = co_await probe.powerShell().run(std::string(script));
+        const RunResult result = co_await runMachineQuery(probe, query);
         if (result.exitCode != 0) {
             probe.diagnostics().write(lines.failedRun, result.standardError);
             co_return Json::object();
@@ -134,10 +135,32 @@ std::int64_t pcSystemType(const Json& system) {
 
 } // namespace
 
+std::string_view biosScript() {
+    return kBiosScript;
+}
+std::string_view processorScript() {
+    return kProcessorScript;
+}
+std::string_view baseBoardScript() {
+    return kBaseBoardScript;
+}
+std::string_view computerSystemScript() {
+    return kComputerSystemScript;
+}
+std::string_view operatingSystemScript() {
+    return kOperatingSystemScript;
+}
+std::string_view memoryScript() {
+    return kMemoryScript;
+}
+std::string_view diskScript() {
+    return kDiskScript;
+}
+
 QCoro::Task<Json> queryBios(WindowsProbe& probe) {
     const SingleRecordLines lines{"Failed to fetch bios info: ", "No System information found.",
                                   "Error fetching bios info: "};
-    co_return co_await querySingleRecord(probe, kBiosScript, lines, true);
+    co_return co_await querySingleRecord(probe, MachineQuery::Bios, lines, true);
 }
 
 QCoro::Task<Json> queryProcessors(WindowsProbe& probe, const CpuidSource& cpuid) {
@@ -145,7 +168,7 @@ QCoro::Task<Json> queryProcessors(WindowsProbe& probe, const CpuidSource& cpuid)
     std::string failure;
     bool failed = false;
     try {
-        const RunResult result = co_await probe.powerShell().run(std::string(kProcessorScript));
+        const RunResult result = co_await runMachineQuery(probe, MachineQuery::Processors);
         if (result.exitCode != 0) {
             probe.diagnostics().write("Failed to fetch CPU info: ", result.standardError);
         } else {
@@ -187,14 +210,14 @@ QCoro::Task<Json> queryBaseBoard(WindowsProbe& probe) {
     const SingleRecordLines lines{
         "Failed to fetch BaseBoard info: ", "No BaseBoard information found.",
         "Error fetching BaseBoard info: "};
-    co_return co_await querySingleRecord(probe, kBaseBoardScript, lines, false);
+    co_return co_await querySingleRecord(probe, MachineQuery::BaseBoard, lines, false);
 }
 
 QCoro::Task<Json> queryComputerSystem(WindowsProbe& probe) {
     const SingleRecordLines lines{
         "Failed to fetch ComputerSystem info: ", "No System information found.",
         "Error fetching ComputerSystem info: "};
-    co_return co_await querySingleRecord(probe, kComputerSystemScript, lines, false);
+    co_return co_await querySingleRecord(probe, MachineQuery::ComputerSystem, lines, false);
 }
 
 QCoro::Task<Json> queryMotherboard(WindowsProbe& probe) {
@@ -235,8 +258,7 @@ QCoro::Task<Json> queryOperatingSystem(WindowsProbe& probe) {
     constexpr std::string_view kFailure = "Error executing PowerShell script: ";
     std::string failure;
     try {
-        const RunResult result =
-            co_await probe.powerShell().run(std::string(kOperatingSystemScript));
+        const RunResult result = co_await runMachineQuery(probe, MachineQuery::OperatingSystem);
         co_return decodeSingleRecord(result, kFailure, probe.diagnostics());
     } catch (const std::exception& error) {
         failure = error.what();
@@ -248,7 +270,7 @@ QCoro::Task<Json> queryOperatingSystem(WindowsProbe& probe) {
 QCoro::Task<Json> queryMemory(WindowsProbe& probe) {
     std::string failure;
     try {
-        const RunResult result = co_await probe.powerShell().run(std::string(kMemoryScript));
+        const RunResult result = co_await runMachineQuery(probe, MachineQuery::MemoryModules);
         // A failed run or output that is no JSON list leaves the category empty; it says why,
         // so that an empty memory list is never mistaken for a machine without modules.
         if (result.exitCode != 0) {
@@ -272,7 +294,7 @@ QCoro::Task<Json> queryMemory(WindowsProbe& probe) {
 QCoro::Task<Json> queryDisks(WindowsProbe& probe) {
     std::string failure;
     try {
-        const RunResult result = co_await probe.powerShell().run(std::string(kDiskScript));
+        const RunResult result = co_await runMachineQuery(probe, MachineQuery::PhysicalDisks);
         if (result.exitCode != 0) {
             probe.diagnostics().write("Error executing PowerShell script: ", result.standardError);
             co_return Json::array();

@@ -6,6 +6,8 @@
 
 #include <QCoroTask>
 
+#include <string_view>
+
 namespace quelbo {
 
 // The probes of the categories that describe the platform rather than single PnP devices. Each
@@ -38,5 +40,14 @@ QCoro::Task<Json> queryMemory(WindowsProbe& probe);
 
 // Disk: one object per physical disk, as the script prints them.
 QCoro::Task<Json> queryDisks(WindowsProbe& probe);
+
+// The script texts, for the joined run, tests and the stand-in PowerShell.
+std::string_view biosScript();
+std::string_view processorScript();
+std::string_view baseBoardScript();
+std::string_view computerSystemScript();
+std::string_view operatingSystemScript();
+std::string_view memoryScript();
+std::string_view diskScript();
 
 } // namespace quelbo

@@ -21,6 +21,7 @@
 namespace quelbo {
 
 class DeviceBatches;
+class JoinedQueries;
 
 // One Plug and Play entity as the inventory script prints it: a text-keyed JSON object.
 using PnpEntity = Json;
@@ -79,6 +80,9 @@ public:
     // The batched per-device queries of the detection, once started after the inventory; null
     // until then (or when nothing starts them), and the probes then ask each device on its own.
     std::shared_ptr<DeviceBatches> deviceBatches;
+    // The joined run of the detection's machine-wide queries, once started after the inventory;
+    // null until then (or when nothing starts it), and the probes then run each query on its own.
+    std::shared_ptr<JoinedQueries> joinedQueries;
 
 private:
     bool overview_;
@@ -96,10 +100,11 @@ using CategoryOperation = std::function<QCoro::Task<Json>(WindowsProbe&)>;
 // category has no probe; the coordinator then reports it as failed.
 struct CategoryOperations {
     std::function<QCoro::Task<void>(WindowsProbe&)> enumeratePnp;
-    // Run once the inventory is in, before the categories start: begins the per-device queries
-    // that the detection's categories will ask, batched. Optional; without it every device is
-    // asked on its own.
-    std::function<void(WindowsProbe&, const std::vector<InfoCategory>&)> startDeviceQueries;
+    // Run once the inventory is in, before the categories start: begins the queries that the
+    // detection's categories will ask and can share, the machine-wide ones joined into one run
+    // and the per-device ones batched. Optional; without it every query runs on its own, one run
+    // per device and per machine-wide query.
+    std::function<void(WindowsProbe&, const std::vector<InfoCategory>&)> startSharedQueries;
     std::array<CategoryOperation, kCategoryCount> byIndex;
 };
 

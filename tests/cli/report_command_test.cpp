@@ -218,7 +218,7 @@ TEST(FormatSnapshotText, ShowsVerdictsInWordsAndColours) {
     EXPECT_THAT(plain, HasSubstr("NVIDIA GeForce RTX 4090  设备ID: 10DE-2684"));
     // The range and the reason follow the verdict.
     EXPECT_THAT(
-        plain, HasSubstr("独立显卡  (macOS 不支持)  无原生驱动  原因: 在已知不兼容的显卡列表中\n"));
+        plain, HasSubstr("独立显卡  (macOS 不支持)  无原生驱动  原因: Ada Lovelace: 没有任何 macOS 版本的驱动\n"));
     EXPECT_THAT(plain, HasSubstr("接口：RAID(需开启AHCI)  原因: 硬盘接在 RAID 或 IDE 模式下, "
                                  "需在 BIOS 中改为 AHCI 模式\n"));
     // Below the settings, the reason of each one to change.
@@ -237,7 +237,7 @@ TEST(FormatSnapshotText, ShowsVerdictsInWordsAndColours) {
     EXPECT_THAT(coloured, HasSubstr("\x1b[34mCSM: 已关闭\x1b[0m"));
     EXPECT_THAT(coloured, HasSubstr("\x1b[31m安全启动: 已开启(需关闭)\x1b[0m"));
     EXPECT_THAT(coloured,
-                HasSubstr("(macOS 不支持)  无原生驱动  原因: 在已知不兼容的显卡列表中\x1b[0m"));
+                HasSubstr("(macOS 不支持)  无原生驱动  原因: Ada Lovelace: 没有任何 macOS 版本的驱动\x1b[0m"));
     EXPECT_THAT(coloured, HasSubstr("  \x1b[31m原因: 需在 BIOS 中关闭安全启动\x1b[0m\n"));
 }
 

@@ -45,7 +45,7 @@ std::vector<std::pair<std::string, std::string>> healthyOutputs() {
          "HID\\VID_046D&PID_C52B&MI_00\\7&3A1F2B4C&0&0000", "\"kbdhid\""},
     });
     const std::string instance = "DISPLAY\\\\BNQ78A7\\\\4\\u0026b5e4b8b\\u00260\\u0026UID8388688_0";
-    return {
+    std::vector<std::pair<std::string, std::string>> outputs = {
         {"Win32_PnPEntity", inventory},
         {"Win32_BIOS", "{\r\n    \"Name\":  \"1.0\",\r\n    \"Version\":  \"ALASKA - 1072009\",\r\n"
                        "    \"Manufacturer\":  \"American Megatrends Inc.\"\r\n}\r\n"},
@@ -98,6 +98,31 @@ std::vector<std::pair<std::string, std::string>> healthyOutputs() {
                           "    \"FriendlyName\":  null\r\n}\r\n"},
         {"DEVPKEY_Device_LocationPaths", test::devicePropertiesOutput("PCIROOT(0)#PCI(1400)", "")},
     };
+    // The joined run of the machine-wide queries holds each one's script, so it goes first; it
+    // prints what each of them prints alone.
+    const std::pair<const char*, const char*> joined[] = {
+        {"BIOS", "Win32_BIOS"},
+        {"Processors", "Win32_Processor"},
+        {"BaseBoard", "Win32_BaseBoard"},
+        {"ComputerSystem", "Win32_ComputerSystem"},
+        {"OperatingSystem", "Win32_OperatingSystem"},
+        {"MemoryModules", "Win32_PhysicalMemory"},
+        {"PhysicalDisks", "Get-PhysicalDisk"},
+        {"MonitorIdentity", "WmiMonitorID"},
+        {"MonitorConnections", "WmiMonitorConnectionParams"},
+        {"MonitorSourceModes", "WmiMonitorListedSupportedSourceModes"},
+        {"EdidRecords", "Enum\\DISPLAY"},
+    };
+    std::vector<std::pair<std::string, std::string>> printed;
+    for (const auto& [name, needle] : joined) {
+        for (const auto& [own, output] : outputs) {
+            if (own == needle) {
+                printed.emplace_back(name, output);
+            }
+        }
+    }
+    outputs.insert(outputs.begin(), {"$joinedAnswers", test::joinedOutput(printed)});
+    return outputs;
 }
 
 const std::vector<T> kCategories = {T::CPU,    T::BIOS, T::Motherboard, T::OperatingSystem,

@@ -1,9 +1,9 @@
 // How many PowerShell processes a detection starts on each recorded machine, and how many of
 // them it awaits one after another. Each run costs 0.2 to 1 s on Windows, so a change that adds
 // runs, or that awaits in turn what may run at once, shows here first. The figures are those of
-// bench/README.md: the inventory first, then every category at once beside one batched run per
-// kind of per-device question (properties, parents, display adapters' resources), which the
-// categories share.
+// bench/README.md: the inventory first, then every category at once beside the runs they share:
+// one joined run of the machine-wide queries and one batched run per kind of per-device
+// question (properties, parents, display adapters' resources).
 
 #ifdef QUELBO_RECORDED_MACHINES
 
@@ -51,9 +51,9 @@ struct Expected {
 TEST(PowerShellRunsTest, EachRecordedMachineStartsThePinnedRuns) {
     const Expected cases[] = {
         // Overview, detailed and all: runs, then rounds.
-        {"amd-desktop", {12, 2}, {17, 2}, {18, 2}},
-        {"intel-desktop", {12, 2}, {17, 2}, {18, 2}},
-        {"intel-laptop", {12, 2}, {17, 2}, {18, 2}},
+        {"amd-desktop", {4, 2}, {5, 2}, {5, 2}},
+        {"intel-desktop", {4, 2}, {5, 2}, {5, 2}},
+        {"intel-laptop", {4, 2}, {5, 2}, {5, 2}},
     };
     ASSERT_EQ(std::size(cases), test::recordedMachineNames().size())
         << "a recorded machine without pinned figures";
@@ -73,17 +73,16 @@ TEST(PowerShellRunsTest, EachRecordedMachineStartsThePinnedRuns) {
     }
 }
 
-// The per-device query kinds, which a detection on a recorded machine must never need: every
-// device it asks about is in the batches.
-bool perDeviceKind(const std::string& kind) {
-    return kind == "device-properties" || kind == "parent-device" || kind == "bar-types" ||
-           kind == "device-memory-addresses";
+// The query kinds a detection on a recorded machine must never need on their own: every
+// device it asks about is in the batches, and every machine-wide query in the joined run.
+bool askedOnItsOwn(const std::string& kind) {
+    return kind != "pnp-inventory" && !kind.ends_with("-batch") && kind != "joined-queries";
 }
 
 // A detection runs the inventory once and then its categories side by side: it lasts the
-// inventory plus its longest category, and the categories share the batched runs instead of
-// adding their own, each batch kind run at most once and no device asked on its own.
-TEST(PowerShellRunsTest, CategoriesRunSideBySideAfterOneInventorySharingTheBatches) {
+// inventory plus its longest category, and the categories share the joined and batched runs
+// instead of adding their own, each such run at most once and no query run on its own.
+TEST(PowerShellRunsTest, CategoriesRunSideBySideAfterOneInventorySharingTheirRuns) {
     for (const std::string& machine : test::recordedMachineNames()) {
         const Pass& pass = passes()[2]; // every category, detailed
         SCOPED_TRACE(machine);
@@ -104,7 +103,7 @@ TEST(PowerShellRunsTest, CategoriesRunSideBySideAfterOneInventorySharingTheBatch
         std::map<std::string, int> kinds;
         for (const auto& run : whole.runs) {
             ++kinds[run.kind];
-            EXPECT_FALSE(perDeviceKind(run.kind)) << run.kind << " " << run.instanceId;
+            EXPECT_FALSE(askedOnItsOwn(run.kind)) << run.kind << " " << run.instanceId;
         }
         for (const auto& [kind, count] : kinds) {
             EXPECT_EQ(count, 1) << kind;
@@ -112,17 +111,17 @@ TEST(PowerShellRunsTest, CategoriesRunSideBySideAfterOneInventorySharingTheBatch
     }
 }
 
-// The old path, one run per device, stays what a detection falls back to; without the batches
-// a detailed detection asks each device on its own and no batch runs.
-TEST(PowerShellRunsTest, WithoutBatchesEachDeviceIsAskedOnItsOwn) {
-    CategoryOperations unbatched = windowsCategoryOperations();
-    unbatched.startDeviceQueries = nullptr;
+// The old path, one run per query and per device, stays what a detection falls back to;
+// without the shared runs a detailed detection runs each query on its own.
+TEST(PowerShellRunsTest, WithoutSharedRunsEachQueryRunsOnItsOwn) {
+    CategoryOperations separate = windowsCategoryOperations();
+    separate.startSharedQueries = nullptr;
     const DetectionTally tally = tallyDetection(test::samplesFolder() / "intel-desktop",
-                                                detailCategories(), false, std::move(unbatched));
+                                                detailCategories(), false, std::move(separate));
     EXPECT_EQ(tally.runs.size(), 32u);
     EXPECT_EQ(tally.rounds, 7);
     for (const auto& run : tally.runs) {
-        EXPECT_EQ(run.kind.find("batch"), std::string::npos) << run.kind;
+        EXPECT_TRUE(run.kind == "pnp-inventory" || askedOnItsOwn(run.kind)) << run.kind;
     }
 }
 

@@ -162,11 +162,17 @@ TEST_P(SampleMachineTest, ReportStatesWhatTheReadmeSaysAndEveryQueryIsAnswered) 
     // No category may fail on a recorded machine.
     EXPECT_EQ(run.status.find("信息查询失败"), std::string::npos) << run.status;
 
-    // Every script the probes sent was recognised and found its recorded answer.
-    // The device queries go out in batches, so --all needs fewer runs than categories; the
-    // exact counts are pinned by the detection's run tests.
+    // Every script the probes sent was recognised and found its recorded answer. The
+    // machine-wide queries go out joined and the device queries in batches, so --all needs
+    // far fewer runs than categories; the exact counts are pinned by the detection's run tests.
     const std::vector<std::string> calls = splitLines(run.log);
-    EXPECT_GE(calls.size(), 15u);
+    for (const char* kind : {"pnp-inventory\t", "joined-queries\t", "device-properties-batch\t"}) {
+        EXPECT_NE(std::find_if(calls.begin(), calls.end(),
+                               [&](const std::string& call) { return call.starts_with(kind); }),
+                  calls.end())
+            << "no " << kind << "run in\n"
+            << run.log;
+    }
     for (const std::string& call : calls) {
         EXPECT_TRUE(call.ends_with("\tanswered")) << call;
     }

@@ -41,7 +41,7 @@ TEST(GpuVerdictTest, JudgesRealAdaptersByGeneration) {
         {"10DE-2487", "GeForce RTX 3060", false, "无原生驱动", "Ampere: "},
         {"10DE-2803", "GeForce RTX 4060 Ti", false, "无原生驱动", "Ada Lovelace: "},
         {"10DE-2783", "GeForce RTX 4070 SUPER", false, "无原生驱动", "Ada Lovelace: "},
-        {"10DE-2684", "GeForce RTX 4090 (listed)", false, "无原生驱动", "在已知不兼容"},
+        {"10DE-2684", "GeForce RTX 4090 (listed, and its generation says more)", false, "无原生驱动", "Ada Lovelace: "},
         // Intel
         {"8086-0046", "HD Graphics (Iron Lake)", true, "macOS 10.6–10.13", ""},
         {"8086-0162", "HD Graphics 4000", true, "macOS 10.8–11", ""},

@@ -108,7 +108,7 @@ TEST(PresentNotes, GiveRangesAndReasonsOfRepresentativeParts) {
         {"显卡", 0, "UHD 770", "Range", "无原生驱动", Tone::Red},
         {"显卡", 0, "UHD 770", "Reason", "原因: Raptor Lake: 没有任何 macOS 版本的驱动", Tone::Red},
         {"显卡", 1, "RTX 4090", "Range", "无原生驱动", Tone::Red},
-        {"显卡", 1, "RTX 4090", "Reason", "原因: 在已知不兼容的显卡列表中", Tone::Red},
+        {"显卡", 1, "RTX 4090", "Reason", "原因: Ada Lovelace: 没有任何 macOS 版本的驱动", Tone::Red},
         // Stored by an identification without the ID list: the list names the chip today.
         {"显卡", 2, "RTX 3070", "Range", "无原生驱动", Tone::Red},
         {"显卡", 2, "RTX 3070", "Reason", "原因: Ampere: 没有任何 macOS 版本的驱动", Tone::Red},

@@ -21,15 +21,10 @@ using test::capturing;
 using test::devicePropertiesOutput;
 using test::failedRun;
 using test::PnpEntityText;
+using test::printedRun;
 using test::runAnswered;
 using ::testing::Not;
 using ::testing::StartsWith;
-
-ProcessResult output(std::string text) {
-    ProcessResult result;
-    result.standardOutput = std::move(text);
-    return result;
-}
 
 using Machine = test::ProbeMachine;
 
@@ -112,17 +107,18 @@ void expectFlags(Query query, const char* needle, const std::vector<FlagCase>& c
 }
 
 TEST(QuerySecureBoot, IsOnOnlyForTheOutputOne) {
-    expectFlags(querySecureBoot, "SecureBoot\\State",
-                {
-                    {"1 and a line break", output("1\r\n"), true},
-                    {"1 and a Unix line break", output("1\n"), true},
-                    {"0", output("0\r\n"), false},
-                    {"nothing", output(""), false},
-                    {"the catch text", output("无法获取 UEFISecureBootEnabled 的值\r\n"), false},
-                    {"True", output("True\r\n"), false},
-                    {"a non-zero exit code", failedRun("Test-Path : denied"), false,
-                     "Error querying Secure Boot state: Test-Path : denied\n"},
-                });
+    expectFlags(
+        querySecureBoot, "SecureBoot\\State",
+        {
+            {"1 and a line break", printedRun("1\r\n"), true},
+            {"1 and a Unix line break", printedRun("1\n"), true},
+            {"0", printedRun("0\r\n"), false},
+            {"nothing", printedRun(""), false},
+            {"the catch text", printedRun("无法获取 UEFISecureBootEnabled 的值\r\n"), false},
+            {"True", printedRun("True\r\n"), false},
+            {"a non-zero exit code", failedRun("Test-Path : denied"), false,
+             "Error querying Secure Boot state: Test-Path : denied\n"},
+        });
 }
 
 TEST(QueryCsm, IsOnUnlessTheScriptFoundNovga) {
@@ -132,11 +128,11 @@ TEST(QueryCsm, IsOnUnlessTheScriptFoundNovga) {
     failedWithOne.standardOutput = "1\r\n";
     expectFlags(queryCsm, "SystemStartOptions",
                 {
-                    {"boot options with NOVGA", output("0\r\n"), false},
-                    {"boot options without NOVGA", output("1\r\n"), true},
+                    {"boot options with NOVGA", printedRun("0\r\n"), false},
+                    {"boot options without NOVGA", printedRun("1\r\n"), true},
                     {"a non-zero exit code", failedWithOne, false,
                      "Error querying CSM state: Get-ItemProperty : denied\n"},
-                    {"nothing", output(""), false},
+                    {"nothing", printedRun(""), false},
                 });
 }
 
@@ -166,15 +162,16 @@ TEST(QueryAhci, IsOnWhenTheDriverStartsAtBoot) {
         bool diagnostic;
     };
     const Case cases[] = {
-        {"start 0", output("{\r\n    \"Start\":  0\r\n}\r\n"), true, false},
-        {"start 3", output("{\r\n    \"Start\":  3\r\n}\r\n"), false, false},
-        {"start as a text", output("{\r\n    \"Start\":  \"0\"\r\n}\r\n"), false, false},
-        {"start null", output("{\r\n    \"Start\":  null\r\n}\r\n"), false, false},
-        {"no start", output("{\r\n\r\n}\r\n"), false, false},
+        {"start 0", printedRun("{\r\n    \"Start\":  0\r\n}\r\n"), true, false},
+        {"start 3", printedRun("{\r\n    \"Start\":  3\r\n}\r\n"), false, false},
+        {"start as a text", printedRun("{\r\n    \"Start\":  \"0\"\r\n}\r\n"), false, false},
+        {"start null", printedRun("{\r\n    \"Start\":  null\r\n}\r\n"), false, false},
+        {"no start", printedRun("{\r\n\r\n}\r\n"), false, false},
         {"a non-zero exit code", failedRun("Get-ItemProperty : Cannot find path"), false, true},
-        {"not JSON", output("Get-ItemProperty : Cannot find path\r\n"), false, true},
-        {"nothing", output(""), false, true},
-        {"a list", output("[\r\n    {\r\n        \"Start\":  0\r\n    }\r\n]\r\n"), false, true},
+        {"not JSON", printedRun("Get-ItemProperty : Cannot find path\r\n"), false, true},
+        {"nothing", printedRun(""), false, true},
+        {"a list", printedRun("[\r\n    {\r\n        \"Start\":  0\r\n    }\r\n]\r\n"), false,
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -22,6 +22,7 @@ namespace {
 
 using test::capturing;
 using test::failedRun;
+using test::printedRun;
 using test::runAnswered;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
@@ -123,12 +124,6 @@ void expectDiagnostic(const std::string& actual, const std::string& expected) {
     }
 }
 
-ProcessResult output(std::string text) {
-    ProcessResult result;
-    result.standardOutput = std::move(text);
-    return result;
-}
-
 TEST(PlatformProbes, QueryBios) {
     const std::string bios = crlf(R"({
     "Name":  "1.20.0",
@@ -137,14 +132,15 @@ TEST(PlatformProbes, QueryBios) {
 }
 )");
     const RecordCase cases[] = {
-        {"record", output(bios), Json::parse(R"({"Name": "1.20.0", "Version": "DELL   - 1072009",
+        {"record", printedRun(bios),
+         Json::parse(R"({"Name": "1.20.0", "Version": "DELL   - 1072009",
                          "Manufacturer": "Dell Inc."})"),
          ""},
-        {"empty output", output("\r\n"), Json::object(), "No System information found.\n"},
+        {"empty output", printedRun("\r\n"), Json::object(), "No System information found.\n"},
         {"failed run", failedRun("Get-CimInstance : Access denied"), Json::object(),
          "Failed to fetch bios info: Get-CimInstance : Access denied\n"},
-        {"not JSON", output("WARNING: x\r\n"), Json::object(), "Error fetching bios info: "},
-        {"not an object", output("[\r\n    1\r\n]\r\n"), Json::object(),
+        {"not JSON", printedRun("WARNING: x\r\n"), Json::object(), "Error fetching bios info: "},
+        {"not an object", printedRun("[\r\n    1\r\n]\r\n"), Json::object(),
          "Error fetching bios info: "},
     };
     for (const auto& c : cases) {
@@ -175,11 +171,11 @@ TEST(PlatformProbes, QueryOperatingSystem) {
 }
 )");
     const RecordCase cases[] = {
-        {"record", output(system), Json::parse(system), ""},
-        {"empty output", output(""), Json::object(), "Error executing PowerShell script: "},
+        {"record", printedRun(system), Json::parse(system), ""},
+        {"empty output", printedRun(""), Json::object(), "Error executing PowerShell script: "},
         {"failed run", failedRun("Invalid class"), Json::object(),
          "Error executing PowerShell script: Invalid class\n"},
-        {"not an object", output("\"text\"\r\n"), Json::object(),
+        {"not an object", printedRun("\"text\"\r\n"), Json::object(),
          "Error executing PowerShell script: "},
     };
     for (const auto& c : cases) {
@@ -328,16 +324,16 @@ TEST(QueryProcessors, FailuresGiveNoProcessors) {
         std::string diagnostics; // whole text, or a prefix when it ends in ": "
     };
     const Case cases[] = {
-        {"warning before the JSON", output(kWarnedProcessor), false,
+        {"warning before the JSON", printedRun(kWarnedProcessor), false,
          "Unexpected output format: " + std::string(trimWhitespace(kWarnedProcessor)) +
              "\nNo CPU information found.\n"},
-        {"no processors", output("[\r\n\r\n]\r\n"), false, "No CPU information found.\n"},
+        {"no processors", printedRun("[\r\n\r\n]\r\n"), false, "No CPU information found.\n"},
         {"failed run", failedRun("Access denied"), false,
          "Failed to fetch CPU info: Access denied\n"},
-        {"broken JSON", output("[\r\n    {\r\n"), false, "Error fetching CPU info: "},
-        {"a number as text", output(crlf("{\n    \"NumberOfCores\":  \"4\"\n}\n")), false,
+        {"broken JSON", printedRun("[\r\n    {\r\n"), false, "Error fetching CPU info: "},
+        {"a number as text", printedRun(crlf("{\n    \"NumberOfCores\":  \"4\"\n}\n")), false,
          "Error fetching CPU info: "},
-        {"CPUID failing", output(kTwoProcessors), true, "Error CPU info: no CPUID here\n"},
+        {"CPUID failing", printedRun(kTwoProcessors), true, "Error CPU info: no CPUID here\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -398,8 +394,8 @@ std::string baseBoard(const std::string& manufacturer) {
 
 TEST(QueryMotherboard, RunsBothQueriesAtOnce) {
     Machine machine;
-    ProcessResult board = output(baseBoard(R"("ASUSTeK COMPUTER INC.")"));
-    ProcessResult system = output(computerSystem(R"("System manufacturer")", "1"));
+    ProcessResult board = printedRun(baseBoard(R"("ASUSTeK COMPUTER INC.")"));
+    ProcessResult system = printedRun(computerSystem(R"("System manufacturer")", "1"));
     machine.processes.answer("Win32_BaseBoard", board, std::chrono::milliseconds(50));
     machine.processes.answer("Win32_ComputerSystem", system, std::chrono::milliseconds(50));
     std::string diagnostics;
@@ -429,44 +425,44 @@ TEST(QueryMotherboard, MergesBoardAndSystem) {
     };
     const Case cases[] = {
         {"empty board maker",
-         output(baseBoard(R"("")")),
-         output(computerSystem(R"("LENOVO")", "2")),
+         printedRun(baseBoard(R"("")")),
+         printedRun(computerSystem(R"("LENOVO")", "2")),
          {{"Manufacturer", "LENOVO"}, {"Product", "PRIME Z390-A"}, {"Platform", "Laptop"}},
          ""},
         {"board maker wins",
-         output(baseBoard(R"("Micro-Star International Co., Ltd.")")),
-         output(computerSystem(R"("LENOVO")", "2")),
+         printedRun(baseBoard(R"("Micro-Star International Co., Ltd.")")),
+         printedRun(computerSystem(R"("LENOVO")", "2")),
          {{"Manufacturer", "Micro-Star International Co., Ltd."}},
          ""},
         {"no maker anywhere",
-         output(baseBoard("null")),
-         output(computerSystem("null", "1")),
+         printedRun(baseBoard("null")),
+         printedRun(computerSystem("null", "1")),
          {{"Manufacturer", ""}},
          ""},
         {"board query failed",
          failedRun("Access denied"),
-         output(computerSystem(R"("HP")", "10")),
+         printedRun(computerSystem(R"("HP")", "10")),
          {{"Manufacturer", "HP"}, {"Product", ""}, {"Platform", "Laptop"}},
          "Failed to fetch BaseBoard info: Access denied\n"},
         {"board query empty",
-         output("\r\n"),
-         output(computerSystem(R"("HP")", "1")),
+         printedRun("\r\n"),
+         printedRun(computerSystem(R"("HP")", "1")),
          {{"Manufacturer", "HP"}, {"Product", ""}},
          "No BaseBoard information found.\n"},
         {"board not JSON",
-         output("WARNING: x\r\n"),
-         output(computerSystem(R"("HP")", "1")),
+         printedRun("WARNING: x\r\n"),
+         printedRun(computerSystem(R"("HP")", "1")),
          {{"Manufacturer", "HP"}, {"Product", ""}},
          "Error fetching BaseBoard info: "},
         {"system query empty",
-         output(baseBoard(R"("ASRock")")),
-         output(""),
+         printedRun(baseBoard(R"("ASRock")")),
+         printedRun(""),
          {{"Manufacturer", "ASRock"}, {"Model", ""}, {"Name", ""}, {"Platform", "Desktop"}},
          "No System information found.\n"},
         // Two boards come as a list: the board half is dropped, the system half still counts.
         {"board is a list",
-         output("[\r\n    {\r\n\r\n    },\r\n    {\r\n\r\n    }\r\n]\r\n"),
-         output(computerSystem(R"("Dell Inc.")", "2")),
+         printedRun("[\r\n    {\r\n\r\n    },\r\n    {\r\n\r\n    }\r\n]\r\n"),
+         printedRun(computerSystem(R"("Dell Inc.")", "2")),
          {{"Manufacturer", "Dell Inc."},
           {"Product", ""},
           {"Model", "20KHCTO1WW"},
@@ -615,29 +611,30 @@ void expectListCases(std::span<const ListCase> cases, const char* needle, Query 
 
 TEST(QueryMemory, PassesModulesOnAndSaysWhyItHasNone) {
     const ListCase cases[] = {
-        {"two modules", output(kTwoModules), Json::parse(kTwoModules), ""},
-        {"one module", output(kOneModule), Json::array({Json::parse(kOneModule)}), ""},
-        {"leading blank line", output("\r\n" + kTwoModules), Json::array(),
+        {"two modules", printedRun(kTwoModules), Json::parse(kTwoModules), ""},
+        {"one module", printedRun(kOneModule), Json::array({Json::parse(kOneModule)}), ""},
+        {"leading blank line", printedRun("\r\n" + kTwoModules), Json::array(),
          "Unexpected output format: \r\n" + kTwoModules + "\n"},
-        {"warning text", output("WARNING: x\r\n"), Json::array(),
+        {"warning text", printedRun("WARNING: x\r\n"), Json::array(),
          "Unexpected output format: WARNING: x\r\n\n"},
         {"failed run", failedRun("Access denied"), Json::array(),
          "Error querying WMI data: Access denied\n"},
-        {"broken JSON", output("[\r\n    {\r\n"), Json::array(), "Error querying WMI data: "},
+        {"broken JSON", printedRun("[\r\n    {\r\n"), Json::array(), "Error querying WMI data: "},
     };
     expectListCases(cases, "Win32_PhysicalMemory", queryMemory);
 }
 
 TEST(QueryDisks, PassesDisksOnAndSaysWhyItHasNone) {
     const ListCase cases[] = {
-        {"one disk", output(kOneDisk), Json::array({Json::parse(kOneDisk)}), ""},
-        {"leading blank line", output("\r\n" + kOneDisk), Json::array({Json::parse(kOneDisk)}), ""},
-        {"warning text", output("WARNING: slow\r\n"), Json::array(),
+        {"one disk", printedRun(kOneDisk), Json::array({Json::parse(kOneDisk)}), ""},
+        {"leading blank line", printedRun("\r\n" + kOneDisk), Json::array({Json::parse(kOneDisk)}),
+         ""},
+        {"warning text", printedRun("WARNING: slow\r\n"), Json::array(),
          "Unexpected output format: WARNING: slow\n"},
-        {"nothing", output(""), Json::array(), "Unexpected output format: \n"},
+        {"nothing", printedRun(""), Json::array(), "Unexpected output format: \n"},
         {"failed run", failedRun("Access denied"), Json::array(),
          "Error executing PowerShell script: Access denied\n"},
-        {"broken JSON", output("{\r\n"), Json::array(), "Error executing PowerShell script: "},
+        {"broken JSON", printedRun("{\r\n"), Json::array(), "Error executing PowerShell script: "},
     };
     expectListCases(cases, "Get-PhysicalDisk", queryDisks);
 }

@@ -55,8 +55,23 @@ inline std::string psText(const std::optional<std::string>& text) {
         case '>':
             quoted += "\\u003e";
             break;
+        case '\r':
+            quoted += "\\r";
+            break;
+        case '\n':
+            quoted += "\\n";
+            break;
+        case '\t':
+            quoted += "\\t";
+            break;
         default:
-            quoted += c;
+            if (static_cast<unsigned char>(c) < 0x20) {
+                char escaped[8];
+                std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+                quoted += escaped;
+            } else {
+                quoted += c;
+            }
         }
     }
     return quoted + "\"";
@@ -160,6 +175,16 @@ inline std::string keyedOutput(const std::vector<std::pair<std::string, std::str
         text += value.substr(start);
     }
     return text + "\r\n}\r\n";
+}
+
+// The joined run of machine-wide queries as it prints its answer: under each query's name, the
+// text that query prints when it runs alone, as one JSON string.
+inline std::string joinedOutput(const std::vector<std::pair<std::string, std::string>>& printed) {
+    std::vector<std::pair<std::string, std::string>> members;
+    for (const auto& [name, text] : printed) {
+        members.emplace_back(name, psText(text));
+    }
+    return keyedOutput(members);
 }
 
 // One Win32_DeviceMemoryAddress as ConvertTo-Json prints a CIM instance, at the given indent

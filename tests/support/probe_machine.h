@@ -21,6 +21,13 @@ inline ProcessResult failedRun(std::string standardError) {
     return result;
 }
 
+// A run that ended with exit code 0 and printed this text.
+inline ProcessResult printedRun(std::string standardOutput) {
+    ProcessResult result;
+    result.standardOutput = std::move(standardOutput);
+    return result;
+}
+
 // A probe whose PowerShell answers from canned outputs and whose diagnostic lines are kept.
 struct ProbeMachine {
     explicit ProbeMachine(bool overview = false) : probe(overview, runner, diagnostics) {}

@@ -3,8 +3,11 @@
 
 #include "probes/device_batches.h"
 #include "probes/device_properties.h"
+#include "probes/joined_queries.h"
 #include "probes/monitor_probes.h"
 #include "probes/pnp_inventory.h"
+
+#include "model/json.h"
 
 #include <QProcess>
 
@@ -38,6 +41,53 @@ TEST(PowerShellStandIn, RecognisesTheProbesScripts) {
         ASSERT_TRUE(recognition.query) << c.kind << ": " << recognition.problem;
         EXPECT_EQ(recognition.query->kind->name, c.kind);
     }
+}
+
+// A joined run is told apart from the scripts it holds, and each of them is recognised as the
+// query it is, under the member name the run gives it.
+TEST(PowerShellStandIn, RecognisesEachScriptOfAJoinedRun) {
+    const struct {
+        MachineQuery query;
+        std::string_view kind;
+    } parts[] = {
+        {MachineQuery::Bios, "bios"},
+        {MachineQuery::Processors, "processors"},
+        {MachineQuery::BaseBoard, "base-board"},
+        {MachineQuery::ComputerSystem, "computer-system"},
+        {MachineQuery::OperatingSystem, "operating-system"},
+        {MachineQuery::MemoryModules, "memory-modules"},
+        {MachineQuery::PhysicalDisks, "physical-disks"},
+        {MachineQuery::MonitorIdentity, "monitor-identity"},
+        {MachineQuery::MonitorConnections, "monitor-connections"},
+        {MachineQuery::MonitorSourceModes, "monitor-source-modes"},
+        {MachineQuery::EdidRecords, "edid-registry"},
+        {MachineQuery::SecureBoot, "secure-boot"},
+        {MachineQuery::Csm, "csm"},
+        {MachineQuery::Ahci, "ahci"},
+    };
+    std::vector<MachineQuery> all;
+    for (const auto& part : parts) {
+        all.push_back(part.query);
+        // Each script alone is still the query it always was.
+        const Recognition alone = recogniseScript(machineQueryScript(part.query));
+        ASSERT_TRUE(alone.query) << part.kind << ": " << alone.problem;
+        EXPECT_EQ(alone.query->kind->name, part.kind);
+    }
+    const Recognition joined = recogniseScript(joinedQueriesScript(all));
+    ASSERT_TRUE(joined.query) << joined.problem;
+    EXPECT_EQ(joined.query->kind->name, "joined-queries");
+    ASSERT_EQ(joined.query->parts.size(), std::size(parts));
+    for (std::size_t i = 0; i < std::size(parts); ++i) {
+        EXPECT_EQ(joined.query->parts[i].member, machineQueryName(parts[i].query));
+        EXPECT_EQ(joined.query->parts[i].kind->name, parts[i].kind);
+    }
+
+    // A joined run holding a script the table does not know is not answered either.
+    std::string changed = joinedQueriesScript({MachineQuery::Bios, MachineQuery::Csm});
+    changed.replace(changed.find("NOVGA"), 5, "NOGUI");
+    const Recognition stale = recogniseScript(changed);
+    EXPECT_FALSE(stale.query);
+    EXPECT_NE(stale.problem.find("CSM"), std::string::npos) << stale.problem;
 }
 
 // The instance ID comes back exactly, whatever quote characters it holds: the probes double
@@ -129,6 +179,19 @@ TEST(PowerShellStandIn, AnswersFromTheChosenMachineAndFailsOnWhatItCannotAnswer)
         machine);
     EXPECT_EQ(parent.exitCode, 0) << parent.err.toStdString();
     EXPECT_EQ(parent.out, "PCI\\VEN_8086&DEV_A0C8&SUBSYS_380117AA&REV_20\\3&11583659&0&fb\r\n");
+
+    // A joined run prints, under each query's name, what that query prints alone.
+    const StandInRun joined = runStandIn(
+        {QStringLiteral("-Command"), QString::fromStdString(joinedQueriesScript(
+                                         {MachineQuery::Bios, MachineQuery::SecureBoot}))},
+        machine);
+    EXPECT_EQ(joined.exitCode, 0) << joined.err.toStdString();
+    EXPECT_TRUE(joined.out.startsWith("{\r\n    \"BIOS\":  \"{\\r\\n    \\\"Name\\\":  "))
+        << joined.out.toStdString();
+    EXPECT_TRUE(joined.out.endsWith(",\r\n    \"SecureBoot\":  \"1\\r\\n\"\r\n}\r\n"))
+        << joined.out.toStdString();
+    const Json members = Json::parse(joined.out.toStdString());
+    EXPECT_EQ(members.at("BIOS").get<std::string>(), bios.out.toStdString());
 
     const StandInRun unknownDevice = runStandIn(
         {QStringLiteral("-Command"), QString::fromStdString(parentDeviceScript("ROOT\\NONE\\0"))},

@@ -84,7 +84,7 @@ TEST_F(CardsTest, UnsupportedGpuIsRedExceptItsPathValuesAndSaysWhyInItsTooltip) 
     EXPECT_EQ(range->text(), QStringLiteral("无原生驱动"));
     EXPECT_EQ(range->y(), textOf(rtx, "gpuType")->y());
     EXPECT_GT(range->x(), textOf(rtx, "gpuType")->geometry().right());
-    EXPECT_EQ(rtx->toolTip(), QStringLiteral("无原生驱动\n原因: 在已知不兼容的显卡列表中"));
+    EXPECT_EQ(rtx->toolTip(), QStringLiteral("无原生驱动\n原因: Ada Lovelace: 没有任何 macOS 版本的驱动"));
 
     // A supported adapter without paths (the overview tab): normal colour, empty second line.
     const QWidget* uhd = gpuEntries[1];

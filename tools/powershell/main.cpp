@@ -1,12 +1,14 @@
 // The stand-in `powershell` for machines without Windows PowerShell. Takes `-Command <script>`
 // as the probes pass it, recognises which query the script is (query_table.cpp) and prints the
-// answer a recorded machine under samples/ gave to it, with its exit code. QUELBO_SAMPLE_MACHINE
+// answer a recorded machine under samples/ gave to it, with its exit code; a batch or a joined
+// run gets one document of the recorded values of what it names. QUELBO_SAMPLE_MACHINE
 // chooses the machine (a folder name under samples/ or a path); intel-desktop is the default.
 //
 // A script it does not recognise, or a device the recording does not know, gets exit code 1
 // and a line on standard error, as a failing script would: a changed script is noticed rather
 // than answered. With QUELBO_SAMPLE_LOG set to a file, every call appends one line to it (query
-// kind, instance ID, outcome), so that tests can tell that every query was answered.
+// kind, instance IDs or joined query kinds, outcome), so that tests can tell that every query
+// was answered.
 // QUELBO_STANDIN_DELAY_MS makes every run last that many milliseconds longer before it answers,
 // as Windows PowerShell takes 0.2 to 1 s to start: the concurrency benchmark uses it to see
 // whether a detection overlaps the runs it may.
@@ -114,13 +116,18 @@ int main(int argc, char** argv) {
     const char* chosen = std::getenv("QUELBO_SAMPLE_MACHINE");
     try {
         const RecordedMachine machine(sampleFolder(chosen ? chosen : "", QUELBO_SAMPLES_FOLDER));
-        if (query.kind->batch()) {
+        if (query.kind->batch() || query.kind->joined()) {
+            const std::vector<KeyedMember> members = keyedMembers(query);
             std::string ids, missing;
-            for (const std::string& id : query.instanceIds) {
-                ids += (ids.empty() ? "" : " ") + id;
+            for (const KeyedMember& member : members) {
+                ids += (ids.empty() ? "" : " ") + member.recordedId;
             }
-            const std::optional<std::string> out =
-                batchAnswer(machine, kind, query.instanceIds, missing);
+            const std::optional<std::string> out = keyedAnswer(
+                machine, kind, members,
+                [&](const RecordedAnswer& answer) {
+                    return machine.read(answer.standardOutputFile);
+                },
+                missing);
             if (!out) {
                 std::cerr << kPrefix << "the recorded machine " << machine.folder().string()
                           << " holds no answer to the " << kind << " query for " << missing << "\n";

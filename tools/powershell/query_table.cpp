@@ -88,6 +88,15 @@ const std::vector<QueryKind>& table() {
           "BarTypes = ($barType.Data | Out-String)", "ConvertTo-Json -Depth 4"},
          {},
          "$instanceIds = "},
+        {"joined-queries",
+         {"$joinedQueries = [ordered]@{}",
+          "& ([scriptblock]::Create($joinedQueries[$joinedName])) 2>&1 6>&1",
+          "$_ -is [System.Management.Automation.ErrorRecord]",
+          "$joinedAnswers[$joinedName] = -join @($joinedOutput | ForEach-Object { \"$_`r`n\" })",
+          "$joinedAnswers | ConvertTo-Json"},
+         {},
+         {},
+         "$joinedQueries["},
         {"secure-boot",
          {"Registry::HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\SecureBoot\\State",
           "UEFISecureBootEnabled", "Test-Path"},
@@ -186,17 +195,74 @@ std::optional<std::vector<std::string>> readQuotedLiteralArray(std::string_view 
     }
 }
 
+namespace {
+
+bool holdsEveryMark(std::string_view script, const QueryKind& kind) {
+    for (const std::string_view mark : kind.marks) {
+        if (script.find(mark) == std::string_view::npos) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The parts of a joined run: each `<anchor>'Name'] = @'` line, the script below it and the line
+// `'@` that ends it, every script recognised as one machine-wide query.
+Recognition recogniseJoined(std::string_view script, const QueryKind& kind) {
+    constexpr std::string_view kOpening = "] = @'\n";
+    constexpr std::string_view kClosing = "\n'@\n";
+    RecognisedQuery query{&kind, {}, {}, {}};
+    Recognition recognition;
+    for (std::size_t at = script.find(kind.partAnchor); at != std::string_view::npos;
+         at = script.find(kind.partAnchor, at)) {
+        std::string_view rest = script.substr(at + kind.partAnchor.size());
+        std::optional<std::string> member = takeQuotedLiteral(rest);
+        if (!member || !rest.starts_with(kOpening)) {
+            // The run's own use of the table, $joinedQueries[$joinedName], names no part.
+            at += kind.partAnchor.size();
+            continue;
+        }
+        rest.remove_prefix(kOpening.size());
+        const std::size_t end = rest.find(kClosing);
+        if (end == std::string_view::npos) {
+            recognition.problem = "the script of " + *member + " in a " + std::string(kind.name) +
+                                  " query is not closed";
+            return recognition;
+        }
+        const Recognition part = recogniseScript(rest.substr(0, end));
+        if (!part.query || part.query->kind->perDevice() || part.query->kind->batch() ||
+            part.query->kind->joined()) {
+            recognition.problem = "the script of " + *member + " in a " + std::string(kind.name) +
+                                  " query is no machine-wide query" +
+                                  (part.query ? "" : " (" + part.problem + ")");
+            return recognition;
+        }
+        query.parts.push_back({std::move(*member), part.query->kind});
+        at = static_cast<std::size_t>(rest.data() - script.data()) + end + kClosing.size();
+    }
+    if (query.parts.empty()) {
+        recognition.problem = "a " + std::string(kind.name) + " query without scripts";
+        return recognition;
+    }
+    recognition.query = std::move(query);
+    return recognition;
+}
+
+} // namespace
+
 Recognition recogniseScript(std::string_view script) {
+    // A joined run holds the marks of every script in it, so it is told apart first.
+    for (const QueryKind& kind : table()) {
+        if (kind.joined() && holdsEveryMark(script, kind)) {
+            return recogniseJoined(script, kind);
+        }
+    }
     std::vector<const QueryKind*> matches;
     for (const QueryKind& kind : table()) {
-        bool all = true;
-        for (const std::string_view mark : kind.marks) {
-            if (script.find(mark) == std::string_view::npos) {
-                all = false;
-                break;
-            }
+        if (kind.joined()) {
+            continue;
         }
-        if (all) {
+        if (holdsEveryMark(script, kind)) {
             matches.push_back(&kind);
         }
     }
@@ -213,7 +279,7 @@ Recognition recogniseScript(std::string_view script) {
         return recognition;
     }
     const QueryKind& kind = *matches.front();
-    RecognisedQuery query{&kind, {}, {}};
+    RecognisedQuery query{&kind, {}, {}, {}};
     if (kind.batch()) {
         const std::size_t anchor = script.find(kind.listAnchor);
         auto literals =

@@ -117,6 +117,8 @@ std::string psJsonText(std::string_view text) {
         if (c == '"' || c == '\\') {
             quoted.push_back('\\');
             quoted.push_back(c);
+        } else if (c == '\r' || c == '\n' || c == '\t') {
+            quoted += c == '\r' ? "\\r" : c == '\n' ? "\\n" : "\\t";
         } else if (c == '&' || c == '\'' || c == '<' || c == '>' || byte < 0x20) {
             quoted += "\\u00";
             quoted.push_back(kHex[byte >> 4]);
@@ -170,19 +172,33 @@ std::string keyedDocument(const std::vector<std::pair<std::string, std::string>>
     return document + "\r\n}\r\n";
 }
 
-std::optional<std::string> batchAnswer(const RecordedMachine& machine, std::string_view kind,
-                                       const std::vector<std::string>& instanceIds,
-                                       std::string& missing) {
+std::optional<std::string>
+keyedAnswer(const RecordedMachine& machine, std::string_view kind,
+            const std::vector<KeyedMember>& members,
+            const std::function<std::string(const RecordedAnswer&)>& output, std::string& missing) {
     std::vector<std::pair<std::string, std::string>> values;
-    for (const std::string& id : instanceIds) {
-        const RecordedAnswer* answer = machine.find(kind, id);
+    for (const KeyedMember& member : members) {
+        const RecordedAnswer* answer = machine.find(kind, member.recordedId);
         if (answer == nullptr) {
-            missing = id;
+            missing = member.recordedId;
             return std::nullopt;
         }
-        values.emplace_back(id, machine.read(answer->standardOutputFile));
+        if (answer->exitCode == 0) {
+            values.emplace_back(member.key, output(*answer));
+        }
     }
     return keyedDocument(values);
+}
+
+std::vector<KeyedMember> keyedMembers(const RecognisedQuery& query) {
+    std::vector<KeyedMember> members;
+    for (const std::string& id : query.instanceIds) {
+        members.push_back({id, id});
+    }
+    for (const JoinedPart& part : query.parts) {
+        members.push_back({part.member, std::string(part.kind->name)});
+    }
+    return members;
 }
 
 std::filesystem::path sampleFolder(std::string_view value,

@@ -6,7 +6,10 @@
 // ("-" for an empty stream), separated by tabs. Lines starting with "#" and empty lines are
 // skipped.
 
+#include "query_table.h"
+
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -58,15 +61,29 @@ std::filesystem::path sampleFolder(std::string_view value,
 
 inline constexpr std::string_view kDefaultSampleMachine = "intel-desktop";
 
-// A batch's answer as ConvertTo-Json prints an ordered dictionary keyed by instance ID: each
-// device's recorded value (ConvertTo-Json's layout starting at column 0, as a document of its
-// own) under its ID, indented to stand under its key, in the order given.
+// ConvertTo-Json of an ordered dictionary, as a batch (keyed by instance ID) or a joined run
+// (keyed by query) prints it: each recorded value (ConvertTo-Json's layout starting at column 0,
+// as a document of its own) under its key, indented to stand under the key, in the order given.
 std::string keyedDocument(const std::vector<std::pair<std::string, std::string>>& values);
 
-// The answer to a batch over the instance IDs from the machine's recorded per-device values;
-// nothing when a device has none, whose ID is then put in `missing`.
-std::optional<std::string> batchAnswer(const RecordedMachine& machine, std::string_view kind,
-                                       const std::vector<std::string>& instanceIds,
-                                       std::string& missing);
+// One member of a keyed answer: the key it is printed under, and the instance ID column of the
+// recorded value (a batch's device, a joined run's query kind).
+struct KeyedMember {
+    std::string key;
+    std::string recordedId;
+};
+
+// The answer to a batch or a joined run of the kind: each member's recorded value under its key,
+// in the order given, as keyedDocument prints them. A value recorded with a non-zero exit code
+// is left out, as the run leaves out what it could not answer. Nothing when a member has no
+// recorded value at all; its recorded ID is then put in `missing`. `output` gives a recorded
+// answer's standard output.
+std::optional<std::string>
+keyedAnswer(const RecordedMachine& machine, std::string_view kind,
+            const std::vector<KeyedMember>& members,
+            const std::function<std::string(const RecordedAnswer&)>& output, std::string& missing);
+
+// The members of the recognised batch or joined run: its instance IDs, or its parts.
+std::vector<KeyedMember> keyedMembers(const RecognisedQuery& query);
 
 } // namespace quelbo::standin

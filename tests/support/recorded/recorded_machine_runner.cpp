@@ -2,8 +2,10 @@
 
 #include "query_table.h"
 #include "recorded_machine.h"
+#include "support/console_bytes.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 namespace quelbo::test {
@@ -42,7 +44,17 @@ void RecordedMachineRunner::clearRuns() {
     rounds_ = 0;
 }
 
+// The answer is written in UTF-8, as recorded, and reaches the program as PowerShell's bytes
+// would: in the console's code page on Windows, where a Chinese text decoded from UTF-8 bytes
+// would both garble and break the JSON of a joined or batched answer around it.
 ProcessResult RecordedMachineRunner::answerOf(const std::string& script, Run& run) const {
+    ProcessResult result = utf8AnswerOf(script, run);
+    result.standardOutput = asConsoleBytes(result.standardOutput);
+    result.standardError = asConsoleBytes(result.standardError);
+    return result;
+}
+
+ProcessResult RecordedMachineRunner::utf8AnswerOf(const std::string& script, Run& run) const {
     const standin::Recognition recognition = standin::recogniseScript(script);
     if (!recognition.query) {
         run.kind = "unrecognised";
@@ -50,22 +62,26 @@ ProcessResult RecordedMachineRunner::answerOf(const std::string& script, Run& ru
     }
     run.kind = std::string(recognition.query->kind->name);
     run.instanceId = recognition.query->instanceId;
-    if (recognition.query->kind->batch()) {
+    if (recognition.query->kind->batch() || recognition.query->kind->joined()) {
         run.instanceIds = recognition.query->instanceIds;
-        std::vector<std::pair<std::string, std::string>> values;
-        for (const std::string& id : run.instanceIds) {
-            const standin::RecordedAnswer* answer = machine_->find(run.kind, id);
-            if (answer == nullptr) {
-                return {1,
-                        {},
-                        "no recorded answer to the " + run.kind + " query for " + id + "\n",
-                        false};
-            }
-            values.emplace_back(
-                id, results_[static_cast<std::size_t>(answer - machine_->answers().data())]
-                        .standardOutput);
+        for (const standin::JoinedPart& part : recognition.query->parts) {
+            run.instanceIds.emplace_back(part.kind->name);
         }
-        return {0, standin::keyedDocument(values), {}, false};
+        std::string missing;
+        const std::optional<std::string> document = standin::keyedAnswer(
+            *machine_, run.kind, standin::keyedMembers(*recognition.query),
+            [&](const standin::RecordedAnswer& answer) {
+                return results_[static_cast<std::size_t>(&answer - machine_->answers().data())]
+                    .standardOutput;
+            },
+            missing);
+        if (!document) {
+            return {1,
+                    {},
+                    "no recorded answer to the " + run.kind + " query for " + missing + "\n",
+                    false};
+        }
+        return {0, *document, {}, false};
     }
     const standin::RecordedAnswer* answer = machine_->find(run.kind, run.instanceId);
     if (answer == nullptr) {

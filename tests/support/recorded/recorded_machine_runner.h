@@ -47,7 +47,7 @@ public:
         // The query kind of the stand-in's table, or "unrecognised".
         std::string kind;
         std::string instanceId;
-        // A batch's instance IDs.
+        // A batch's instance IDs; a joined run's query kinds.
         std::vector<std::string> instanceIds;
         // The round that answered it (1 for the first); 0 when answered at once.
         int round = 0;
@@ -68,6 +68,7 @@ public:
 
 private:
     ProcessResult answerOf(const std::string& script, Run& run) const;
+    ProcessResult utf8AnswerOf(const std::string& script, Run& run) const;
 
     Pace pace_;
     std::unique_ptr<standin::RecordedMachine> machine_;
