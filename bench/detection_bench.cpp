@@ -38,9 +38,9 @@ std::string machineName() {
     return chosen && *chosen ? chosen : "intel-desktop";
 }
 
-void detectOnce(HardwareInfoService& service, const DetectionRequest& request) {
+void detectOnce(HardwareInfoService& service, const DetectionProfile& request) {
     // Answered at once, the detection normally ends before the call returns.
-    test::waitFor(service.detect(request.categories, request.overview, request.snapshotKey));
+    test::waitFor(service.detect(request));
     if (!service.cachedSnapshot(request.snapshotKey)) {
         std::fprintf(stderr, "detection_bench: the detection produced no snapshot\n");
         std::exit(1);
@@ -61,7 +61,7 @@ BENCHMARK(BM_ParseBothLists);
 void BM_AllDetection(benchmark::State& state) {
     test::RecordedMachineRunner runner(test::samplesFolder() / machineName());
     HardwareInfoService service(runner, windowsCategoryOperations(), diagnostics());
-    const DetectionRequest request = detectionRequest(ReportProfile::All);
+    const DetectionProfile request = detectionProfile(ReportProfile::All);
     detectOnce(service, request);
     for (auto _ : state) {
         detectOnce(service, request);

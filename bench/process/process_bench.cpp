@@ -185,8 +185,8 @@ void storeSnapshots(const fs::path& configHome, const std::string& machine) {
         QString::fromStdString((configHome / "Quelbo" / "Quelbo.conf").string()));
     store.open();
     for (const ReportProfile profile : {ReportProfile::Overview, ReportProfile::Detailed}) {
-        const DetectionRequest request = detectionRequest(profile);
-        test::waitFor(service.detect(request.categories, request.overview, request.snapshotKey));
+        const DetectionProfile request = detectionProfile(profile);
+        test::waitFor(service.detect(request));
         const auto snapshot = service.cachedSnapshot(request.snapshotKey);
         if (!snapshot) {
             throw std::runtime_error("no snapshot of " + request.snapshotKey);
@@ -312,7 +312,7 @@ int concurrency(const Options& options) {
     const int rounds = std::stoi(options.get("rounds", "5"));
     const int delayMs = std::stoi(options.get("delay-ms", "500"));
     const std::string machine = options.get("machine", "intel-desktop");
-    const DetectionRequest request = detectionRequest(ReportProfile::Detailed);
+    const DetectionProfile request = detectionProfile(ReportProfile::Detailed);
 
     qputenv("PATH",
             QByteArray::fromStdString(options.get("stand-in-folder") + ":" + std::getenv("PATH")));
@@ -347,8 +347,7 @@ int concurrency(const Options& options) {
             HardwareInfoService& service = *services[i];
             service.forget(request.snapshotKey);
             const auto start = std::chrono::steady_clock::now();
-            test::waitFor(
-                service.detect(request.categories, request.overview, request.snapshotKey));
+            test::waitFor(service.detect(request));
             paths[i].seconds.push_back(
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
             if (!service.cachedSnapshot(request.snapshotKey)) {
@@ -387,7 +386,7 @@ int processes(const Options&) {
             std::printf("| %s", machine.c_str());
             for (const ReportProfile profile :
                  {ReportProfile::Overview, ReportProfile::Detailed, ReportProfile::All}) {
-                const DetectionRequest request = detectionRequest(profile);
+                const DetectionProfile request = detectionProfile(profile);
                 const auto tally = test::tallyDetection(folder, request.categories,
                                                         request.overview, operationsOf(shared));
                 std::printf(" | %s", runsAndChain(tally).c_str());

@@ -62,16 +62,16 @@ std::string_view reportUsage() {
            "the detection produced a snapshot and 1 otherwise.\n";
 }
 
-DetectionRequest detectionRequest(ReportProfile profile) {
+DetectionProfile detectionProfile(ReportProfile profile) {
     switch (profile) {
     case ReportProfile::Overview:
-        return {overviewCategories(), true, std::string(kOverviewSnapshotKey)};
+        return DetectionProfile::ofTab(kOverviewSnapshotKey);
     case ReportProfile::Detailed:
-        return {detailCategories(), false, std::string(kDetailSnapshotKey)};
+        return DetectionProfile::ofTab(kDetailSnapshotKey);
     case ReportProfile::All:
         break;
     }
-    return {{InfoCategory::ALL}, false, std::string(kDetailSnapshotKey)};
+    return DetectionProfile::everything();
 }
 
 Json reportJson(const SystemSnapshot& snapshot, const Json& deviceMaps) {
@@ -85,7 +85,7 @@ Json reportJson(const SystemSnapshot& snapshot, const Json& deviceMaps) {
 
 QCoro::Task<std::optional<std::string>>
 runReport(ReportOptions options, HardwareInfoService& service, std::FILE* status, bool colour) {
-    const DetectionRequest request = detectionRequest(options.profile);
+    const DetectionProfile request = detectionProfile(options.profile);
     auto listener = std::make_unique<QObject>();
     QObject::connect(
         &service.statusFeed(), &StatusFeed::status, listener.get(),
@@ -94,7 +94,7 @@ runReport(ReportOptions options, HardwareInfoService& service, std::FILE* status
     // A failed detection has already said why on the status feed.
     bool failed = false;
     try {
-        co_await service.detect(request.categories, request.overview, request.snapshotKey);
+        co_await service.detect(request);
     } catch (...) {
         failed = true;
     }

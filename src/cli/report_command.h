@@ -40,14 +40,8 @@ ReportOptions parseReportArguments(const std::vector<std::string>& arguments);
 // The help text, ending in a line break.
 std::string_view reportUsage();
 
-// What the coordinator is asked for: the categories, the overview flag and the snapshot key.
-struct DetectionRequest {
-    std::vector<InfoCategory> categories;
-    bool overview = false;
-    std::string snapshotKey;
-};
-
-DetectionRequest detectionRequest(ReportProfile profile);
+// The detection an option asks for: a tab's, or every category under the detail tab's key.
+DetectionProfile detectionProfile(ReportProfile profile);
 
 // The JSON that quelbo-report prints: the snapshot as the report files hold it, followed by the
 // device maps a snapshot has no place for (HardwareInfoService::deviceMaps) under their category

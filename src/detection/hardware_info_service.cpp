@@ -19,11 +19,23 @@ HardwareInfoService::HardwareInfoService(ProcessRunner& processes, CategoryOpera
     : clock_(clock), diagnostics_(diagnostics), powerShell_(processes),
       operations_(std::move(operations)) {}
 
-QCoro::Task<void> HardwareInfoService::detect(std::vector<InfoCategory> categories, bool overview,
-                                              std::string snapshotKey) {
+HardwareInfoService::KeyState* HardwareInfoService::findKey(std::string_view snapshotKey) {
+    const auto it = keys_.find(snapshotKey);
+    return it == keys_.end() ? nullptr : &it->second;
+}
+
+const HardwareInfoService::KeyState*
+HardwareInfoService::findKey(std::string_view snapshotKey) const {
+    const auto it = keys_.find(snapshotKey);
+    return it == keys_.end() ? nullptr : &it->second;
+}
+
+QCoro::Task<void> HardwareInfoService::detect(DetectionProfile profile) {
     publishStatus("初始化硬件信息");
-    if (const auto it = pending_.find(snapshotKey);
-        it != pending_.end() && !it->second->isCompleted()) {
+    std::vector<InfoCategory> categories = std::move(profile.categories);
+    const std::string snapshotKey = std::move(profile.snapshotKey);
+    if (const KeyState* state = findKey(snapshotKey);
+        state && state->pending && !state->pending->isCompleted()) {
         publishStatus("硬件信息正在查询中...");
         co_return;
     }
@@ -33,17 +45,16 @@ QCoro::Task<void> HardwareInfoService::detect(std::vector<InfoCategory> categori
     }
 
     auto marker = std::make_shared<CompletionMarker>();
-    pending_[snapshotKey] = marker;
-    activeProbes_[snapshotKey] =
-        std::make_shared<WindowsProbe>(overview, powerShell_, diagnostics_);
+    KeyState& state = keys_[snapshotKey];
+    state.pending = marker;
+    state.probe = std::make_shared<WindowsProbe>(profile.overview, powerShell_, diagnostics_);
 
     std::exception_ptr failure;
     try {
         publishStatus("开始查询硬件信息");
-        const Json results = co_await queryAll(snapshotKey, std::move(categories));
-        cache_[snapshotKey] =
-            std::make_shared<const SystemSnapshot>(SystemSnapshot::fromJson(results));
-        operationTimes_[snapshotKey] = results.at("operationTimes");
+        const Json results = co_await queryAll(state.probe, std::move(categories));
+        state.snapshot = std::make_shared<const SystemSnapshot>(SystemSnapshot::fromJson(results));
+        state.operationTimes = results.at("operationTimes");
         Json deviceMaps = Json::object();
         for (const auto category : {InfoCategory::Biometric, InfoCategory::System,
                                     InfoCategory::Input, InfoCategory::SDCard}) {
@@ -52,7 +63,7 @@ QCoro::Task<void> HardwareInfoService::detect(std::vector<InfoCategory> categori
                 deviceMaps[key] = *found;
             }
         }
-        deviceMaps_[snapshotKey] = std::move(deviceMaps);
+        state.deviceMaps = std::move(deviceMaps);
         publishStatus("硬件信息查询完成,已缓存");
     } catch (...) {
         failure = std::current_exception();
@@ -63,25 +74,20 @@ QCoro::Task<void> HardwareInfoService::detect(std::vector<InfoCategory> categori
         publishStatus("获取硬件信息失败: " + errorText(failure));
     }
     marker->complete();
-    if (const auto it = pending_.find(snapshotKey); it != pending_.end() && it->second == marker) {
-        pending_.erase(it);
+    if (state.pending == marker) {
+        state.pending.reset();
     }
-    activeProbes_.erase(snapshotKey);
+    state.probe.reset();
     publishStatus("硬件信息初始化完成，清理资源");
     if (failure) {
         std::rethrow_exception(failure);
     }
 }
 
-QCoro::Task<Json> HardwareInfoService::queryAll(std::string snapshotKey,
+QCoro::Task<Json> HardwareInfoService::queryAll(std::shared_ptr<WindowsProbe> probe,
                                                 std::vector<InfoCategory> categories) {
     Json results = Json::object();
     Json timings = Json::object();
-    const auto found = activeProbes_.find(snapshotKey);
-    if (found == activeProbes_.end()) {
-        throw std::logic_error("no probe for " + snapshotKey);
-    }
-    const std::shared_ptr<WindowsProbe> probe = found->second;
 
     publishStatus("开始查询PnP设备信息");
     if (operations_.enumeratePnp) {
@@ -143,47 +149,47 @@ QCoro::Task<void> HardwareInfoService::queryCategory(InfoCategory category,
 }
 
 QCoro::Task<bool> HardwareInfoService::awaitPending() {
-    if (!pending_.empty()) {
-        std::vector<std::shared_ptr<CompletionMarker>> markers;
-        markers.reserve(pending_.size());
-        for (const auto& entry : pending_) {
-            markers.push_back(entry.second);
-        }
-        for (auto& marker : markers) {
-            co_await marker->wait(marker);
+    std::vector<std::shared_ptr<CompletionMarker>> markers;
+    for (const auto& entry : keys_) {
+        if (entry.second.pending) {
+            markers.push_back(entry.second.pending);
         }
     }
-    co_return !cache_.empty();
+    for (auto& marker : markers) {
+        co_await marker->wait(marker);
+    }
+    co_return std::any_of(keys_.begin(), keys_.end(),
+                          [](const auto& entry) { return entry.second.snapshot != nullptr; });
 }
 
 std::shared_ptr<const SystemSnapshot>
 HardwareInfoService::cachedSnapshot(std::string_view snapshotKey) const {
-    const auto it = cache_.find(snapshotKey);
-    return it == cache_.end() ? nullptr : it->second;
+    const KeyState* state = findKey(snapshotKey);
+    return state ? state->snapshot : nullptr;
 }
 
 Json HardwareInfoService::deviceMaps(std::string_view snapshotKey) const {
-    const auto it = deviceMaps_.find(snapshotKey);
-    return it == deviceMaps_.end() ? Json::object() : it->second;
+    const KeyState* state = findKey(snapshotKey);
+    return state && state->deviceMaps ? *state->deviceMaps : Json::object();
 }
 
 Json HardwareInfoService::operationTimes(std::string_view snapshotKey) const {
-    const auto it = operationTimes_.find(snapshotKey);
-    return it == operationTimes_.end() ? Json::object() : it->second;
+    const KeyState* state = findKey(snapshotKey);
+    return state && state->operationTimes ? *state->operationTimes : Json::object();
 }
 
 void HardwareInfoService::forget(std::string_view snapshotKey) {
-    if (const auto it = cache_.find(snapshotKey); it != cache_.end()) {
-        cache_.erase(it);
-    }
-    if (const auto it = deviceMaps_.find(snapshotKey); it != deviceMaps_.end()) {
-        deviceMaps_.erase(it);
-    }
-    if (pending_.find(snapshotKey) != pending_.end()) {
+    KeyState* state = findKey(snapshotKey);
+    if (state == nullptr) {
         return;
     }
-    if (const auto it = activeProbes_.find(snapshotKey); it != activeProbes_.end()) {
-        it->second->buckets.clear();
+    state->snapshot.reset();
+    state->deviceMaps.reset();
+    if (state->pending) {
+        return;
+    }
+    if (state->probe) {
+        state->probe->buckets.clear();
     }
 }
 

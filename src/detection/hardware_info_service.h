@@ -35,8 +35,7 @@ public:
 
     // Completes when the detection has finished, or at once when one for the key is already
     // in flight. Fails when the detection failed; the key is then no longer pending.
-    QCoro::Task<void> detect(std::vector<InfoCategory> categories, bool overview,
-                             std::string snapshotKey);
+    QCoro::Task<void> detect(DetectionProfile profile);
 
     // Waits for every detection in flight at the call, then tells whether any snapshot is
     // cached. Fails with the error of a failed detection.
@@ -74,10 +73,27 @@ private:
 
     // The detection result map of one detection: the category values in finishing order plus
     // "operationTimes" (category key -> milliseconds).
-    QCoro::Task<Json> queryAll(std::string snapshotKey, std::vector<InfoCategory> categories);
+    QCoro::Task<Json> queryAll(std::shared_ptr<WindowsProbe> probe,
+                               std::vector<InfoCategory> categories);
 
     QCoro::Task<void> queryCategory(InfoCategory category, std::shared_ptr<WindowsProbe> probe,
                                     Json& results, Json& timings);
+
+    // What the service holds for one snapshot key. An entry, once made, stays for the life of
+    // the service, so a reference to it survives the suspensions of a detection.
+    struct KeyState {
+        // The detection in flight; null when there is none.
+        std::shared_ptr<CompletionMarker> pending;
+        // The probe of the detection in flight, or of the last one until it has ended.
+        std::shared_ptr<WindowsProbe> probe;
+        std::shared_ptr<const SystemSnapshot> snapshot;
+        // Of the last successful detection.
+        std::optional<Json> operationTimes;
+        std::optional<Json> deviceMaps;
+    };
+
+    KeyState* findKey(std::string_view snapshotKey);
+    const KeyState* findKey(std::string_view snapshotKey) const;
 
     SystemClock systemClock_;
     Clock& clock_;
@@ -85,11 +101,7 @@ private:
     PowerShellRunner powerShell_;
     CategoryOperations operations_;
     StatusFeed feed_;
-    std::map<std::string, std::shared_ptr<const SystemSnapshot>, std::less<>> cache_;
-    std::map<std::string, std::shared_ptr<CompletionMarker>, std::less<>> pending_;
-    std::map<std::string, std::shared_ptr<WindowsProbe>, std::less<>> activeProbes_;
-    std::map<std::string, Json, std::less<>> operationTimes_;
-    std::map<std::string, Json, std::less<>> deviceMaps_;
+    std::map<std::string, KeyState, std::less<>> keys_;
 };
 
 } // namespace quelbo

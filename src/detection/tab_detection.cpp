@@ -22,7 +22,7 @@ void TabSession::appendStatusLine(std::string text) {
 QCoro::Task<void> runTabDetection(std::shared_ptr<TabSession> session, HardwareInfoService& service,
                                   SnapshotKeeper& keeper) {
     const std::string key = session->snapshotKey();
-    co_await service.detect(session->categories(), session->isOverview(), key);
+    co_await service.detect(session->profile());
     // Waits for the other tab's detection too, so the tab that finishes first shows its cards
     // only when both have ended.
     // Awaited apart from the if: GCC 12 miscompiles a co_await in an if condition.

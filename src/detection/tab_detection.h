@@ -14,11 +14,13 @@ namespace quelbo {
 // detection holds this (shared) object and never a widget that might be gone when it resumes.
 class TabSession {
 public:
-    explicit TabSession(std::string snapshotKey) : key_(std::move(snapshotKey)) {}
+    explicit TabSession(std::string_view snapshotKey)
+        : profile_(DetectionProfile::ofTab(snapshotKey)) {}
 
-    const std::string& snapshotKey() const { return key_; }
-    bool isOverview() const { return key_ == kOverviewSnapshotKey; }
-    const std::vector<InfoCategory>& categories() const { return tabCategories(key_); }
+    // The detection the tab runs.
+    const DetectionProfile& profile() const { return profile_; }
+    const std::string& snapshotKey() const { return profile_.snapshotKey; }
+    bool isOverview() const { return profile_.overview; }
 
     const std::shared_ptr<const SystemSnapshot>& snapshot() const { return snapshot_; }
     const std::vector<std::string>& statusLines() const { return statusLines_; }
@@ -36,7 +38,7 @@ private:
         }
     }
 
-    std::string key_;
+    DetectionProfile profile_;
     std::shared_ptr<const SystemSnapshot> snapshot_;
     std::vector<std::string> statusLines_;
 };

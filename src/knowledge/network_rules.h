@@ -23,7 +23,7 @@ struct NetworkDriverList {
 std::span<const NetworkDriverList> networkDriverIds();
 
 // The driver of the first list holding the adapter's "Device ID" (exact, case-sensitive), or
-// nil when the identifier is missing or in no list. There are no lists for wireless adapters.
+// None when the identifier is missing or in no list. There are no lists for wireless adapters.
 NetworkDriver networkDriverOf(const NetworkDevice& adapter);
 
 // "WiFi", "有线网卡" (wired) or "未知". The PCI subclass decides when it is known ("0" Ethernet,

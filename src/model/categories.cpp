@@ -101,6 +101,16 @@ const std::vector<InfoCategory>& tabCategories(std::string_view snapshotKey) {
     return snapshotKey == kOverviewSnapshotKey ? overviewCategories() : detailCategories();
 }
 
+DetectionProfile DetectionProfile::ofTab(std::string_view snapshotKey) {
+    const bool overview = snapshotKey == kOverviewSnapshotKey;
+    return {overview ? overviewCategories() : detailCategories(), overview,
+            std::string(snapshotKey)};
+}
+
+DetectionProfile DetectionProfile::everything() {
+    return {{InfoCategory::ALL}, false, std::string(kDetailSnapshotKey)};
+}
+
 std::string_view networkDriverName(NetworkDriver type) {
     return kNetworkDriverNames[static_cast<std::size_t>(type)];
 }

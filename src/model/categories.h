@@ -72,6 +72,23 @@ const std::vector<InfoCategory>& detailCategories();
 // for every other key).
 const std::vector<InfoCategory>& tabCategories(std::string_view snapshotKey);
 
+// What one detection is asked for: its categories, whether it is the overview tab's cheaper
+// pass (no per-device property queries, no SIMD feature list), and the snapshot key its result
+// is kept under.
+struct DetectionProfile {
+    std::vector<InfoCategory> categories;
+    bool overview = false;
+    std::string snapshotKey;
+
+    // The tab owning the snapshot key: the overview tab's categories and cheaper pass for
+    // kOverviewSnapshotKey, the detail tab's for every other key.
+    static DetectionProfile ofTab(std::string_view snapshotKey);
+    // Every category on the detailed pass, kept under the detail tab's key.
+    static DetectionProfile everything();
+
+    bool operator==(const DetectionProfile&) const = default;
+};
+
 // The macOS network drivers; None stands for an adapter no driver is known for (named "nil").
 enum class NetworkDriver {
     None,

@@ -47,18 +47,18 @@ TEST(ParseReportArguments, ReadsProfilesAndText) {
     }
 }
 
-TEST(DetectionRequest, AllIsTheDetailedPassOverEveryCategory) {
-    const DetectionRequest all = detectionRequest(ReportProfile::All);
+TEST(DetectionProfile, AllIsTheDetailedPassOverEveryCategory) {
+    const DetectionProfile all = detectionProfile(ReportProfile::All);
     EXPECT_EQ(all.categories, std::vector<InfoCategory>{InfoCategory::ALL});
     EXPECT_FALSE(all.overview);
     EXPECT_EQ(all.snapshotKey, kDetailSnapshotKey);
 
-    const DetectionRequest overview = detectionRequest(ReportProfile::Overview);
+    const DetectionProfile overview = detectionProfile(ReportProfile::Overview);
     EXPECT_EQ(overview.categories, overviewCategories());
     EXPECT_TRUE(overview.overview);
     EXPECT_EQ(overview.snapshotKey, kOverviewSnapshotKey);
 
-    EXPECT_EQ(detectionRequest(ReportProfile::Detailed).categories, detailCategories());
+    EXPECT_EQ(detectionProfile(ReportProfile::Detailed).categories, detailCategories());
 }
 
 // A report of every category over canned process answers, its status lines going to a temporary

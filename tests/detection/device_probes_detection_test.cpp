@@ -36,7 +36,7 @@ struct Detection {
     // Runs one detection; the probes' diagnostic lines are kept in `diagnostics`.
     std::shared_ptr<const SystemSnapshot> detect(std::vector<T> categories, bool overview) {
         const std::string key = overview ? "kSystemInfoOverviewKey" : "kSystemInfoKey";
-        test::waitFor(service.detect(std::move(categories), overview, key));
+        test::waitFor(service.detect({std::move(categories), overview, key}));
         test::spinEventLoop(20ms);
         return service.cachedSnapshot(key);
     }

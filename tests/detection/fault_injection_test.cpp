@@ -260,7 +260,7 @@ Outcome detect(const Family* family, Fault fault) {
     QObject::connect(&service.statusFeed(), &StatusFeed::status,
                      [&](const QString& text) { outcome.statuses.push_back(text.toStdString()); });
     try {
-        test::waitFor(service.detect(kCategories, false, "kSystemInfoKey"));
+        test::waitFor(service.detect({kCategories, false, "kSystemInfoKey"}));
     } catch (const std::exception& error) {
         ADD_FAILURE() << "the detection failed: " << error.what();
     }

@@ -105,7 +105,7 @@ TEST_F(Coordinator, StartsEveryCategoryBeforeAnyEndsTimesThemAndCachesTheSnapsho
     probes.values[T::AHCI] = true;
 
     EXPECT_FALSE(test::waitFor(service.awaitPending()));
-    finish(service.detect({T::CPU, T::GPU, T::AHCI}, false, "kSystemInfoKey"));
+    finish(service.detect({{T::CPU, T::GPU, T::AHCI}, false, "kSystemInfoKey"}));
     drain();
 
     ASSERT_EQ(probes.log.size(), 6u);
@@ -132,8 +132,8 @@ TEST_F(Coordinator, StartsEveryCategoryBeforeAnyEndsTimesThemAndCachesTheSnapsho
 
 TEST_F(Coordinator, ASecondRequestForTheSameKeyJoinsTheRunningDetection) {
     probes.delays[T::CPU] = 60ms;
-    auto first = service.detect({T::CPU}, true, "kSystemInfoOverviewKey");
-    test::waitFor(service.detect({T::CPU}, true, "kSystemInfoOverviewKey"));
+    auto first = service.detect({{T::CPU}, true, "kSystemInfoOverviewKey"});
+    test::waitFor(service.detect({{T::CPU}, true, "kSystemInfoOverviewKey"}));
     EXPECT_FALSE(service.cachedSnapshot("kSystemInfoOverviewKey"));
     // The joining caller waits for the running detection through awaitPending.
     auto pending = service.awaitPending();
@@ -158,7 +158,7 @@ TEST_F(Coordinator, ASecondRequestForTheSameKeyJoinsTheRunningDetection) {
 TEST_F(Coordinator, AFailingCategoryLeavesTheOthersIntact) {
     probes.failures[T::GPU] = "Invalid argument: not hexadecimal";
     probes.values[T::Memory] = Json::parse(R"([{"Capacity": 17179869184}])");
-    finish(service.detect({T::GPU, T::Memory}, false, "kSystemInfoKey"));
+    finish(service.detect({{T::GPU, T::Memory}, false, "kSystemInfoKey"}));
     drain();
 
     EXPECT_EQ(statuses, expectedRun({"GPU信息查询失败: Invalid argument: not hexadecimal",
@@ -171,7 +171,7 @@ TEST_F(Coordinator, AFailingCategoryLeavesTheOthersIntact) {
 
 TEST_F(Coordinator, AFailedDetectionReportsPropagatesAndLeavesTheKeyFree) {
     probes.inventoryFailure = "inventory broke";
-    auto running = service.detect({T::CPU}, false, "kSystemInfoKey");
+    auto running = service.detect({{T::CPU}, false, "kSystemInfoKey"});
     auto pending = service.awaitPending();
     clock.advance(5ms);
     EXPECT_THROW(test::waitFor(std::move(pending)), std::runtime_error);
@@ -183,7 +183,7 @@ TEST_F(Coordinator, AFailedDetectionReportsPropagatesAndLeavesTheKeyFree) {
     EXPECT_FALSE(service.cachedSnapshot("kSystemInfoKey"));
 
     probes.inventoryFailure.clear();
-    finish(service.detect({T::CPU}, false, "kSystemInfoKey"));
+    finish(service.detect({{T::CPU}, false, "kSystemInfoKey"}));
     EXPECT_EQ(probes.inventories, 2);
     EXPECT_TRUE(service.cachedSnapshot("kSystemInfoKey"));
 }
@@ -191,7 +191,7 @@ TEST_F(Coordinator, AFailedDetectionReportsPropagatesAndLeavesTheKeyFree) {
 TEST_F(Coordinator, AValueItsRecordCannotReadFailsOnlyItsCategory) {
     probes.values[T::Memory] = Json::parse(R"([{"Capacity": "16 GB"}])");
     probes.values[T::BIOS] = Json::parse(R"({"Name": "1.0"})");
-    finish(service.detect({T::Memory, T::BIOS}, false, "kSystemInfoKey"));
+    finish(service.detect({{T::Memory, T::BIOS}, false, "kSystemInfoKey"}));
     drain();
 
     const auto snapshot = service.cachedSnapshot("kSystemInfoKey");
@@ -211,7 +211,7 @@ TEST_F(Coordinator, AllAsksForTheOther21CategoriesInIndexOrder) {
     probes.values[T::Biometric] =
         Json::parse(R"({"Goodix fingerprint": {"Device ID": "27C6-5395"}})");
     probes.values[T::BIOS] = Json::parse(R"({"Name": "1.0"})");
-    finish(service.detect({T::CPU, T::ALL}, false, "kSystemInfoKey"));
+    finish(service.detect({{T::CPU, T::ALL}, false, "kSystemInfoKey"}));
     drain();
     std::vector<std::string> started;
     for (const auto& line : probes.log) {
@@ -240,7 +240,7 @@ TEST_F(Coordinator, ACategoryWithoutAProbeIsReportedAsFailed) {
     std::vector<std::string> lines;
     QObject::connect(&bare.statusFeed(), &StatusFeed::status,
                      [&lines](const QString& text) { lines.push_back(text.toStdString()); });
-    finish(bare.detect({T::Monitor}, false, "kSystemInfoKey"));
+    finish(bare.detect({{T::Monitor}, false, "kSystemInfoKey"}));
     drain();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Monitor信息查询失败: 暂不支持此类信息的查询"),
               lines.end());
@@ -248,10 +248,10 @@ TEST_F(Coordinator, ACategoryWithoutAProbeIsReportedAsFailed) {
 }
 
 TEST_F(Coordinator, ForgetDuringADetectionDropsOnlyTheCachedSnapshot) {
-    finish(service.detect({T::CPU}, false, "kSystemInfoKey"));
+    finish(service.detect({{T::CPU}, false, "kSystemInfoKey"}));
     ASSERT_TRUE(service.cachedSnapshot("kSystemInfoKey"));
     probes.delays[T::CPU] = 50ms;
-    auto running = service.detect({T::CPU}, false, "kSystemInfoKey");
+    auto running = service.detect({{T::CPU}, false, "kSystemInfoKey"});
     service.forget("kSystemInfoKey");
     EXPECT_FALSE(service.cachedSnapshot("kSystemInfoKey"));
     finish(std::move(running));
@@ -260,8 +260,8 @@ TEST_F(Coordinator, ForgetDuringADetectionDropsOnlyTheCachedSnapshot) {
 
 TEST_F(Coordinator, TwoKeysDetectSideBySideAndAwaitPendingWaitsForBoth) {
     probes.delays[T::Monitor] = 80ms;
-    auto detail = service.detect({T::Monitor}, false, "kSystemInfoKey");
-    auto overview = service.detect({T::CPU}, true, "kSystemInfoOverviewKey");
+    auto detail = service.detect({{T::Monitor}, false, "kSystemInfoKey"});
+    auto overview = service.detect({{T::CPU}, true, "kSystemInfoOverviewKey"});
     clock.advance(6ms);
     test::waitFor(std::move(overview));
     EXPECT_TRUE(service.cachedSnapshot("kSystemInfoOverviewKey"));
@@ -305,10 +305,10 @@ TEST_F(Coordinator, RedetectClearsThePageThenShowsStoresAndReportsTheNewSnapshot
     EXPECT_TRUE(sawEmptyPage);
     ASSERT_TRUE(session->snapshot());
     EXPECT_NE(session->snapshot(), first);
-    EXPECT_EQ(keeper.events,
-              (std::vector<std::string>{"store kOverviewSnapshotKey", "report kOverviewSnapshotKey",
-                                        "remove kOverviewSnapshotKey", "store kOverviewSnapshotKey",
-                                        "report kOverviewSnapshotKey"}));
+    EXPECT_EQ(keeper.events, (std::vector<std::string>{
+                                 "store kSystemInfoOverviewKey", "report kSystemInfoOverviewKey",
+                                 "remove kSystemInfoOverviewKey", "store kSystemInfoOverviewKey",
+                                 "report kSystemInfoOverviewKey"}));
     // The inventory's 5 ms and the slowest category's 40 ms.
     EXPECT_EQ(diagnostics.lines,
               std::vector<std::string>{"kSystemInfoOverviewKey查询硬件信息耗时: 45 ms"});
@@ -322,7 +322,7 @@ TEST_F(Coordinator, AFailedTabDetectionKeepsThePageWaitingAndKeepsNothing) {
     probes.inventoryFailure = "no PowerShell";
     EXPECT_THROW(finish(redetect(session, service, keeper)), std::runtime_error);
     EXPECT_FALSE(session->snapshot());
-    EXPECT_EQ(keeper.events, (std::vector<std::string>{"remove kDetailSnapshotKey"}));
+    EXPECT_EQ(keeper.events, (std::vector<std::string>{"remove kSystemInfoKey"}));
 }
 
 } // namespace

@@ -103,7 +103,7 @@ Detection detect(std::shared_ptr<const KernelFiles> files, const CpuidSource& cp
     test::RecordingDiagnosticLog diagnostics;
     HardwareInfoService service(processes, linuxCategoryOperations(std::move(files), cpuid),
                                 diagnostics);
-    test::waitFor(service.detect({InfoCategory::ALL}, false, "kSystemInfoKey"));
+    test::waitFor(service.detect({{InfoCategory::ALL}, false, "kSystemInfoKey"}));
     EXPECT_TRUE(processes.calls.empty());
     return {service.cachedSnapshot("kSystemInfoKey"), diagnostics.text()};
 }

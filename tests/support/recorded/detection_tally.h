@@ -41,7 +41,10 @@ inline DetectionTally tallyDetection(const std::filesystem::path& machineFolder,
     std::exception_ptr failure;
     auto body = [&]() -> QCoro::Task<void> {
         try {
-            co_await service.detect(std::move(categories), overview, key);
+            // The profile is built before the await: GCC 12 destroys a braced temporary in a
+            // co_await operand twice.
+            DetectionProfile profile{std::move(categories), overview, key};
+            co_await service.detect(std::move(profile));
         } catch (...) {
             failure = std::current_exception();
         }
