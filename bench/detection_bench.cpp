@@ -60,7 +60,7 @@ BENCHMARK(BM_ParseBothLists);
 // After the first detection of the process, which also made the one parse of the ID lists.
 void BM_AllDetection(benchmark::State& state) {
     test::RecordedMachineRunner runner(test::samplesFolder() / machineName());
-    HardwareInfoService service(runner, windowsCategoryOperations(), diagnostics());
+    HardwareInfoService service(windowsBackend(runner), diagnostics());
     const DetectionProfile request = detectionProfile(ReportProfile::All);
     detectOnce(service, request);
     for (auto _ : state) {

@@ -180,7 +180,7 @@ void requireSuccess(const ChildRun& run, const std::string& what) {
 void storeSnapshots(const fs::path& configHome, const std::string& machine) {
     test::RecordedMachineRunner runner(test::samplesFolder() / machine);
     StreamDiagnosticLog diagnostics(stderr);
-    HardwareInfoService service(runner, windowsCategoryOperations(), diagnostics);
+    HardwareInfoService service(windowsBackend(runner), diagnostics);
     SettingsPreferencesStore store(
         QString::fromStdString((configHome / "Quelbo" / "Quelbo.conf").string()));
     store.open();
@@ -339,7 +339,7 @@ int concurrency(const Options& options) {
         path.runs = tally.runs.size();
         path.chain = tally.rounds;
         services.push_back(std::make_unique<HardwareInfoService>(
-            processes, operationsOf(path.shared), diagnostics));
+            withPowerShell(operationsOf(path.shared), processes), diagnostics));
     }
     const std::string loadBefore = loadAverage();
     for (int round = 0; round < rounds; ++round) {

@@ -10,14 +10,12 @@
 
 namespace quelbo {
 
-HardwareInfoService::HardwareInfoService(ProcessRunner& processes, CategoryOperations operations,
-                                         DiagnosticLog& diagnostics)
-    : HardwareInfoService(processes, std::move(operations), diagnostics, systemClock_) {}
+HardwareInfoService::HardwareInfoService(CategoryOperations operations, DiagnosticLog& diagnostics)
+    : HardwareInfoService(std::move(operations), diagnostics, systemClock_) {}
 
-HardwareInfoService::HardwareInfoService(ProcessRunner& processes, CategoryOperations operations,
-                                         DiagnosticLog& diagnostics, Clock& clock)
-    : clock_(clock), diagnostics_(diagnostics), powerShell_(processes),
-      operations_(std::move(operations)) {}
+HardwareInfoService::HardwareInfoService(CategoryOperations operations, DiagnosticLog& diagnostics,
+                                         Clock& clock)
+    : clock_(clock), diagnostics_(diagnostics), operations_(std::move(operations)) {}
 
 HardwareInfoService::KeyState* HardwareInfoService::findKey(std::string_view snapshotKey) {
     const auto it = keys_.find(snapshotKey);
@@ -47,12 +45,14 @@ QCoro::Task<void> HardwareInfoService::detect(DetectionProfile profile) {
     auto marker = std::make_shared<CompletionMarker>();
     KeyState& state = keys_[snapshotKey];
     state.pending = marker;
-    state.probe = std::make_shared<WindowsProbe>(profile.overview, powerShell_, diagnostics_);
+    state.context = operations_.createContext
+                        ? operations_.createContext(profile.overview, diagnostics_)
+                        : std::make_shared<DetectionContext>(profile.overview, diagnostics_);
 
     std::exception_ptr failure;
     try {
         publishStatus("开始查询硬件信息");
-        const Json results = co_await queryAll(state.probe, std::move(categories));
+        const Json results = co_await queryAll(state.context, std::move(categories));
         state.snapshot = std::make_shared<const SystemSnapshot>(SystemSnapshot::fromJson(results));
         state.operationTimes = results.at("operationTimes");
         Json deviceMaps = Json::object();
@@ -77,25 +77,25 @@ QCoro::Task<void> HardwareInfoService::detect(DetectionProfile profile) {
     if (state.pending == marker) {
         state.pending.reset();
     }
-    state.probe.reset();
+    state.context.reset();
     publishStatus("硬件信息初始化完成，清理资源");
     if (failure) {
         std::rethrow_exception(failure);
     }
 }
 
-QCoro::Task<Json> HardwareInfoService::queryAll(std::shared_ptr<WindowsProbe> probe,
+QCoro::Task<Json> HardwareInfoService::queryAll(std::shared_ptr<DetectionContext> context,
                                                 std::vector<InfoCategory> categories) {
     Json results = Json::object();
     Json timings = Json::object();
 
     publishStatus("开始查询PnP设备信息");
     if (operations_.enumeratePnp) {
-        co_await operations_.enumeratePnp(*probe);
+        co_await operations_.enumeratePnp(*context);
     }
     publishStatus("PnP设备信息获取完成");
     if (operations_.startSharedQueries) {
-        operations_.startSharedQueries(*probe, categories);
+        operations_.startSharedQueries(*context, categories);
     }
 
     // Every category starts before any is awaited: a detection lasts about as long as its
@@ -103,7 +103,7 @@ QCoro::Task<Json> HardwareInfoService::queryAll(std::shared_ptr<WindowsProbe> pr
     std::vector<QCoro::Task<void>> running;
     running.reserve(categories.size());
     for (const auto category : categories) {
-        running.push_back(queryCategory(category, probe, results, timings));
+        running.push_back(queryCategory(category, context, results, timings));
     }
     for (auto& task : running) {
         co_await task;
@@ -115,7 +115,7 @@ QCoro::Task<Json> HardwareInfoService::queryAll(std::shared_ptr<WindowsProbe> pr
 }
 
 QCoro::Task<void> HardwareInfoService::queryCategory(InfoCategory category,
-                                                     std::shared_ptr<WindowsProbe> probe,
+                                                     std::shared_ptr<DetectionContext> context,
                                                      Json& results, Json& timings) {
     const std::string key(categoryKey(category));
     const auto started = clock_.now();
@@ -128,7 +128,7 @@ QCoro::Task<void> HardwareInfoService::queryCategory(InfoCategory category,
             if (!operation) {
                 throw std::runtime_error("暂不支持此类信息的查询");
             }
-            value = co_await operation(*probe);
+            value = co_await operation(*context);
             // A value its record cannot read (a text where a number belongs, say) would fail
             // the decoding of the whole snapshot and lose every other category with it; it
             // fails its own category here instead. Throws DecodeError naming the key.
@@ -188,8 +188,8 @@ void HardwareInfoService::forget(std::string_view snapshotKey) {
     if (state->pending) {
         return;
     }
-    if (state->probe) {
-        state->probe->buckets.clear();
+    if (state->context) {
+        state->context->releaseInventory();
     }
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "backends/detection_context.h"
 #include "detection/completion_marker.h"
 #include "detection/status_feed.h"
 #include "model/categories.h"
 #include "model/records.h"
 #include "platform/clock.h"
 #include "platform/diagnostics.h"
-#include "probes/windows_probe.h"
 
 #include <QCoroTask>
 
@@ -25,13 +25,12 @@ namespace quelbo {
 // Everything runs on the UI thread; the maps are touched only between suspension points.
 class HardwareInfoService {
 public:
-    // The services are borrowed and must outlive the service. Diagnostic lines, the service's
+    // The operations are the back end's, which make each detection's context. The services are
+    // borrowed and must outlive the service. Diagnostic lines, the service's
     // own and those of every detection's probes, go to the log. Durations are measured on the
     // clock; without one, on the system's monotonic clock.
-    HardwareInfoService(ProcessRunner& processes, CategoryOperations operations,
-                        DiagnosticLog& diagnostics);
-    HardwareInfoService(ProcessRunner& processes, CategoryOperations operations,
-                        DiagnosticLog& diagnostics, Clock& clock);
+    HardwareInfoService(CategoryOperations operations, DiagnosticLog& diagnostics);
+    HardwareInfoService(CategoryOperations operations, DiagnosticLog& diagnostics, Clock& clock);
 
     // Completes when the detection has finished, or at once when one for the key is already
     // in flight. Fails when the detection failed; the key is then no longer pending.
@@ -46,7 +45,7 @@ public:
     std::shared_ptr<const SystemSnapshot> cachedSnapshot(std::string_view snapshotKey) const;
 
     // Drops the cached snapshot and device maps of the key; without a detection in flight for
-    // the key, also empties the PnP buckets of a probe still held for it.
+    // the key, also lets a detection context still held for it release its inventory.
     void forget(std::string_view snapshotKey);
 
     // The milliseconds each category of the key's last successful detection took (category
@@ -73,19 +72,20 @@ private:
 
     // The detection result map of one detection: the category values in finishing order plus
     // "operationTimes" (category key -> milliseconds).
-    QCoro::Task<Json> queryAll(std::shared_ptr<WindowsProbe> probe,
+    QCoro::Task<Json> queryAll(std::shared_ptr<DetectionContext> context,
                                std::vector<InfoCategory> categories);
 
-    QCoro::Task<void> queryCategory(InfoCategory category, std::shared_ptr<WindowsProbe> probe,
-                                    Json& results, Json& timings);
+    QCoro::Task<void> queryCategory(InfoCategory category,
+                                    std::shared_ptr<DetectionContext> context, Json& results,
+                                    Json& timings);
 
     // What the service holds for one snapshot key. An entry, once made, stays for the life of
     // the service, so a reference to it survives the suspensions of a detection.
     struct KeyState {
         // The detection in flight; null when there is none.
         std::shared_ptr<CompletionMarker> pending;
-        // The probe of the detection in flight, or of the last one until it has ended.
-        std::shared_ptr<WindowsProbe> probe;
+        // The context of the detection in flight.
+        std::shared_ptr<DetectionContext> context;
         std::shared_ptr<const SystemSnapshot> snapshot;
         // Of the last successful detection.
         std::optional<Json> operationTimes;
@@ -98,7 +98,6 @@ private:
     SystemClock systemClock_;
     Clock& clock_;
     DiagnosticLog& diagnostics_;
-    PowerShellRunner powerShell_;
     CategoryOperations operations_;
     StatusFeed feed_;
     std::map<std::string, KeyState, std::less<>> keys_;

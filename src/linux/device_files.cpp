@@ -4,7 +4,6 @@
 #include "linux/linux_probes.h"
 #include "linux/sysfs_devices.h"
 #include "model/record_keys.h"
-#include "probes/device_id.h"
 
 #include <algorithm>
 #include <cctype>
@@ -192,7 +191,7 @@ UsbInterfaces interfacesOf(const KernelFiles& files, const std::string& devicePa
     return interfaces;
 }
 
-std::string usbDeviceName(const WindowsProbe& probe, const UsbDeviceFiles& device) {
+std::string usbDeviceName(const DetectionContext& probe, const UsbDeviceFiles& device) {
     if (auto name = lookupIdListName(probe.usbIds(), device.deviceId)) {
         return *name;
     }
@@ -217,7 +216,7 @@ Json usbEntry(const UsbDeviceFiles& device) {
 }
 
 // Files a USB device under its ID list name, with its device properties on the detailed pass.
-void addUsbDevice(Json& devices, const KernelFiles& files, const WindowsProbe& probe,
+void addUsbDevice(Json& devices, const KernelFiles& files, const DetectionContext& probe,
                   const UsbDeviceFiles& device) {
     Json entry = usbEntry(device);
     if (!probe.overview()) {
@@ -228,7 +227,7 @@ void addUsbDevice(Json& devices, const KernelFiles& files, const WindowsProbe& p
 
 // A map of PCI functions chosen by a test, each named from the PCI ID list, with the device
 // properties on the detailed pass.
-Json pciDeviceMap(const KernelFiles& files, const WindowsProbe& probe,
+Json pciDeviceMap(const KernelFiles& files, const DetectionContext& probe,
                   const std::vector<PciFunction>& functions, bool (*keep)(const PciFunction&)) {
     Json devices = Json::object();
     for (const PciFunction& function : functions) {
@@ -439,7 +438,7 @@ std::optional<InputEntry> i2cHidEntry(const InputBlock& block) {
 
 } // namespace
 
-std::string pciDeviceName(const WindowsProbe& probe, const std::string& deviceId,
+std::string pciDeviceName(const DetectionContext& probe, const std::string& deviceId,
                           const std::string& fallback) {
     if (auto name = lookupIdListName(probe.pciIds(), deviceId)) {
         return *name;
@@ -460,7 +459,7 @@ std::string linuxChipset(const KernelFiles& files) {
     return chipset;
 }
 
-Json linuxGpus(const KernelFiles& files, const WindowsProbe& probe) {
+Json linuxGpus(const KernelFiles& files, const DetectionContext& probe) {
     LeftOut leftOut("GPU", probe.diagnostics());
     Json gpus = Json::object();
     for (const PciFunction& function : listPciFunctions(files)) {
@@ -489,7 +488,7 @@ Json linuxGpus(const KernelFiles& files, const WindowsProbe& probe) {
     return gpus;
 }
 
-Json linuxAudio(const KernelFiles& files, const WindowsProbe& probe) {
+Json linuxAudio(const KernelFiles& files, const DetectionContext& probe) {
     LeftOut leftOut("Audio", probe.diagnostics());
     Json devices = Json::object();
     for (const std::string& card : files.list("/proc/asound")) {
@@ -559,7 +558,7 @@ Json linuxAudio(const KernelFiles& files, const WindowsProbe& probe) {
     return devices;
 }
 
-Json linuxNetwork(const KernelFiles& files, const WindowsProbe& probe) {
+Json linuxNetwork(const KernelFiles& files, const DetectionContext& probe) {
     Json adapters = pciDeviceMap(files, probe, listPciFunctions(files),
                                  [](const PciFunction& f) { return f.baseClass() == 0x02; });
     // USB adapters are found through their network interfaces.
@@ -578,7 +577,7 @@ Json linuxNetwork(const KernelFiles& files, const WindowsProbe& probe) {
     return adapters;
 }
 
-Json linuxBluetooth(const KernelFiles& files, const WindowsProbe& probe) {
+Json linuxBluetooth(const KernelFiles& files, const DetectionContext& probe) {
     Json adapters = Json::object();
     for (const UsbDeviceFiles& device : listUsbDevices(files)) {
         // Class e0/01/01: a Bluetooth primary controller, as a device or as an interface.
@@ -598,12 +597,12 @@ Json linuxBluetooth(const KernelFiles& files, const WindowsProbe& probe) {
     return adapters;
 }
 
-Json linuxDiskControllers(const KernelFiles& files, const WindowsProbe& probe) {
+Json linuxDiskControllers(const KernelFiles& files, const DetectionContext& probe) {
     return pciDeviceMap(files, probe, listPciFunctions(files),
                         [](const PciFunction& f) { return f.baseClass() == 0x01; });
 }
 
-Json linuxUsb(const KernelFiles& files, const WindowsProbe& probe) {
+Json linuxUsb(const KernelFiles& files, const DetectionContext& probe) {
     Json devices = pciDeviceMap(files, probe, listPciFunctions(files),
                                 [](const PciFunction& f) { return (f.classCode >> 8) == 0x0C03; });
     for (const UsbDeviceFiles& device : listUsbDevices(files)) {
@@ -619,7 +618,7 @@ Json linuxUsb(const KernelFiles& files, const WindowsProbe& probe) {
     return devices;
 }
 
-Json linuxSystemDevices(const KernelFiles& files, const WindowsProbe& probe) {
+Json linuxSystemDevices(const KernelFiles& files, const DetectionContext& probe) {
     // Bridges, system peripherals and the SMBus controller: the PCI part of Windows' System
     // class.
     Json devices = pciDeviceMap(files, probe, listPciFunctions(files), [](const PciFunction& f) {
@@ -653,7 +652,7 @@ Json linuxSystemDevices(const KernelFiles& files, const WindowsProbe& probe) {
     return devices;
 }
 
-Json linuxInput(const KernelFiles& files, const WindowsProbe& probe) {
+Json linuxInput(const KernelFiles& files, const DetectionContext& probe) {
     LeftOut leftOut("Input", probe.diagnostics());
     Json devices = Json::object();
     const FileRead list = files.read("/proc/bus/input/devices");
@@ -678,7 +677,7 @@ Json linuxInput(const KernelFiles& files, const WindowsProbe& probe) {
     return devices;
 }
 
-Json linuxSdCards(const KernelFiles& files, const WindowsProbe& probe) {
+Json linuxSdCards(const KernelFiles& files, const DetectionContext& probe) {
     Json readers = pciDeviceMap(files, probe, listPciFunctions(files), [](const PciFunction& f) {
         return (f.classCode >> 8) == 0x0805 || isCardReaderId(f.deviceId());
     });

@@ -5,10 +5,10 @@
 // works unchanged. What the kernel cannot tell, or what only root may read, is left out of the
 // value (never guessed) and named in one diagnostic line per category.
 
+#include "backends/detection_context.h"
 #include "linux/kernel_files.h"
 #include "model/json.h"
 #include "platform/cpuid.h"
-#include "probes/windows_probe.h"
 
 #include <string>
 #include <vector>
@@ -45,17 +45,17 @@ Json linuxMemory(const KernelFiles& files, DiagnosticLog& diagnostics);
 Json linuxDisks(const KernelFiles& files, DiagnosticLog& diagnostics);
 
 // Devices, keyed by unique device name as the Windows probes key them.
-Json linuxGpus(const KernelFiles& files, const WindowsProbe& probe);
-Json linuxAudio(const KernelFiles& files, const WindowsProbe& probe);
-Json linuxNetwork(const KernelFiles& files, const WindowsProbe& probe);
-Json linuxBluetooth(const KernelFiles& files, const WindowsProbe& probe);
-Json linuxDiskControllers(const KernelFiles& files, const WindowsProbe& probe);
-Json linuxUsb(const KernelFiles& files, const WindowsProbe& probe);
-Json linuxSystemDevices(const KernelFiles& files, const WindowsProbe& probe);
-Json linuxInput(const KernelFiles& files, const WindowsProbe& probe);
-Json linuxSdCards(const KernelFiles& files, const WindowsProbe& probe);
+Json linuxGpus(const KernelFiles& files, const DetectionContext& probe);
+Json linuxAudio(const KernelFiles& files, const DetectionContext& probe);
+Json linuxNetwork(const KernelFiles& files, const DetectionContext& probe);
+Json linuxBluetooth(const KernelFiles& files, const DetectionContext& probe);
+Json linuxDiskControllers(const KernelFiles& files, const DetectionContext& probe);
+Json linuxUsb(const KernelFiles& files, const DetectionContext& probe);
+Json linuxSystemDevices(const KernelFiles& files, const DetectionContext& probe);
+Json linuxInput(const KernelFiles& files, const DetectionContext& probe);
+Json linuxSdCards(const KernelFiles& files, const DetectionContext& probe);
 Json linuxBiometric(const KernelFiles& files, DiagnosticLog& diagnostics);
-Json linuxMonitors(const KernelFiles& files, const WindowsProbe& probe);
+Json linuxMonitors(const KernelFiles& files, const DetectionContext& probe);
 
 // Firmware settings.
 bool linuxAhci(const KernelFiles& files);
@@ -68,7 +68,7 @@ bool linuxCsm(const KernelFiles& files);
 std::string linuxChipset(const KernelFiles& files);
 
 // The name the PCI ID list gives a function ("8086-A370" -> its device name), else `fallback`.
-std::string pciDeviceName(const WindowsProbe& probe, const std::string& deviceId,
+std::string pciDeviceName(const DetectionContext& probe, const std::string& deviceId,
                           const std::string& fallback);
 
 } // namespace quelbo

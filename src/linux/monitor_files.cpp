@@ -1,6 +1,5 @@
 #include "linux/linux_probes.h"
 #include "linux/sysfs_devices.h"
-#include "probes/device_id.h"
 
 #include <algorithm>
 #include <cmath>
@@ -76,7 +75,7 @@ bool isEdid(const std::string& edid) {
 
 } // namespace
 
-Json linuxMonitors(const KernelFiles& files, const WindowsProbe& probe) {
+Json linuxMonitors(const KernelFiles& files, const DetectionContext& probe) {
     LeftOut leftOut("Monitor", probe.diagnostics());
     Json monitors = Json::object();
     for (const std::string& connector : files.list(kDrm)) {

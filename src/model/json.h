@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace quelbo {
 
@@ -24,6 +25,17 @@ inline std::optional<std::string> textOf(const Json& object, const char* key) {
         return std::nullopt;
     }
     return found->get<std::string>();
+}
+
+// The key under which the next device of this name goes into a result map: the name itself, or
+// the name followed by a backslash, an underscore and the first counter from 1 that the map
+// lacks. Does not insert.
+inline std::string uniqueDeviceKey(std::string_view name, const Json& resultMap) {
+    std::string key(name);
+    for (int counter = 1; resultMap.contains(key); ++counter) {
+        key = std::string(name) + "\\_" + std::to_string(counter);
+    }
+    return key;
 }
 
 // Copies every key of `from` into `entry`: a key already there keeps its place and takes the

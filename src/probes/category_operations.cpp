@@ -13,49 +13,89 @@
 
 namespace quelbo {
 
+namespace {
+
+using WindowsOperation = std::function<QCoro::Task<Json>(WindowsProbe&)>;
+
+// The Windows probe of a detection. Its context is always one: withPowerShell makes it, and a
+// context of another back end fails the operation instead of being read as one.
+WindowsProbe& windowsProbe(DetectionContext& context) {
+    return dynamic_cast<WindowsProbe&>(context);
+}
+
+} // namespace
+
 CategoryOperations windowsCategoryOperations(std::shared_ptr<const CpuidSource> cpuid) {
+    std::array<WindowsOperation, kCategoryCount> byIndex;
+    // Each probe registers its category here as it is written; a category without an entry is
+    // reported by the coordinator as having no probe.
+    byIndex[categoryIndex(InfoCategory::BIOS)] = queryBios;
+    byIndex[categoryIndex(InfoCategory::CPU)] = [cpuid](WindowsProbe& probe) {
+        return queryProcessors(probe, cpuid ? *cpuid : nativeCpuid());
+    };
+    byIndex[categoryIndex(InfoCategory::Motherboard)] = queryMotherboard;
+    byIndex[categoryIndex(InfoCategory::Monitor)] = [](WindowsProbe& probe) {
+        return queryMonitors(probe, systemDisplayModes());
+    };
+    byIndex[categoryIndex(InfoCategory::Memory)] = queryMemory;
+    byIndex[categoryIndex(InfoCategory::Disk)] = queryDisks;
+    byIndex[categoryIndex(InfoCategory::OperatingSystem)] = queryOperatingSystem;
+    // Device classes.
+    byIndex[categoryIndex(InfoCategory::DiskController)] = queryDiskControllers;
+    byIndex[categoryIndex(InfoCategory::GPU)] = queryGpus;
+    byIndex[categoryIndex(InfoCategory::Audio)] = queryAudio;
+    byIndex[categoryIndex(InfoCategory::Network)] = queryNetwork;
+    byIndex[categoryIndex(InfoCategory::Bluetooth)] = queryBluetooth;
+    // Firmware settings.
+    byIndex[categoryIndex(InfoCategory::AHCI)] = queryAhci;
+    byIndex[categoryIndex(InfoCategory::HPET)] = queryHpet;
+    byIndex[categoryIndex(InfoCategory::SecureBoot)] = querySecureBoot;
+    byIndex[categoryIndex(InfoCategory::CSM)] = queryCsm;
+    // Input and system devices.
+    byIndex[categoryIndex(InfoCategory::USB)] = queryUsb;
+    byIndex[categoryIndex(InfoCategory::System)] = querySystemDevices;
+    // These read the buckets alone and finish at once; the coordinator still awaits a task.
+    byIndex[categoryIndex(InfoCategory::Biometric)] = [](WindowsProbe& probe) -> QCoro::Task<Json> {
+        co_return queryBiometric(probe);
+    };
+    byIndex[categoryIndex(InfoCategory::Input)] = [](WindowsProbe& probe) -> QCoro::Task<Json> {
+        co_return queryInput(probe);
+    };
+    byIndex[categoryIndex(InfoCategory::SDCard)] = [](WindowsProbe& probe) -> QCoro::Task<Json> {
+        co_return querySdCards(probe);
+    };
     CategoryOperations operations;
-    operations.enumeratePnp = enumeratePnpDevices;
-    operations.startSharedQueries = [](WindowsProbe& probe,
+    operations.enumeratePnp = [](DetectionContext& context) {
+        return enumeratePnpDevices(windowsProbe(context));
+    };
+    operations.startSharedQueries = [](DetectionContext& context,
                                        const std::vector<InfoCategory>& categories) {
+        WindowsProbe& probe = windowsProbe(context);
         startJoinedQueries(probe, categories);
         startDeviceBatches(probe, categories);
     };
-    // Each probe registers its category here as it is written; a category without an entry is
-    // reported by the coordinator as having no probe.
-    operations.byIndex[categoryIndex(InfoCategory::BIOS)] = queryBios;
-    operations.byIndex[categoryIndex(InfoCategory::CPU)] = [cpuid](WindowsProbe& probe) {
-        return queryProcessors(probe, cpuid ? *cpuid : nativeCpuid());
-    };
-    operations.byIndex[categoryIndex(InfoCategory::Motherboard)] = queryMotherboard;
-    operations.byIndex[categoryIndex(InfoCategory::Monitor)] = [](WindowsProbe& probe) {
-        return queryMonitors(probe, systemDisplayModes());
-    };
-    operations.byIndex[categoryIndex(InfoCategory::Memory)] = queryMemory;
-    operations.byIndex[categoryIndex(InfoCategory::Disk)] = queryDisks;
-    operations.byIndex[categoryIndex(InfoCategory::OperatingSystem)] = queryOperatingSystem;
-    // Device classes.
-    operations.byIndex[categoryIndex(InfoCategory::DiskController)] = queryDiskControllers;
-    operations.byIndex[categoryIndex(InfoCategory::GPU)] = queryGpus;
-    operations.byIndex[categoryIndex(InfoCategory::Audio)] = queryAudio;
-    operations.byIndex[categoryIndex(InfoCategory::Network)] = queryNetwork;
-    operations.byIndex[categoryIndex(InfoCategory::Bluetooth)] = queryBluetooth;
-    // Firmware settings.
-    operations.byIndex[categoryIndex(InfoCategory::AHCI)] = queryAhci;
-    operations.byIndex[categoryIndex(InfoCategory::HPET)] = queryHpet;
-    operations.byIndex[categoryIndex(InfoCategory::SecureBoot)] = querySecureBoot;
-    operations.byIndex[categoryIndex(InfoCategory::CSM)] = queryCsm;
-    // Input and system devices.
-    operations.byIndex[categoryIndex(InfoCategory::USB)] = queryUsb;
-    operations.byIndex[categoryIndex(InfoCategory::System)] = querySystemDevices;
-    // These read the buckets alone and finish at once; the coordinator still awaits a task.
-    operations.byIndex[categoryIndex(InfoCategory::Biometric)] =
-        [](WindowsProbe& probe) -> QCoro::Task<Json> { co_return queryBiometric(probe); };
-    operations.byIndex[categoryIndex(InfoCategory::Input)] =
-        [](WindowsProbe& probe) -> QCoro::Task<Json> { co_return queryInput(probe); };
-    operations.byIndex[categoryIndex(InfoCategory::SDCard)] =
-        [](WindowsProbe& probe) -> QCoro::Task<Json> { co_return querySdCards(probe); };
+    for (std::size_t index = 0; index < kCategoryCount; ++index) {
+        if (byIndex[index]) {
+            operations.byIndex[index] = [operation = byIndex[index]](DetectionContext& context) {
+                return operation(windowsProbe(context));
+            };
+        }
+    }
     return operations;
+}
+
+CategoryOperations withPowerShell(CategoryOperations operations, ProcessRunner& processes) {
+    auto powerShell = std::make_shared<PowerShellRunner>(processes);
+    operations.createContext = [powerShell](bool overview, DiagnosticLog& diagnostics) {
+        return std::shared_ptr<DetectionContext>(
+            std::make_shared<WindowsProbe>(overview, *powerShell, diagnostics));
+    };
+    return operations;
+}
+
+CategoryOperations windowsBackend(ProcessRunner& processes,
+                                  std::shared_ptr<const CpuidSource> cpuid) {
+    return withPowerShell(windowsCategoryOperations(std::move(cpuid)), processes);
 }
 
 } // namespace quelbo

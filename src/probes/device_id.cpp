@@ -139,14 +139,6 @@ DeviceIdInfo parseDeviceId(std::string_view instanceId) {
     return info;
 }
 
-std::string uniqueDeviceKey(std::string_view name, const Json& resultMap) {
-    std::string key(name);
-    for (int counter = 1; resultMap.contains(key); ++counter) {
-        key = std::string(name) + "\\_" + std::to_string(counter);
-    }
-    return key;
-}
-
 std::string pciPathFromLocation(std::string_view locationPath) {
     std::vector<std::string> segments;
     bool rootSeen = false;

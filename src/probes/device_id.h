@@ -17,11 +17,6 @@ using DeviceIdInfo = Json;
 // case stays as Windows gives it and digits are not checked. Never fails.
 DeviceIdInfo parseDeviceId(std::string_view instanceId);
 
-// The key under which the next device of this name goes into a result map: the name itself, or
-// the name followed by a backslash, an underscore and the first counter from 1 that the map
-// lacks. Does not insert.
-std::string uniqueDeviceKey(std::string_view name, const Json& resultMap);
-
 // The UEFI device path of a location path such as PCIROOT(0)#PCI(1C04)#PCI(0000), here
 // PciRoot(0x0)/Pci(0x1c,0x4)/Pci(0x0,0x0); items other than PCIROOT and PCI are left out, and a
 // missing root is taken as PciRoot(0x0). Throws std::invalid_argument when a PCI item's number

@@ -43,7 +43,4 @@ void PnpBuckets::clear() {
     }
 }
 
-WindowsProbe::WindowsProbe(bool overview, PowerShellRunner& powerShell, DiagnosticLog& diagnostics)
-    : overview_(overview), powerShell_(powerShell), diagnostics_(diagnostics) {}
-
 } // namespace quelbo

@@ -25,7 +25,7 @@ std::string report(ReportOptions options, bool colour) {
     test::ScriptedProcessRunner processes;
     test::desktop::answer(processes);
     test::RecordingDiagnosticLog diagnostics;
-    HardwareInfoService service(processes, windowsCategoryOperations(), diagnostics);
+    HardwareInfoService service(windowsBackend(processes), diagnostics);
     std::FILE* status = std::tmpfile();
     EXPECT_NE(status, nullptr);
     const std::optional<std::string> text =

@@ -65,7 +65,7 @@ TEST(DetectionProfile, AllIsTheDetailedPassOverEveryCategory) {
 // stream.
 struct ReportRun {
     explicit ReportRun(test::ScriptedProcessRunner& processes)
-        : service(processes, windowsCategoryOperations(), diagnostics), status(std::tmpfile()) {
+        : service(windowsBackend(processes), diagnostics), status(std::tmpfile()) {
         options.profile = ReportProfile::All;
     }
     ~ReportRun() {

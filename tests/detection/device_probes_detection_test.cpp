@@ -51,7 +51,7 @@ struct Detection {
 
     test::ScriptedProcessRunner processes;
     test::RecordingDiagnosticLog diagnostics;
-    HardwareInfoService service{processes, windowsCategoryOperations(), diagnostics};
+    HardwareInfoService service{windowsBackend(processes), diagnostics};
     std::vector<std::string> statuses;
 };
 

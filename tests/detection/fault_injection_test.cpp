@@ -6,6 +6,7 @@
 #include "detection/hardware_info_service.h"
 #include "probes/powershell_runner.h"
 
+#include "probes/windows_probe.h"
 #include "support/pnp_inventory_output.h"
 #include "support/powershell_device_output.h"
 #include "support/recording_diagnostic_log.h"
@@ -255,7 +256,7 @@ Outcome detect(const Family* family, Fault fault) {
     }
 
     test::RecordingDiagnosticLog diagnostics;
-    HardwareInfoService service(processes, windowsCategoryOperations(), diagnostics);
+    HardwareInfoService service(windowsBackend(processes), diagnostics);
     Outcome outcome;
     QObject::connect(&service.statusFeed(), &StatusFeed::status,
                      [&](const QString& text) { outcome.statuses.push_back(text.toStdString()); });

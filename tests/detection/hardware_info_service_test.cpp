@@ -35,7 +35,7 @@ struct FakeProbes {
 
     CategoryOperations operations() {
         CategoryOperations ops;
-        ops.enumeratePnp = [this](WindowsProbe&) -> QCoro::Task<void> {
+        ops.enumeratePnp = [this](DetectionContext&) -> QCoro::Task<void> {
             ++inventories;
             co_await clock.sleepFor(5ms);
             if (!inventoryFailure.empty()) {
@@ -44,7 +44,7 @@ struct FakeProbes {
         };
         for (std::size_t i = 1; i < kCategoryCount; ++i) {
             const auto type = static_cast<T>(i);
-            ops.byIndex[i] = [this, type](WindowsProbe&) -> QCoro::Task<Json> {
+            ops.byIndex[i] = [this, type](DetectionContext&) -> QCoro::Task<Json> {
                 const std::string key(categoryKey(type));
                 log.push_back("start " + key);
                 const auto delay = delays.count(type) ? delays[type] : 1ms;
@@ -85,7 +85,7 @@ protected:
     test::ScriptedProcessRunner processes;
     FakeProbes probes{clock};
     test::RecordingDiagnosticLog diagnostics;
-    HardwareInfoService service{processes, probes.operations(), diagnostics, clock};
+    HardwareInfoService service{probes.operations(), diagnostics, clock};
     std::vector<std::string> statuses;
 };
 
@@ -236,7 +236,7 @@ TEST_F(Coordinator, AllAsksForTheOther21CategoriesInIndexOrder) {
 
 TEST_F(Coordinator, ACategoryWithoutAProbeIsReportedAsFailed) {
     CategoryOperations none;
-    HardwareInfoService bare(processes, none, diagnostics, clock);
+    HardwareInfoService bare(none, diagnostics, clock);
     std::vector<std::string> lines;
     QObject::connect(&bare.statusFeed(), &StatusFeed::status,
                      [&lines](const QString& text) { lines.push_back(text.toStdString()); });

@@ -44,7 +44,7 @@ struct ProgramRun {
     std::shared_ptr<test::CannedMachine> machine = test::smallMachine();
     test::ScriptedProcessRunner processes;
     test::RecordingDiagnosticLog diagnostics;
-    HardwareInfoService hardware{processes, test::cannedOperations(machine), diagnostics};
+    HardwareInfoService hardware{test::cannedOperations(machine), diagnostics};
     SettingsPreferencesStore preferences;
     PersistentSnapshotKeeper keeper{preferences, diagnostics};
     QtClipboard clipboard;

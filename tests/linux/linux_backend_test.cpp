@@ -1,6 +1,7 @@
 // The Linux back end on recorded machines (folders of the kernel's files) and on the machine
 // that runs the tests.
 
+#include "detection/backend_choice.h"
 #include "detection/hardware_info_service.h"
 #include "knowledge/audio_rules.h"
 #include "knowledge/compat_rules.h"
@@ -98,24 +99,17 @@ struct Detection {
 
 // A whole detection of every category through the coordinator, as the programs run it.
 Detection detect(std::shared_ptr<const KernelFiles> files, const CpuidSource& cpuid) {
-    test::ScriptedProcessRunner processes;
-    processes.failToStart(); // the Linux back end never starts PowerShell
     test::RecordingDiagnosticLog diagnostics;
-    HardwareInfoService service(processes, linuxCategoryOperations(std::move(files), cpuid),
-                                diagnostics);
+    HardwareInfoService service(linuxCategoryOperations(std::move(files), cpuid), diagnostics);
     test::waitFor(service.detect({{InfoCategory::ALL}, false, "kSystemInfoKey"}));
-    EXPECT_TRUE(processes.calls.empty());
     return {service.cachedSnapshot("kSystemInfoKey"), diagnostics.text()};
 }
 
-// A probe for calling single categories, with the ID lists loaded.
+// A detection context for calling single categories, with the ID lists loaded.
 struct ProbeHolder {
-    explicit ProbeHolder(bool overview = false)
-        : powerShell(processes), probe(overview, powerShell, diagnostics) {}
-    test::ScriptedProcessRunner processes;
-    PowerShellRunner powerShell;
+    explicit ProbeHolder(bool overview = false) : probe(overview, diagnostics) {}
     test::RecordingDiagnosticLog diagnostics;
-    WindowsProbe probe;
+    DetectionContext probe;
 };
 
 TEST(LinuxBackendTest, IntelDesktopPlatformAndFirmware) {

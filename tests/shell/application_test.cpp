@@ -30,7 +30,7 @@ TEST(StartApplication, FailingWindowServiceAndVersionAreReportedAndTheWindowStil
     auto machine = test::smallMachine();
     test::ScriptedProcessRunner processes;
     test::RecordingDiagnosticLog diagnostics;
-    HardwareInfoService hardware(processes, test::cannedOperations(machine), diagnostics);
+    HardwareInfoService hardware(test::cannedOperations(machine), diagnostics);
     test::MemoryPreferencesStore preferences;
     // A stored snapshot spares the test a detection.
     preferences.entries["kSystemInfoOverviewKey"] =

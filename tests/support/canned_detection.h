@@ -49,10 +49,10 @@ inline QCoro::Task<Json> cannedCategory(std::shared_ptr<CannedMachine> machine,
 
 inline CategoryOperations cannedOperations(std::shared_ptr<CannedMachine> machine) {
     CategoryOperations operations;
-    operations.enumeratePnp = [machine](WindowsProbe&) { return cannedPnp(machine); };
+    operations.enumeratePnp = [machine](DetectionContext&) { return cannedPnp(machine); };
     for (std::size_t index = 1; index < kCategoryCount; ++index) {
         const auto category = static_cast<InfoCategory>(index);
-        operations.byIndex[index] = [machine, category](WindowsProbe&) {
+        operations.byIndex[index] = [machine, category](DetectionContext&) {
             return cannedCategory(machine, category);
         };
     }

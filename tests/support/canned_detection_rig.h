@@ -23,7 +23,7 @@ struct CannedDetectionRig {
     std::shared_ptr<CannedMachine> machine;
     ScriptedProcessRunner processes;
     RecordingDiagnosticLog diagnostics;
-    HardwareInfoService service{processes, cannedOperations(machine), diagnostics};
+    HardwareInfoService service{cannedOperations(machine), diagnostics};
     MemoryPreferencesStore store;
     PersistentSnapshotKeeper keeper{store, diagnostics};
 };

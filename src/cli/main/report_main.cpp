@@ -2,8 +2,8 @@
 // output.
 
 #include "cli/report_command.h"
+#include "detection/backend_choice.h"
 #include "detection/hardware_info_service.h"
-#include "linux/linux_backend.h"
 #include "platform/diagnostics.h"
 #include "platform/process_runner.h"
 #include "platform/terminal.h"
@@ -37,10 +37,10 @@ int main(int argc, char** argv) {
     }
 
     QtProcessRunner processes;
-    BackendSelection backend = selectHardwareBackend(diagnostics);
+    BackendSelection backend = selectHardwareBackend(processes, diagnostics);
     // On standard error with the diagnostics: standard output carries the report alone.
     writeConsoleLine(stderr, backend.description);
-    HardwareInfoService service(processes, std::move(backend.operations), diagnostics);
+    HardwareInfoService service(std::move(backend.operations), diagnostics);
     const bool colour = options.text && enableTerminalColours(stdout);
 
     QEventLoop loop;

@@ -1,7 +1,7 @@
+#include "detection/backend_choice.h"
 #include "detection/hardware_info_service.h"
 #include "detection/page_steps.h"
 #include "detection/stored_snapshots.h"
-#include "linux/linux_backend.h"
 #include "platform/app_info.h"
 #include "platform/clipboard.h"
 #include "platform/diagnostics.h"
@@ -31,9 +31,9 @@ int main(int argc, char** argv) {
     openPreferencesReportingErrors(preferences, diagnostics);
 
     QtProcessRunner processes;
-    BackendSelection backend = selectHardwareBackend(diagnostics);
+    BackendSelection backend = selectHardwareBackend(processes, diagnostics);
     writeConsoleLine(stdout, backend.description);
-    HardwareInfoService hardware(processes, std::move(backend.operations), diagnostics);
+    HardwareInfoService hardware(std::move(backend.operations), diagnostics);
     PersistentSnapshotKeeper keeper(preferences, diagnostics);
     QtClipboard clipboard;
 

@@ -35,7 +35,7 @@ inline DetectionTally tallyDetection(const std::filesystem::path& machineFolder,
                                      CategoryOperations operations = windowsCategoryOperations()) {
     RecordedMachineRunner runner(machineFolder, RecordedMachineRunner::Pace::Rounds);
     RecordingDiagnosticLog diagnostics;
-    HardwareInfoService service(runner, std::move(operations), diagnostics);
+    HardwareInfoService service(withPowerShell(std::move(operations), runner), diagnostics);
     const std::string key(overview ? kOverviewSnapshotKey : kDetailSnapshotKey);
     bool done = false;
     std::exception_ptr failure;
