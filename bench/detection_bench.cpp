@@ -8,7 +8,7 @@
 #include "detection/hardware_info_service.h"
 #include "knowledge/id_lists.h"
 #include "platform/diagnostics.h"
-#include "probes/windows_probe.h"
+#include "backends/windows/windows_probe.h"
 #include "ratio_reporter.h"
 #include "support/recorded/recorded_machine_runner.h"
 #include "support/wait.h"

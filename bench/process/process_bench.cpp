@@ -24,7 +24,7 @@
 #include "platform/diagnostics.h"
 #include "platform/preferences_store.h"
 #include "platform/process_runner.h"
-#include "probes/windows_probe.h"
+#include "backends/windows/windows_probe.h"
 #include "support/recorded/detection_tally.h"
 #include "support/recorded/recorded_machine_runner.h"
 #include "support/wait.h"

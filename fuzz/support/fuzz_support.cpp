@@ -1,7 +1,7 @@
 #include "fuzz_support.h"
 
 #include "platform/diagnostics.h"
-#include "probes/pnp_inventory.h"
+#include "backends/windows/pnp_inventory.h"
 
 #include <QCoreApplication>
 

@@ -7,7 +7,7 @@
 #include "model/json.h"
 #include "model/text.h"
 #include "platform/process_runner.h"
-#include "probes/windows_probe.h"
+#include "backends/windows/windows_probe.h"
 #include "support/wait.h"
 
 #include <cstddef>

@@ -5,7 +5,7 @@
 #include "support/fuzz_support.h"
 
 #include "platform/native_console.h"
-#include "probes/device_id.h"
+#include "backends/windows/device_id.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     quelbo::fuzz::initialise();

@@ -6,7 +6,7 @@
 #include "support/fuzz_support.h"
 
 #include "platform/native_console.h"
-#include "probes/powershell_runner.h"
+#include "backends/windows/powershell_runner.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     quelbo::fuzz::initialise();

@@ -7,8 +7,8 @@
 
 #include "support/fuzz_support.h"
 
-#include "probes/device_class_probes.h"
-#include "probes/firmware_probes.h"
+#include "backends/windows/device_class_probes.h"
+#include "backends/windows/firmware_probes.h"
 
 namespace {
 

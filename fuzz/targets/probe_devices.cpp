@@ -6,7 +6,7 @@
 
 #include "support/fuzz_support.h"
 
-#include "probes/input_system_probes.h"
+#include "backends/windows/input_system_probes.h"
 
 namespace {
 

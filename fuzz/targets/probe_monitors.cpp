@@ -4,7 +4,7 @@
 
 #include "support/fuzz_support.h"
 
-#include "probes/monitor_probes.h"
+#include "backends/windows/monitor_probes.h"
 
 namespace {
 quelbo::fuzz::ProbeRig* rig = nullptr;

@@ -5,7 +5,7 @@
 
 #include "support/fuzz_support.h"
 
-#include "probes/platform_probes.h"
+#include "backends/windows/platform_probes.h"
 
 namespace {
 

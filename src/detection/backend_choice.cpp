@@ -1,8 +1,8 @@
 #include "detection/backend_choice.h"
 
-#include "linux/linux_backend.h"
+#include "backends/linux/linux_backend.h"
 #include "platform/recorded_cpuid.h"
-#include "probes/windows_probe.h"
+#include "backends/windows/windows_probe.h"
 
 #include <QStandardPaths>
 #include <QString>

@@ -4,7 +4,7 @@
 #include "cli/report_command.h"
 
 #include "knowledge/gpu_identifier.h"
-#include "probes/windows_probe.h"
+#include "backends/windows/windows_probe.h"
 #include "support/powershell_device_output.h"
 #include "support/recording_diagnostic_log.h"
 #include "support/scripted_process_runner.h"

@@ -1,7 +1,7 @@
 #include "cli/report_command.h"
 #include "cli/report_text.h"
 
-#include "probes/windows_probe.h"
+#include "backends/windows/windows_probe.h"
 #include "support/pnp_inventory_output.h"
 #include "support/recording_diagnostic_log.h"
 #include "support/scripted_process_runner.h"

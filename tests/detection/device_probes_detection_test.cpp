@@ -2,7 +2,7 @@
 // over a canned desktop whose PowerShell answers look like Windows PowerShell 5.1's.
 
 #include "detection/hardware_info_service.h"
-#include "probes/windows_probe.h"
+#include "backends/windows/windows_probe.h"
 
 #include "support/powershell_device_output.h"
 #include "support/recording_diagnostic_log.h"

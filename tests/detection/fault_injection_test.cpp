@@ -4,9 +4,9 @@
 // diagnostic line).
 
 #include "detection/hardware_info_service.h"
-#include "probes/powershell_runner.h"
+#include "backends/windows/powershell_runner.h"
 
-#include "probes/windows_probe.h"
+#include "backends/windows/windows_probe.h"
 #include "support/pnp_inventory_output.h"
 #include "support/powershell_device_output.h"
 #include "support/recording_diagnostic_log.h"

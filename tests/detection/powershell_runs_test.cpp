@@ -8,7 +8,7 @@
 #ifdef QUELBO_RECORDED_MACHINES
 
 #include "model/categories.h"
-#include "probes/windows_probe.h"
+#include "backends/windows/windows_probe.h"
 #include "support/recorded/detection_tally.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "probes/device_batches.h"
+#include "backends/windows/device_batches.h"
 
 #include "model/text.h"
-#include "probes/device_class_probes.h"
+#include "backends/windows/device_class_probes.h"
 #include "support/powershell_device_output.h"
 #include "support/probe_machine.h"
 #include "support/wait.h"

@@ -1,9 +1,9 @@
-#include "probes/device_class_probes.h"
+#include "backends/windows/device_class_probes.h"
 
 #include "knowledge/gpu_identifier.h"
 #include "knowledge/macos_support.h"
 #include "model/records.h"
-#include "probes/device_properties.h"
+#include "backends/windows/device_properties.h"
 #include "support/powershell_device_output.h"
 #include "support/probe_machine.h"
 #include "support/scripted_process_runner.h"

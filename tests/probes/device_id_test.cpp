@@ -1,4 +1,4 @@
-#include "probes/device_id.h"
+#include "backends/windows/device_id.h"
 
 #include <gtest/gtest.h>
 

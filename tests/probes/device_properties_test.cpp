@@ -1,4 +1,4 @@
-#include "probes/device_properties.h"
+#include "backends/windows/device_properties.h"
 
 #include "support/recording_diagnostic_log.h"
 #include "support/scripted_process_runner.h"

@@ -1,7 +1,7 @@
-#include "probes/firmware_probes.h"
+#include "backends/windows/firmware_probes.h"
 
 #include "model/records.h"
-#include "probes/device_properties.h"
+#include "backends/windows/device_properties.h"
 #include "support/capturing.h"
 #include "support/powershell_device_output.h"
 #include "support/probe_machine.h"

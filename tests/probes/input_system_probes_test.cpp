@@ -1,6 +1,6 @@
-#include "probes/input_system_probes.h"
+#include "backends/windows/input_system_probes.h"
 
-#include "probes/pnp_inventory.h"
+#include "backends/windows/pnp_inventory.h"
 #include "support/pnp_inventory_output.h"
 #include "support/probe_machine.h"
 #include "support/scripted_process_runner.h"

@@ -1,8 +1,8 @@
-#include "probes/joined_queries.h"
+#include "backends/windows/joined_queries.h"
 
 #include "platform/cpuid.h"
-#include "probes/firmware_probes.h"
-#include "probes/platform_probes.h"
+#include "backends/windows/firmware_probes.h"
+#include "backends/windows/platform_probes.h"
 #include "support/powershell_device_output.h"
 #include "support/probe_machine.h"
 #include "support/wait.h"

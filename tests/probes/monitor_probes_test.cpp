@@ -1,7 +1,7 @@
-#include "probes/monitor_probes.h"
+#include "backends/windows/monitor_probes.h"
 
 #include "model/records.h"
-#include "probes/windows_probe.h"
+#include "backends/windows/windows_probe.h"
 #include "support/capturing.h"
 #include "support/probe_machine.h"
 #include "support/scripted_process_runner.h"

@@ -1,4 +1,4 @@
-#include "probes/platform_probes.h"
+#include "backends/windows/platform_probes.h"
 
 #include "knowledge/cpu_identification.h"
 #include "support/capturing.h"

@@ -1,4 +1,4 @@
-#include "probes/pnp_inventory.h"
+#include "backends/windows/pnp_inventory.h"
 
 #include "support/recording_diagnostic_log.h"
 #include "support/scripted_process_runner.h"

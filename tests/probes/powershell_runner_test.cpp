@@ -1,4 +1,4 @@
-#include "probes/powershell_runner.h"
+#include "backends/windows/powershell_runner.h"
 
 #include "support/recording_diagnostic_log.h"
 #include "support/scripted_process_runner.h"

@@ -5,7 +5,7 @@
 
 #include "model/categories.h"
 #include "model/json.h"
-#include "probes/windows_probe.h"
+#include "backends/windows/windows_probe.h"
 #include "support/wait.h"
 
 #include <chrono>

@@ -2,7 +2,7 @@
 
 // One detection's probe on a canned PowerShell, for the tests of the probes. Header-only.
 
-#include "probes/windows_probe.h"
+#include "backends/windows/windows_probe.h"
 #include "support/capturing.h"
 #include "support/powershell_device_output.h"
 #include "support/recording_diagnostic_log.h"

@@ -1,11 +1,11 @@
 #include "query_table.h"
 #include "recorded_machine.h"
 
-#include "probes/device_batches.h"
-#include "probes/device_properties.h"
-#include "probes/joined_queries.h"
-#include "probes/monitor_probes.h"
-#include "probes/pnp_inventory.h"
+#include "backends/windows/device_batches.h"
+#include "backends/windows/device_properties.h"
+#include "backends/windows/joined_queries.h"
+#include "backends/windows/monitor_probes.h"
+#include "backends/windows/pnp_inventory.h"
 
 #include "model/json.h"
 

@@ -6,7 +6,7 @@
 
 #include "detection/hardware_info_service.h"
 #include "model/categories.h"
-#include "probes/windows_probe.h"
+#include "backends/windows/windows_probe.h"
 #include "support/recorded/recorded_machine_runner.h"
 #include "support/recording_diagnostic_log.h"
 

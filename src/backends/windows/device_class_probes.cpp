@@ -1,0 +1,344 @@
+#include "backends/windows/device_class_probes.h"
+
+#include "model/record_keys.h"
+
+#include "knowledge/id_lists.h"
+#include "knowledge/network_rules.h"
+#include "model/text.h"
+#include "backends/windows/device_batches.h"
+#include "backends/windows/device_id.h"
+#include "backends/windows/device_properties.h"
+#include "backends/windows/entity_fields.h"
+
+#include <cstdint>
+#include <exception>
+#include <map>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+namespace quelbo {
+
+namespace {
+
+// The script of queryDeviceMemoryAddresses. Every occurrence of the placeholder is replaced by
+// the instance ID as a PowerShell single-quoted literal, quotes included.
+constexpr std::string_view kEscapedIdPlaceholder = "[[escapedPnpDeviceID]]";
+constexpr std::string_view kDeviceMemoryAddressesTemplate =
+    "$videoControllers = Get-CimInstance -ClassName Win32_VideoController\n"
+    "$targetVideoController = $videoControllers | Where-Object { $_.PNPDeviceID -eq "
+    "[[escapedPnpDeviceID]] }\n"
+    "if ($targetVideoController) {\n"
+    "    $deviceMemoryAddresses = Get-CimAssociatedInstance -InputObject $targetVideoController "
+    "-ResultClassName Win32_DeviceMemoryAddress\n"
+    "    $deviceMemoryAddresses | ConvertTo-Json\n"
+    "}";
+
+// The highest address below 4 GiB.
+constexpr std::uint64_t kLast32BitAddress = 0xFFFFFFFFull;
+
+// A copy of a bucket: the probe keeps its own list across its awaits.
+std::vector<PnpEntity> bucketOf(const WindowsProbe& probe, std::string_view pnpClass) {
+    return probe.buckets[pnpClass];
+}
+
+// Adds the device properties of the instance ID on the detailed pass. An error of the property
+// query travels to the caller and fails its category.
+QCoro::Task<void> addDeviceProperties(WindowsProbe& probe, Json& entry, std::string instanceId) {
+    if (probe.overview()) {
+        co_return;
+    }
+    const Json properties = co_await devicePropertiesOf(probe, std::move(instanceId));
+    mergeKeys(entry, properties);
+}
+
+bool isAbove4G(const Json& address) {
+    if (address.is_number_unsigned()) {
+        return address.get<std::uint64_t>() > kLast32BitAddress;
+    }
+    if (address.is_number_integer()) {
+        return address.get<std::int64_t>() > static_cast<std::int64_t>(kLast32BitAddress);
+    }
+    return false;
+}
+
+bool rangeAbove4G(const Json& range) {
+    if (!range.is_object()) {
+        return false;
+    }
+    for (const char* key : {"StartingAddress", "EndingAddress"}) {
+        if (const auto found = range.find(key); found != range.end() && isAbove4G(*found)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Display audio of the graphics vendors Intel, AMD and NVIDIA is no codec of its own.
+bool isDisplayAudioVendor(std::string_view deviceId) {
+    return deviceId.starts_with("8086") || deviceId.starts_with("1002") ||
+           deviceId.starts_with("10DE");
+}
+
+// The endpoint's name without its " (...)" part: "Speakers (Realtek(R) Audio)" is Speakers.
+std::string endpointName(const PnpEntity& entity) {
+    std::string name = nameOf(entity);
+    if (const auto cut = name.find(" ("); cut != std::string::npos) {
+        name.erase(cut);
+    }
+    return name;
+}
+
+std::string listText(const std::vector<std::string>& names) {
+    std::string text = "[";
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) {
+            text += ", ";
+        }
+        text += names[i];
+    }
+    return text + "]";
+}
+
+} // namespace
+
+std::string barTypesScript(std::string_view instanceId) {
+    return "Get-PnpDeviceProperty -InstanceId " + powerShellLiteral(instanceId) +
+           " -keyName 'DEVPKEY_PciDevice_BarTypes' | Select-Object -ExpandProperty Data";
+}
+
+std::string deviceMemoryAddressesScript(std::string_view instanceId) {
+    const std::string literal = powerShellLiteral(instanceId);
+    std::string script;
+    std::string_view rest = kDeviceMemoryAddressesTemplate;
+    // One pass over the template: an ID that itself holds the placeholder text is not expanded
+    // again.
+    for (auto at = rest.find(kEscapedIdPlaceholder); at != std::string_view::npos;
+         at = rest.find(kEscapedIdPlaceholder)) {
+        script.append(rest.substr(0, at)).append(literal);
+        rest.remove_prefix(at + kEscapedIdPlaceholder.size());
+    }
+    return script.append(rest);
+}
+
+bool hasMemoryAbove4G(const Json& ranges) {
+    if (ranges.is_object()) {
+        return rangeAbove4G(ranges);
+    }
+    if (!ranges.is_array()) {
+        return false;
+    }
+    for (const Json& range : ranges) {
+        if (rangeAbove4G(range)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+QCoro::Task<std::optional<std::string>>
+queryBarTypes(PowerShellRunner& powerShell, DiagnosticLog& diagnostics, std::string instanceId) {
+    std::string failure;
+    try {
+        const RunResult result = co_await powerShell.run(barTypesScript(instanceId));
+        if (result.exitCode != 0) {
+            co_return std::nullopt;
+        }
+        co_return std::string(trimWhitespace(result.standardOutput));
+    } catch (const std::exception& error) {
+        failure = error.what();
+    }
+    diagnostics.write("Error querying WMI data: ", failure);
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<Json>> queryDeviceMemoryAddresses(PowerShellRunner& powerShell,
+                                                            DiagnosticLog& diagnostics,
+                                                            std::string instanceId) {
+    std::string failure;
+    try {
+        const RunResult result = co_await powerShell.run(deviceMemoryAddressesScript(instanceId));
+        if (result.exitCode != 0) {
+            co_return std::nullopt;
+        }
+        const std::string_view output = trimWhitespace(result.standardOutput);
+        if (output.empty()) {
+            co_return std::nullopt;
+        }
+        Json decoded = Json::parse(output);
+        if (decoded.is_object()) {
+            // One range: ConvertTo-Json prints the bare object.
+            Json ranges = Json::array();
+            ranges.push_back(std::move(decoded));
+            co_return ranges;
+        }
+        if (!decoded.is_array()) {
+            throw std::runtime_error("expected memory ranges, got " +
+                                     std::string(decoded.type_name()));
+        }
+        co_return decoded;
+    } catch (const std::exception& error) {
+        failure = error.what();
+    }
+    diagnostics.write("Error Fetching  deviceMemoryAddresses: ", failure);
+    co_return Json::array();
+}
+
+QCoro::Task<Json> queryGpus(WindowsProbe& probe) {
+    Json gpus = Json::object();
+    for (const PnpEntity& entity : bucketOf(probe, "Display")) {
+        const std::string instanceId = textOf(entity, "PNPDeviceID").value_or("");
+        // Software adapters (ROOT\BasicDisplay, SWD\REMOTEDISPLAYENUM, ...) are no hardware.
+        if (instanceId.empty() || !instanceId.starts_with("PCI")) {
+            continue;
+        }
+        DeviceIdInfo entry = parseDeviceId(instanceId);
+        entry.erase(recordkey::kBusType);
+        const std::string deviceId = textOf(entry, recordkey::kDeviceId).value_or("");
+        mergeKeys(entry, probe.gpuIdentifier.identifyGpu(deviceId, &probe.pciIds()).toJson());
+
+        std::string name = nameOf(entity);
+        if (name == "Unknown" || textOf(entity, "PNPClass").value_or("Unknown") == "Unknown") {
+            name = lookupIdListName(probe.pciIds(), deviceId).value_or("Unknown");
+        }
+
+        co_await addDeviceProperties(probe, entry, instanceId);
+        const std::optional<std::string> barTypes = co_await barTypesOf(probe, instanceId);
+        if (barTypes && !barTypes->empty()) {
+            entry["Bar Type"] = *barTypes;
+        }
+        const std::optional<Json> ranges = co_await memoryRangesOf(probe, instanceId);
+        if (ranges && !ranges->empty()) {
+            entry["Above4GDecode"] = hasMemoryAbove4G(*ranges) ? "1" : "0";
+        }
+        const std::string key = uniqueDeviceKey(name, gpus);
+        gpus[key] = std::move(entry);
+    }
+    co_return gpus;
+}
+
+QCoro::Task<Json> queryAudio(WindowsProbe& probe) {
+    // Endpoint names under their parent's instance ID in upper case, in bucket order.
+    std::map<std::string, std::vector<std::string>> endpoints;
+    for (const PnpEntity& entity : bucketOf(probe, "AudioEndpoint")) {
+        const std::optional<std::string> parent =
+            co_await parentDeviceOf(probe, textOf(entity, "PNPDeviceID").value_or(""));
+        if (!parent) {
+            continue;
+        }
+        endpoints[asciiUpper(*parent)].push_back(endpointName(entity));
+    }
+
+    Json codecs = Json::object();
+    for (const PnpEntity& entity : bucketOf(probe, "MEDIA")) {
+        const std::optional<std::string> instanceId = textOf(entity, "PNPDeviceID");
+        if (!instanceId) {
+            continue;
+        }
+        DeviceIdInfo entry = parseDeviceId(*instanceId);
+        const std::string bus = textOf(entry, recordkey::kBusType).value_or("");
+        if (!bus.ends_with("AUDIO") && !bus.ends_with("USB") && !bus.ends_with("ACP")) {
+            continue;
+        }
+        if (const auto deviceId = textOf(entry, recordkey::kDeviceId);
+            deviceId && isDisplayAudioVendor(*deviceId)) {
+            continue;
+        }
+        // The codec's own ID as it comes: the endpoint lists are keyed in upper case, as
+        // Windows writes instance IDs.
+        if (const auto found = endpoints.find(*instanceId); found != endpoints.end()) {
+            entry["Audio Endpoints"] = listText(found->second);
+        }
+        const std::optional<std::string> parent = co_await parentDeviceOf(probe, *instanceId);
+        if (parent) {
+            // The paths of the audio controller the codec hangs on.
+            co_await addDeviceProperties(probe, entry, *parent);
+        }
+        const std::string key = uniqueDeviceKey(nameOf(entity), codecs);
+        codecs[key] = std::move(entry);
+    }
+    co_return codecs;
+}
+
+QCoro::Task<Json> queryNetwork(WindowsProbe& probe) {
+    Json adapters = Json::object();
+    for (const PnpEntity& entity : bucketOf(probe, "Net")) {
+        const std::optional<std::string> instanceId = textOf(entity, "PNPDeviceID");
+        if (!instanceId) {
+            continue;
+        }
+        DeviceIdInfo entry = parseDeviceId(*instanceId);
+        const std::string bus = textOf(entry, recordkey::kBusType).value_or("");
+        if (bus == "PCI") {
+            co_await addDeviceProperties(probe, entry, *instanceId);
+        } else if (bus != "USB") {
+            // Virtual adapters: ROOT, SWD, BTH, ...
+            continue;
+        }
+        const std::string name = nameOf(entity);
+        // A driverless adapter is named by its class only ("Network Controller"), and the
+        // overview detection asks for no subclass: the class code in its hardware IDs tells
+        // wired from wireless.
+        if (bus == "PCI" && !entry.contains("SubClass") && isClassOnlyNetworkName(name)) {
+            if (auto subClass = networkSubClassOfIds(textOf(entity, "HardwareID").value_or(""))) {
+                entry["SubClass"] = std::move(*subClass);
+            }
+        }
+        const std::string key = uniqueDeviceKey(name, adapters);
+        adapters[key] = std::move(entry);
+    }
+    co_return adapters;
+}
+
+QCoro::Task<Json> queryBluetooth(WindowsProbe& probe) {
+    Json radios = Json::object();
+    for (const PnpEntity& entity : bucketOf(probe, "Bluetooth")) {
+        const std::optional<std::string> instanceId = textOf(entity, "PNPDeviceID");
+        if (!instanceId) {
+            continue;
+        }
+        DeviceIdInfo entry = parseDeviceId(*instanceId);
+        // The radio itself sits on USB; BTHENUM and BTHLE entries are its services and peers.
+        if (textOf(entry, recordkey::kBusType) != "USB") {
+            continue;
+        }
+        co_await addDeviceProperties(probe, entry, *instanceId);
+        const std::string key = uniqueDeviceKey(nameOf(entity), radios);
+        radios[key] = std::move(entry);
+    }
+    co_return radios;
+}
+
+QCoro::Task<Json> queryDiskControllers(WindowsProbe& probe) {
+    std::vector<PnpEntity> entities = bucketOf(probe, "HDC");
+    for (PnpEntity& entity : bucketOf(probe, "SCSIAdapter")) {
+        entities.push_back(std::move(entity));
+    }
+    Json controllers = Json::object();
+    for (const PnpEntity& entity : entities) {
+        const std::optional<std::string> instanceId = textOf(entity, "PNPDeviceID");
+        if (!instanceId) {
+            continue;
+        }
+        DeviceIdInfo entry = parseDeviceId(*instanceId);
+        const std::string bus = textOf(entry, recordkey::kBusType).value_or("");
+        if (bus != "PCI" && bus != "VID") {
+            continue;
+        }
+        const std::string entityName = nameOf(entity);
+        // Card readers belong to the SDCard category.
+        if (entityName.find(" SD ") != std::string::npos ||
+            entityName.find("MMC") != std::string::npos) {
+            continue;
+        }
+        const std::string name =
+            lookupIdListName(probe.pciIds(), textOf(entry, recordkey::kDeviceId).value_or(""))
+                .value_or(entityName);
+        co_await addDeviceProperties(probe, entry, *instanceId);
+        const std::string key = uniqueDeviceKey(name, controllers);
+        controllers[key] = std::move(entry);
+    }
+    co_return controllers;
+}
+
+} // namespace quelbo
