@@ -19,8 +19,6 @@
 namespace quelbo {
 namespace {
 
-const QColor kRed = style::kVerdictRed;
-
 // A card shown on its own, so that its layouts have run.
 class CardsTest : public ::testing::Test {
 protected:
@@ -70,7 +68,7 @@ TEST_F(CardsTest, UnsupportedGpuIsRedExceptItsPathValuesAndSaysWhyInItsTooltip) 
                              "gpuAcpiLabel", "gpuPciLabel"}) {
         SCOPED_TRACE(name);
         ASSERT_NE(textOf(rtx, name), nullptr);
-        EXPECT_EQ(textOf(rtx, name)->shownColor(), kRed);
+        EXPECT_EQ(textOf(rtx, name)->shownColor(), style::kVerdictRed);
     }
     // The values are clickable texts in their own style, not red labels.
     const auto* pci = rtx->findChild<CopyableText*>(QStringLiteral("gpuPciPath"));
@@ -112,7 +110,7 @@ TEST_F(CardsTest, DiskVerdictsColourTheLineAndTheInterface) {
 
     for (const char* name : {"diskName", "diskMediaType", "diskSize", "diskInterface"}) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(textOf(lines[0], name)->shownColor(), kRed);
+        EXPECT_EQ(textOf(lines[0], name)->shownColor(), style::kVerdictRed);
         EXPECT_TRUE(isNormal(textOf(lines[2], name)));
     }
     EXPECT_EQ(textOf(lines[0], "diskInterface")->text(), QStringLiteral("接口：NVMe"));
@@ -127,7 +125,7 @@ TEST_F(CardsTest, DiskVerdictsColourTheLineAndTheInterface) {
     for (const char* name : {"diskName", "diskMediaType", "diskSize"}) {
         EXPECT_TRUE(isNormal(textOf(raid, name))) << name;
     }
-    EXPECT_EQ(textOf(raid, "diskInterface")->shownColor(), kRed);
+    EXPECT_EQ(textOf(raid, "diskInterface")->shownColor(), style::kVerdictRed);
     EXPECT_EQ(raid->toolTip(),
               QStringLiteral("原因: 硬盘接在 RAID 或 IDE 模式下, 需在 BIOS 中改为 AHCI 模式"));
 }
