@@ -95,7 +95,6 @@ qt_options=(
     -DFEATURE_colordialog=OFF
     -DFEATURE_fontdialog=OFF
     -DFEATURE_filedialog=OFF
-    -DFEATURE_inputdialog=OFF
     -DFEATURE_errormessage=OFF
     -DFEATURE_columnview=OFF
     -DFEATURE_undoview=OFF
