@@ -53,7 +53,8 @@ qt_version=${qt_version%%[+~-]*}
 # code uses QOpenGLStaticContext unconditionally). Debian's repacked source lacks the wintab
 # header, so tablet events are off. Direct2D stays on too: Qt Gui compiles its DirectWrite font
 # database, which the Windows platform plugin uses, only with it. The image format plugins the
-# program does not use are left out to save build time.
+# program does not use are left out to save build time. Optimised for size: the release zip
+# carries these DLLs, and the program's few widgets need no more speed than -Os gives.
 qt_options=(
     -DBUILD_SHARED_LIBS=ON
     -DCMAKE_BUILD_TYPE=Release
@@ -74,6 +75,7 @@ qt_options=(
     -DFEATURE_gif=OFF
     -DFEATURE_ico=OFF
     -DFEATURE_jpeg=OFF
+    -DFEATURE_optimize_size=ON
     -DFEATURE_pdf=OFF
     -DFEATURE_textodfwriter=OFF
     -DFEATURE_textmarkdownreader=OFF
