@@ -80,6 +80,8 @@ Json reportJson(const SystemSnapshot& snapshot, const Json& deviceMaps) {
         // The snapshot's "System" is the computer system record; the device map goes beside it.
         report[key == "System" ? "SystemDevices" : key] = value;
     }
+    // After every key a reader of earlier reports knows.
+    report["Conclusion"] = conclusionJson(concludeMachine(snapshot));
     return report;
 }
 

@@ -45,7 +45,8 @@ DetectionProfile detectionProfile(ReportProfile profile);
 
 // The JSON that quelbo-report prints: the snapshot as the report files hold it, followed by the
 // device maps a snapshot has no place for (HardwareInfoService::deviceMaps) under their category
-// keys, System's under "SystemDevices".
+// keys, System's under "SystemDevices", and last the whole-machine conclusion under
+// "Conclusion" (conclusionJson).
 Json reportJson(const SystemSnapshot& snapshot, const Json& deviceMaps);
 
 // Runs the detection of the options' profile on the service, writing every status text as one

@@ -172,11 +172,33 @@ void writeFirmwareSettings(TextWriter& out, const SystemSnapshot& snapshot,
     }
 }
 
+// The whole-machine answer first: the range or why there is none, the limiting parts, then each
+// further section under its title.
+void writeConclusion(TextWriter& out, const SystemSnapshot& snapshot) {
+    const Conclusion conclusion = concludeMachine(snapshot);
+    out.title("结论");
+    out.line({{.text = conclusion.headline, .tone = conclusionTone(conclusion)}});
+    for (const ConclusionSection& section : conclusionSections(conclusion)) {
+        if (section.items->empty()) {
+            continue;
+        }
+        // The limiting parts say "受限于" themselves.
+        const bool titled = std::string_view(section.key) != "Limits";
+        if (titled) {
+            out.line({{.text = std::string(section.title) + ":"}});
+        }
+        for (const ConclusionItem& item : *section.items) {
+            out.line({{.text = (titled ? "  " : "") + item.text}});
+        }
+    }
+}
+
 } // namespace
 
 std::string formatSnapshotText(const SystemSnapshot& snapshot, bool colour,
                                DiagnosticLog& diagnostics, const Json& deviceMaps) {
     TextWriter out(colour);
+    writeConclusion(out, snapshot);
     for (const CategoryView& view : presentSnapshot(snapshot, deviceMaps)) {
         writeCategory(out, view);
     }

@@ -15,78 +15,91 @@ constexpr std::string_view kNvidiaNoDriver =
 constexpr std::string_view kNoDriver = "没有任何 macOS 版本的驱动";
 constexpr std::string_view kAtomNoDriver = "Atom 级核显没有 macOS 驱动";
 constexpr std::string_view kApuNoDriver = "AMD APU 核显没有 macOS 驱动";
+constexpr std::string_view kVegaApuNoDriver =
+    "AMD APU 核显没有 macOS 原生驱动, 只有社区驱动 NootedRed";
 constexpr std::string_view kArcNoDriver = "Intel 独立显卡没有 macOS 驱动";
+constexpr std::string_view kNavi22NoDriver =
+    "没有 macOS 原生驱动, 只有尚不完整的社区驱动 NootRX";
 
-// Which macOS releases drive each generation with Apple's own drivers. The last Intel release
-// is 26: generations that the Intel Macs it supports carry (Coffee Lake and Comet Lake UHD 630,
-// Ice Lake, Polaris, Vega 20, Navi 10/12/14/21/23) run up to it, as do Vega 10, Vega 12 and
-// Navi 22, which use the same driver families without such a Mac.
+constexpr bool kUnconfirmedLater = true;
+
+// Which macOS releases drive each generation with Apple's own drivers, as the public buyers'
+// guides and the WhateverGreen FAQ give them (first release with drivers for PC parts).
+//
+// The last release: 26 is the newest, and the last for Intel Macs. Generations that the Intel
+// Macs on its list carry run up to it: Coffee Lake and Comet Lake UHD 630 (iMac20,x,
+// MacBookPro16,x), Ice Lake (MacBookPro16,2), and the AMD cards of MacPro7,1 and iMac20,x
+// (Polaris 20, Vega 20, Navi 10, 14, 21 and 23). The guides stop at 14 for Vega 10 and Vega 12
+// (no Mac on the 26 list carries them), and for Kaby Lake graphics, whose Macs 14 dropped;
+// later releases drive Kaby Lake only under a Coffee Lake identity. Those rows say that newer
+// releases are not confirmed. Skylake graphics are driven up to 12, and from 13 only when
+// posed as Kaby Lake; the row gives the range as it is.
 //
 // Not settled, and therefore left out, so that such an adapter keeps its plain verdict and
 // shows "无法判断": NVIDIA Curie and older, AMD TeraScale and GCN 1 to 3 (Tahiti to Fiji;
 // dropped in 13, each with its own first release), Lexa (Polaris 12) and Polaris 22 (Vega M),
-// which the drivers take only under another device ID, and the Atom generations before
-// Apollo Lake except Cedarview. Kaby Lake graphics lost their Macs with 14; later releases
-// drive them only under a Coffee Lake identity, so the range stops at 14. The first releases
-// of Fermi (10.7) and Sandy Bridge (10.7) are the first with drivers for PC cards.
+// which the drivers take only under another device ID, Navi 12, which no guide covers, and the
+// Atom generations before Apollo Lake except Cedarview. Navi 22 has no driver of Apple's at
+// all: the community's NootRX is incomplete, so the card does not count as driven. Maxwell and
+// Pascal ran only on 10.13 with NVIDIA's own web drivers, which no later release loads.
 // clang-format off
 constexpr GpuGenerationRow kGenerations[] = {
     // NVIDIA, by chip family.
-    {"NVIDIA", "Tesla", {"G8", "G9", "GT", "MCP7", "MCP8", "C7"}, "10.4", "10.13", ""},
-    {"NVIDIA", "Fermi", {"GF"}, "10.7", "10.13", ""},
-    {"NVIDIA", "Kepler", {"GK"}, "10.7", "11", ""},
-    {"NVIDIA", "Maxwell", {"GM"}, "", "", kNvidiaNoDriver},
-    {"NVIDIA", "Pascal", {"GP"}, "", "", kNvidiaNoDriver},
-    {"NVIDIA", "Volta", {"GV"}, "", "", kNoDriver},
-    {"NVIDIA", "Turing", {"TU"}, "", "", kNoDriver},
-    {"NVIDIA", "Ampere", {"GA"}, "", "", kNoDriver},
-    {"NVIDIA", "Hopper", {"GH"}, "", "", kNoDriver},
-    {"NVIDIA", "Ada Lovelace", {"AD"}, "", "", kNoDriver},
-    {"NVIDIA", "Blackwell", {"GB"}, "", "", kNoDriver},
+    {"NVIDIA", "Tesla", {"G8", "G9", "GT", "MCP7", "MCP8", "C7"}, "10.5", "10.13.6", "", false},
+    {"NVIDIA", "Fermi", {"GF"}, "10.7", "10.13.6", "", false},
+    {"NVIDIA", "Kepler", {"GK"}, "10.8", "11", "", false},
+    {"NVIDIA", "Maxwell", {"GM"}, "", "", kNvidiaNoDriver, false},
+    {"NVIDIA", "Pascal", {"GP"}, "", "", kNvidiaNoDriver, false},
+    {"NVIDIA", "Volta", {"GV"}, "", "", kNoDriver, false},
+    {"NVIDIA", "Turing", {"TU"}, "", "", kNoDriver, false},
+    {"NVIDIA", "Ampere", {"GA"}, "", "", kNoDriver, false},
+    {"NVIDIA", "Hopper", {"GH"}, "", "", kNoDriver, false},
+    {"NVIDIA", "Ada Lovelace", {"AD"}, "", "", kNoDriver, false},
+    {"NVIDIA", "Blackwell", {"GB"}, "", "", kNoDriver, false},
 
     // Intel, by identification codename.
-    {"Intel", "Iron Lake", {"Iron Lake"}, "10.6", "10.13", ""},
-    {"Intel", "Sandy Bridge", {"Sandy Bridge"}, "10.7", "10.13", ""},
-    {"Intel", "Ivy Bridge", {"Ivy Bridge"}, "10.8", "11", ""},
-    {"Intel", "Haswell", {"Haswell"}, "10.8", "12", ""},
-    {"Intel", "Broadwell", {"Broadwell"}, "10.10", "12", ""},
-    {"Intel", "Skylake", {"Skylake"}, "10.11", "12", ""},
-    {"Intel", "Kaby Lake", {"Kaby Lake"}, "10.12", "14", ""},
-    {"Intel", "Coffee Lake", {"Coffee Lake"}, "10.13", "26", ""},
-    {"Intel", "Whiskey Lake", {"Whiskey Lake"}, "10.14", "26", ""},
-    {"Intel", "Comet Lake", {"Comet Lake"}, "10.15", "26", ""},
-    {"Intel", "Ice Lake", {"Ice Lake"}, "10.15", "26", ""},
-    {"Intel", "Tiger Lake", {"Tiger Lake"}, "", "", kNoDriver},
-    {"Intel", "Rocket Lake", {"Rocket Lake"}, "", "", kNoDriver},
-    {"Intel", "Alder Lake", {"Alder Lake-P", "Alder Lake-S"}, "", "", kNoDriver},
-    {"Intel", "Raptor Lake", {"Raptor Lake-P", "Raptor Lake-S"}, "", "", kNoDriver},
-    {"Intel", "Meteor Lake", {"Meteor Lake"}, "", "", kNoDriver},
-    {"Intel", "Arrow Lake", {"Arrow Lake"}, "", "", kNoDriver},
-    {"Intel", "Lunar Lake", {"Lunar Lake"}, "", "", kNoDriver},
-    {"Intel", "Panther Lake", {"Panther Lake"}, "", "", kNoDriver},
-    {"Intel", "Lakefield", {"Lakefield"}, "", "", kNoDriver},
+    {"Intel", "Iron Lake", {"Iron Lake"}, "10.6.4", "10.13.6", "", false},
+    {"Intel", "Sandy Bridge", {"Sandy Bridge"}, "10.7", "10.13.6", "", false},
+    {"Intel", "Ivy Bridge", {"Ivy Bridge"}, "10.8", "11", "", false},
+    {"Intel", "Haswell", {"Haswell"}, "10.9", "12", "", false},
+    {"Intel", "Broadwell", {"Broadwell"}, "10.10.2", "12", "", false},
+    {"Intel", "Skylake", {"Skylake"}, "10.11.4", "12", "", false},
+    {"Intel", "Kaby Lake", {"Kaby Lake"}, "10.12.6", "14", "", kUnconfirmedLater},
+    {"Intel", "Coffee Lake", {"Coffee Lake"}, "10.14", "26", "", false},
+    {"Intel", "Whiskey Lake", {"Whiskey Lake"}, "10.14", "26", "", false},
+    {"Intel", "Comet Lake", {"Comet Lake"}, "10.15.4", "26", "", false},
+    {"Intel", "Ice Lake", {"Ice Lake"}, "10.15.4", "26", "", false},
+    {"Intel", "Tiger Lake", {"Tiger Lake"}, "", "", kNoDriver, false},
+    {"Intel", "Rocket Lake", {"Rocket Lake"}, "", "", kNoDriver, false},
+    {"Intel", "Alder Lake", {"Alder Lake-P", "Alder Lake-S"}, "", "", kNoDriver, false},
+    {"Intel", "Raptor Lake", {"Raptor Lake-P", "Raptor Lake-S"}, "", "", kNoDriver, false},
+    {"Intel", "Meteor Lake", {"Meteor Lake"}, "", "", kNoDriver, false},
+    {"Intel", "Arrow Lake", {"Arrow Lake"}, "", "", kNoDriver, false},
+    {"Intel", "Lunar Lake", {"Lunar Lake"}, "", "", kNoDriver, false},
+    {"Intel", "Panther Lake", {"Panther Lake"}, "", "", kNoDriver, false},
+    {"Intel", "Lakefield", {"Lakefield"}, "", "", kNoDriver, false},
     {"Intel", "Atom", {"Cedarview", "Apollo Lake", "Gemini Lake", "Elkhart Lake", "Jasper Lake",
-                       "Alder Lake-N"}, "", "", kAtomNoDriver},
-    {"Intel", "Arc", {"DG1", "Alchemist", "Battlemage"}, "", "", kArcNoDriver},
+                       "Alder Lake-N"}, "", "", kAtomNoDriver, false},
+    {"Intel", "Arc", {"DG1", "Alchemist", "Battlemage"}, "", "", kArcNoDriver, false},
 
     // AMD, by identification codename.
-    {"AMD", "Polaris", {"Ellesmere", "Baffin", "Polaris 20"}, "10.12", "26", ""},
-    {"AMD", "Vega 10", {"Vega 10"}, "10.13", "26", ""},
-    {"AMD", "Vega 12", {"Vega 12"}, "10.14", "26", ""},
-    {"AMD", "Vega 20", {"Vega 20"}, "10.14", "26", ""},
-    {"AMD", "Navi 10", {"Navi 10"}, "10.15", "26", ""},
-    {"AMD", "Navi 12", {"Navi 12"}, "10.15", "26", ""},
-    {"AMD", "Navi 14", {"Navi 14"}, "10.15", "26", ""},
-    {"AMD", "Navi 21", {"Navi 21"}, "11", "26", ""},
-    {"AMD", "Navi 23", {"Navi 23"}, "11", "26", ""},
-    {"AMD", "Navi 22", {"Navi 22"}, "12", "26", ""},
-    {"AMD", "Navi 24", {"Navi 24"}, "", "", kNoDriver},
-    {"AMD", "RDNA 3", {"Navi 31", "Navi 32", "Navi 33"}, "", "", kNoDriver},
-    {"AMD", "RDNA 4", {"Navi 44", "Navi 48"}, "", "", kNoDriver},
-    {"AMD", "APU", {"Raven Ridge", "Picasso", "Renoir", "Lucienne", "Cezanne", "Barcelo",
-                    "Rembrandt", "Mendocino"}, "", "", kApuNoDriver},
-    {"AMD", "APU", {"Van Gogh", "Raphael", "Granite Ridge", "Phoenix", "Strix Point",
-                    "Strix Halo", "Krackan Point"}, "", "", kApuNoDriver},
+    {"AMD", "Polaris", {"Ellesmere", "Baffin", "Polaris 20"}, "10.12.6", "26", "", false},
+    {"AMD", "Vega 10", {"Vega 10"}, "10.13", "14", "", kUnconfirmedLater},
+    {"AMD", "Vega 12", {"Vega 12"}, "10.14", "14", "", kUnconfirmedLater},
+    {"AMD", "Vega 20", {"Vega 20"}, "10.14.5", "26", "", false},
+    {"AMD", "Navi 10", {"Navi 10"}, "10.15.1", "26", "", false},
+    {"AMD", "Navi 14", {"Navi 14"}, "10.15.1", "26", "", false},
+    {"AMD", "Navi 21", {"Navi 21"}, "11.4", "26", "", false},
+    {"AMD", "Navi 23", {"Navi 23"}, "12.1", "26", "", false},
+    {"AMD", "Navi 22", {"Navi 22"}, "", "", kNavi22NoDriver, false},
+    {"AMD", "Navi 24", {"Navi 24"}, "", "", kNoDriver, false},
+    {"AMD", "RDNA 3", {"Navi 31", "Navi 32", "Navi 33"}, "", "", kNoDriver, false},
+    {"AMD", "RDNA 4", {"Navi 44", "Navi 48"}, "", "", kNoDriver, false},
+    {"AMD", "APU", {"Raven Ridge", "Picasso", "Renoir", "Lucienne", "Cezanne", "Barcelo"},
+     "", "", kVegaApuNoDriver, false},
+    {"AMD", "APU", {"Rembrandt", "Mendocino", "Van Gogh", "Raphael", "Granite Ridge", "Phoenix",
+                    "Strix Point", "Strix Halo"}, "", "", kApuNoDriver, false},
+    {"AMD", "APU", {"Krackan Point"}, "", "", kApuNoDriver, false},
 };
 // clang-format on
 
@@ -202,37 +215,54 @@ const GpuGenerationRow* gpuGenerationOf(const GpuDevice& gpu) {
     return findGeneration(judged.manufacturer, judged.codename);
 }
 
-bool isGpuSupported(const GpuDevice& gpu) {
-    if (isListedUnsupported(gpu)) {
-        return false;
-    }
+PartJudgement judgeGpu(const GpuDevice& gpu) {
+    PartJudgement judgement;
     const GpuGenerationRow* generation = gpuGenerationOf(gpu);
-    return generation == nullptr || generation->isDriven();
+    if (generation != nullptr) {
+        judgement.generation = std::string(generation->name);
+    }
+    // The generation says more than the list: it tells the user that no other card of it will
+    // do either. The list is the reason only for an adapter of a driven or unknown generation.
+    if (generation != nullptr && !generation->isDriven()) {
+        judgement.support = PartSupport::None;
+        judgement.reason = std::string(generation->name) + ": " + std::string(generation->reason);
+    } else if (isListedUnsupported(gpu)) {
+        judgement.support = PartSupport::None;
+        judgement.reason = "在已知不兼容的显卡列表中";
+    } else if (generation != nullptr) {
+        judgement.support = PartSupport::Native;
+        judgement.range = MacosRange{std::string(generation->firstRelease),
+                                     std::string(generation->lastRelease),
+                                     generation->lastUnconfirmed};
+    } else {
+        judgement.reason =
+            isUnknownCodename(judgedIdentity(gpu)) ? "未知型号" : "驱动情况未确认";
+    }
+    return judgement;
+}
+
+std::string gpuRangeText(const PartJudgement& judgement) {
+    switch (judgement.support) {
+    case PartSupport::None:
+        return "无原生驱动";
+    case PartSupport::Unknown:
+        return "无法判断: " + judgement.reason;
+    default:
+        return judgement.range ? judgement.range->text() : std::string();
+    }
+}
+
+bool isGpuSupported(const GpuDevice& gpu) {
+    return judgeGpu(gpu).support != PartSupport::None;
 }
 
 std::string gpuUnsuitableReason(const GpuDevice& gpu) {
-    // The generation says more than the list: it tells the user that no other card of it will
-    // do either. The list is the reason only for an adapter of a driven or unknown generation.
-    const GpuGenerationRow* generation = gpuGenerationOf(gpu);
-    if (generation != nullptr && !generation->isDriven()) {
-        return std::string(generation->name) + ": " + std::string(generation->reason);
-    }
-    if (isListedUnsupported(gpu)) {
-        return "在已知不兼容的显卡列表中";
-    }
-    return {};
+    const PartJudgement judgement = judgeGpu(gpu);
+    return judgement.support == PartSupport::None ? judgement.reason : std::string();
 }
 
 std::string gpuMacosRange(const GpuDevice& gpu) {
-    if (!isGpuSupported(gpu)) {
-        return "无原生驱动";
-    }
-    if (const GpuGenerationRow* generation = gpuGenerationOf(gpu)) {
-        return "macOS " + std::string(generation->firstRelease) + "–" +
-               std::string(generation->lastRelease);
-    }
-    return isUnknownCodename(judgedIdentity(gpu)) ? "无法判断: 未知型号"
-                                                  : "无法判断: 驱动情况未确认";
+    return gpuRangeText(judgeGpu(gpu));
 }
 
 std::string diskUnsuitableReason(const DiskInfo& disk) {
@@ -427,82 +457,21 @@ std::optional<WirelessVerdict> bluetoothSupportOf(const BluetoothDevice& adapter
 
 // ---- The processor ----
 
-namespace {
-
-bool startsWithAny(std::string_view text, std::initializer_list<std::string_view> words) {
-    for (const std::string_view word : words) {
-        if (text.starts_with(word)) {
-            return true;
-        }
+std::string cpuSupportText(const PartJudgement& judgement) {
+    const std::string range = judgement.range ? ", " + judgement.range->text() : std::string();
+    switch (judgement.support) {
+    case PartSupport::Native:
+        return "原生支持" + range;
+    case PartSupport::Community:
+    case PartSupport::Patched:
+        return "需要" + judgement.driver + range;
+    case PartSupport::None:
+        return "不支持";
+    case PartSupport::Unknown:
+        break;
     }
-    return false;
-}
-
-// The AMD family number in a caption such as "AMD64 Family 25 Model 97 Stepping 2"; none
-// when the caption does not say.
-std::optional<int> familyOfCaption(std::string_view caption) {
-    const auto at = caption.find("Family ");
-    if (at == std::string_view::npos) {
-        return std::nullopt;
-    }
-    int family = 0;
-    bool digits = false;
-    for (std::size_t i = at + 7; i < caption.size() && caption[i] >= '0' && caption[i] <= '9';
-         ++i) {
-        family = family * 10 + (caption[i] - '0');
-        digits = true;
-        if (family > 1000) {
-            return std::nullopt;
-        }
-    }
-    return digits ? std::optional<int>(family) : std::nullopt;
-}
-
-} // namespace
-
-std::string cpuMacosSupport(const CpuInfo& cpu) {
-    const std::string vendor =
-        asciiLower(cpu.manufacturer.value_or("") + " " + cpu.name.value_or(""));
-    const std::string codename = cpu.codename.value_or("");
-    if (vendor.find("amd") != std::string::npos) {
-        // The community's kernel patches cover the Bulldozer, Jaguar and Zen families (15h and
-        // later); the older cores lack instructions every current release needs.
-        const auto family = familyOfCaption(cpu.caption.value_or(""));
-        if (family && *family >= 21) {
-            return "需要内核补丁 (AMD 处理器)";
-        }
-        return "无法判断: 未知处理器";
-    }
-    if (vendor.find("intel") == std::string::npos) {
-        return "无法判断: 未知处理器";
-    }
-    if (startsWithAny(codename,
-                      {"Bay Trail", "Cherry Trail", "Braswell", "Apollo Lake", "Gemini Lake",
-                       "Elkhart Lake", "Jasper Lake", "Alder Lake-N", "Twin Lake", "Silverthorne",
-                       "Diamondville", "Pineview", "Cedarview", "Medfield", "Tunnel Creek",
-                       "Centerton", "Avoton", "Rangeley", "Denverton"})) {
-        return "不支持 (Atom 级核心)";
-    }
-    // Performance and efficient cores side by side: macOS starts once the core layout is
-    // reported as uniform.
-    if (startsWithAny(codename, {"Lakefield", "Alder Lake", "Raptor Lake-S", "Raptor Lake-H",
-                                 "Raptor Lake-P", "Raptor Lake-U", "Meteor Lake", "Arrow Lake",
-                                 "Lunar Lake", "Panther Lake", "Wildcat Lake"})) {
-        return "需要伪装核心布局 (大小核处理器)";
-    }
-    // From 13 on, macOS needs AVX2, which Haswell brought.
-    if (startsWithAny(codename,
-                      {"Bloomfield", "Lynnfield", "Clarkdale", "Arrandale", "Clarksfield",
-                       "Gulftown", "Gainestown", "Westmere", "Sandy Bridge", "Ivy Bridge"})) {
-        return "原生支持, 最高 macOS 12";
-    }
-    if (startsWithAny(codename,
-                      {"Haswell", "Broadwell", "Skylake", "Kaby Lake", "Amber Lake", "Coffee Lake",
-                       "Whiskey Lake", "Comet Lake", "Cannon Lake", "Ice Lake-U", "Cascade Lake-X",
-                       "Cascade Lake-W", "Rocket Lake", "Tiger Lake"})) {
-        return "原生支持, 最高 macOS 26";
-    }
-    return "无法判断: 未知处理器";
+    // A processor the tables know but the sources do not settle carries its reason.
+    return judgement.reason.empty() ? "无法判断: 未知处理器" : "无法判断: 未经确认";
 }
 
 } // namespace quelbo

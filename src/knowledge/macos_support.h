@@ -7,6 +7,7 @@
 // Pure functions of records and constant tables; none fails.
 
 #include "knowledge/compat_rules.h"
+#include "knowledge/part_judgement.h"
 #include "model/records.h"
 
 #include <array>
@@ -30,6 +31,8 @@ struct GpuGenerationRow {
     std::string_view firstRelease; // "10.13"; empty when no release drives it
     std::string_view lastRelease;  // "26"
     std::string_view reason;       // why no release drives it; empty for driven generations
+    // The sources confirm the drivers only up to lastRelease.
+    bool lastUnconfirmed = false;
 
     bool isDriven() const { return !firstRelease.empty(); }
 };
@@ -50,6 +53,14 @@ std::string gpuUnsuitableReason(const GpuDevice& gpu);
 // that does not suit, "无法判断: 未知型号" when identification does not know it and
 // "无法判断: 驱动情况未确认" for a known chip whose drivers are not settled here.
 std::string gpuMacosRange(const GpuDevice& gpu);
+
+// The same as one value (part_judgement.h): Native with the generation's range, None with the
+// reason, Unknown with "未知型号" or "驱动情况未确认".
+PartJudgement judgeGpu(const GpuDevice& gpu);
+
+// The text of a judgement where a part's macOS range is shown: the range, "无原生驱动" for a
+// part without a driver, "无法判断: <reason>" for one that could not be judged.
+std::string gpuRangeText(const PartJudgement& judgement);
 
 // ---- Reasons for the other parts shown in red ----
 
@@ -96,9 +107,9 @@ std::optional<WirelessVerdict> bluetoothSupportOf(const BluetoothDevice& adapter
 
 // ---- The processor ----
 
-// How macOS runs on the processor, from its vendor and identified codename, for example
-// "原生支持, 最高 macOS 26", "需要内核补丁 (AMD 处理器)", "需要伪装核心布局 (大小核处理器)",
-// "不支持 (Atom 级核心)" or "无法判断: 未知处理器". Shown without a colour.
-std::string cpuMacosSupport(const CpuInfo& cpu);
+// How macOS runs on the processor, from its judgement (judgeCpu), for example
+// "原生支持, macOS 10.8.5–26", "需要内核补丁, macOS 10.13–26", "不支持" or
+// "无法判断: 未知处理器". Shown without a colour.
+std::string cpuSupportText(const PartJudgement& judgement);
 
 } // namespace quelbo

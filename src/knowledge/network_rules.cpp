@@ -1,5 +1,6 @@
 #include "knowledge/network_rules.h"
 
+#include "knowledge/macos_support.h"
 #include "model/text.h"
 
 #include <unordered_map>
@@ -56,6 +57,10 @@ std::string networkKindLabel(const NetworkDevice& adapter, std::string_view name
         if (contains(lower, word)) {
             return "WiFi";
         }
+    }
+    // A driverless card carries only the class name; its ID may still be a known Wi-Fi card.
+    if (wifiSupportOf(adapter)) {
+        return "WiFi";
     }
     return "有线网卡";
 }

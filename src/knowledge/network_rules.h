@@ -28,7 +28,7 @@ NetworkDriver networkDriverOf(const NetworkDevice& adapter);
 
 // "WiFi", "有线网卡" (wired) or "未知". The PCI subclass decides when it is known ("0" Ethernet,
 // "128" other network controller); otherwise words in the adapter's name (its key in the
-// Network map) do.
+// Network map) do, and where the name has none, the Wi-Fi table knowing its "Device ID".
 std::string networkKindLabel(const NetworkDevice& adapter, std::string_view name);
 
 // The PCI subclass of a network controller (class 02) as the decimal text "SubClass" holds,

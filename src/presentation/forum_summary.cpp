@@ -1,5 +1,7 @@
 #include "presentation/forum_summary.h"
 
+#include "knowledge/machine_conclusion.h"
+#include "knowledge/part_judgement.h"
 #include "model/redaction.h"
 #include "presentation/presenter.h"
 
@@ -72,8 +74,8 @@ void addEntries(std::string& out, std::string_view label, const CategoryView& vi
     }
 }
 
-void addCpus(std::string& out, const CpuList& cpus) {
-    const CategoryView view = presentCpus(cpus);
+void addCpus(std::string& out, const CpuList& cpus, bool laptop) {
+    const CategoryView view = presentCpus(cpus, laptop);
     std::vector<Field> simd;
     for (const Entry& entry : view.entries) {
         if (entry.key == "SimdLine") {
@@ -148,8 +150,14 @@ std::string forumSummary(const SystemSnapshot& original, DiagnosticLog& diagnost
     // Whatever the lines below come to show, nothing the redaction list names can reach them.
     const SystemSnapshot snapshot = SystemSnapshot::fromJson(redactReport(original.toJson()));
     std::string out = "【Quelbo 硬件摘要】\n";
+    // The answer first: what the machine can run and the parts that limit it.
+    const Conclusion conclusion = concludeMachine(snapshot);
+    out += "结论: " + conclusion.headline + "\n";
+    for (const ConclusionItem& item : conclusion.limits) {
+        out += item.text + "\n";
+    }
     if (snapshot.cpu) {
-        addCpus(out, *snapshot.cpu);
+        addCpus(out, *snapshot.cpu, isLaptop(snapshot));
     }
     if (snapshot.motherboard) {
         addEntries(out, "主板", presentMotherboard(*snapshot.motherboard));

@@ -8,7 +8,8 @@
 namespace quelbo {
 
 // The short text a user pastes into a forum post when asking for help with a bootloader
-// configuration: a title line, then one line per part: the processor with its codename (and
+// configuration: a title line, the conclusion's first line ("结论: ...") and its limiting parts,
+// then one line per part: the processor with its codename (and
 // instruction sets when known), the board with its chipset, the memory (equal modules counted
 // once), each disk and GPU with its verdict, each network adapter, audio device and monitor, and
 // the firmware settings that must change. The texts are those the cards show (presenter.h),

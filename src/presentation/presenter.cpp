@@ -97,7 +97,7 @@ CategoryView presentOperatingSystem(const OperatingSystemInfo& system,
     return {.title = "操作系统", .delivered = true, .entries = {std::move(entry)}};
 }
 
-CategoryView presentCpus(const CpuList& cpus) {
+CategoryView presentCpus(const CpuList& cpus, bool laptop) {
     CategoryView view{.title = "CPU", .delivered = true, .entries = {}};
     for (const CpuInfo& cpu : cpus) {
         const std::string threads =
@@ -106,8 +106,10 @@ CategoryView presentCpus(const CpuList& cpus) {
         entry.fields = {field("Name", "", orEmpty(cpu.name)),
                         field("Codename", "", orEmpty(cpu.codename)),
                         field("Cores", "", cpuCoreCount(cpu) + "核心" + threads + "线程")};
-        // Said without a colour: the processor is never judged unsuitable.
-        entry.notes = {field("Range", "", cpuMacosSupport(cpu))};
+        // Said without a colour: the whole-machine conclusion weighs the processor.
+        const PartJudgement judgement = judgeCpu(cpu, laptop);
+        entry.notes = {field("Range", "", cpuSupportText(judgement))};
+        addReason(entry, judgement.reason, Tone::Normal);
         view.entries.push_back(std::move(entry));
     }
     // Only the detail tab reads the instruction-set extensions, and only of the first processor.
@@ -221,7 +223,8 @@ CategoryView presentStorageControllers(const StorageControllerList& controllers)
 CategoryView presentGpus(const GpuList& gpus) {
     CategoryView view{.title = "显卡", .delivered = true, .entries = {}};
     for (const auto& [name, gpu] : gpus) {
-        const bool supported = isGpuSupported(gpu);
+        const PartJudgement judgement = judgeGpu(gpu);
+        const bool supported = judgement.support != PartSupport::None;
         const Tone tone = verdictTone(supported);
         Entry entry;
         entry.fields = {field("Name", "", name, tone),
@@ -230,8 +233,8 @@ CategoryView presentGpus(const GpuList& gpus) {
                         field("Type", "", orEmpty(gpu.deviceType), tone)};
         entry.copies = paths(gpu.acpiPath, gpu.pciPath, false, tone);
         entry.verdict = Verdict{.supported = supported, .tone = tone};
-        entry.notes = {field("Range", "", gpuMacosRange(gpu), tone)};
-        addReason(entry, gpuUnsuitableReason(gpu), Tone::Red);
+        entry.notes = {field("Range", "", gpuRangeText(judgement), tone)};
+        addReason(entry, supported ? std::string() : judgement.reason, Tone::Red);
         view.entries.push_back(std::move(entry));
     }
     return view;
@@ -397,13 +400,28 @@ std::vector<SettingView> presentFirmwareSettings(const SystemSnapshot& snapshot,
     return settings;
 }
 
+Tone conclusionTone(const Conclusion& conclusion) {
+    switch (conclusion.verdict) {
+    case ConclusionVerdict::Runs:
+        return Tone::Green;
+    case ConclusionVerdict::NoGraphics:
+    case ConclusionVerdict::Unsupported:
+        return Tone::Red;
+    case ConclusionVerdict::Undetermined:
+        break;
+    }
+    return Tone::Normal;
+}
+
 std::vector<CategoryView> presentSnapshot(const SystemSnapshot& snapshot, const Json& deviceMaps) {
     const auto deviceMap = [&deviceMaps](std::string_view title, const char* category) {
         const auto found = deviceMaps.find(category);
         return presentDeviceMap(title, found == deviceMaps.end() ? nullptr : &*found);
     };
     std::vector<CategoryView> views;
-    views.push_back(presentDelivered("CPU", snapshot.cpu, presentCpus));
+    views.push_back(presentDelivered("CPU", snapshot.cpu, [&snapshot](const CpuList& cpus) {
+        return presentCpus(cpus, isLaptop(snapshot));
+    }));
     views.push_back(presentDelivered("主板", snapshot.motherboard, presentMotherboard));
     views.push_back(presentDelivered("显示器", snapshot.monitor, presentMonitors));
     views.push_back(presentDelivered("内存", snapshot.memory, presentMemory));

@@ -6,6 +6,7 @@
 // colours. Nothing here knows of widgets or terminals.
 
 #include "knowledge/compat_rules.h"
+#include "knowledge/machine_conclusion.h"
 #include "model/records.h"
 #include "platform/diagnostics.h"
 
@@ -109,7 +110,8 @@ struct SettingView {
 // computer name are extras the card does not show.
 CategoryView presentOperatingSystem(const OperatingSystemInfo& system,
                                     const MotherboardInfo* board);
-CategoryView presentCpus(const CpuList& cpus);
+// A laptop's AMD processor is judged unsupported (see judgeCpu).
+CategoryView presentCpus(const CpuList& cpus, bool laptop);
 // The platform is an extra the card shows in the operating-system line instead.
 CategoryView presentMotherboard(const MotherboardInfo& board);
 CategoryView presentMonitors(const MonitorList& monitors);
@@ -134,6 +136,10 @@ CategoryView presentDeviceMap(std::string_view title, const Json* devices);
 // GPU may write a diagnostic line to the log.
 std::vector<SettingView> presentFirmwareSettings(const SystemSnapshot& snapshot,
                                                  DiagnosticLog& diagnostics);
+
+// The colour of the conclusion's first line: green when the machine runs a range of releases,
+// red when it runs none, normal when that could not be judged.
+Tone conclusionTone(const Conclusion& conclusion);
 
 // Every category of the snapshot in the report's order, those the detection did not deliver
 // marked so, with the device maps (Input, Biometric, SDCard, System) the snapshot does not keep.

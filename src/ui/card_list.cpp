@@ -1,5 +1,6 @@
 #include "ui/card_list.h"
 
+#include "knowledge/part_judgement.h"
 #include "ui/bios_settings_panel.h"
 #include "ui/category_cards.h"
 #include "ui/ui_services.h"
@@ -13,6 +14,7 @@ std::vector<CardKind> visibleCards(const SystemSnapshot& snapshot, bool detailTa
             cards.push_back(kind);
         }
     };
+    add(snapshot.cpu.has_value() || snapshot.gpu.has_value(), CardKind::Conclusion);
     add(snapshot.operatingSystem.has_value(), CardKind::OperatingSystem);
     add(snapshot.cpu.has_value(), CardKind::Cpu);
     add(snapshot.motherboard.has_value(), CardKind::Motherboard);
@@ -33,11 +35,13 @@ std::vector<CardKind> visibleCards(const SystemSnapshot& snapshot, bool detailTa
 QWidget* createCard(CardKind kind, const SystemSnapshot& snapshot, UiServices& services) {
     const CardServices copy{services.clipboard, services.diagnostics, services.messageBar};
     switch (kind) {
+    case CardKind::Conclusion:
+        return createConclusionCard(snapshot);
     case CardKind::OperatingSystem:
         return createOperatingSystemCard(*snapshot.operatingSystem,
                                          snapshot.motherboard ? &*snapshot.motherboard : nullptr);
     case CardKind::Cpu:
-        return createCpuCard(*snapshot.cpu);
+        return createCpuCard(*snapshot.cpu, isLaptop(snapshot));
     case CardKind::Motherboard:
         return createMotherboardCard(*snapshot.motherboard);
     case CardKind::Monitor:

@@ -12,6 +12,7 @@ struct UiServices;
 
 // The items of a detection page's card list, in the order they are shown.
 enum class CardKind {
+    Conclusion,
     OperatingSystem,
     Cpu,
     Motherboard,
@@ -27,7 +28,8 @@ enum class CardKind {
     BiosSettings,
 };
 
-// The cards a snapshot calls for, in display order. The monitor, storage controller,
+// The cards a snapshot calls for, in display order. The conclusion comes first once the
+// processor or the graphics adapters are known. The monitor, storage controller,
 // Bluetooth and system device cards belong to the detail tab only; Bluetooth needs at least one
 // adapter; the BIOS settings panel needs both the AHCI result and the GPU list.
 std::vector<CardKind> visibleCards(const SystemSnapshot& snapshot, bool detailTab);

@@ -274,8 +274,46 @@ CategoryCard* createOperatingSystemCard(const OperatingSystemInfo& system,
     return card;
 }
 
-CategoryCard* createCpuCard(const CpuList& cpus) {
-    const CategoryView view = presentCpus(cpus);
+CategoryCard* createConclusionCard(const SystemSnapshot& snapshot) {
+    constexpr int kHeadlinePixelSize = 20;
+    constexpr int kLineMaxWidth = 900;
+    const Conclusion conclusion = concludeMachine(snapshot);
+    TitledCard card("结论", 4);
+    CardText* headline = text(QStringLiteral("conclusionHeadline"), qs(conclusion.headline),
+                              colourOf(conclusionTone(conclusion)), kLineMaxWidth, 2);
+    QFont font = headline->font();
+    font.setPixelSize(kHeadlinePixelSize);
+    font.setBold(true);
+    headline->setFont(font);
+    card.column->addWidget(headline);
+    for (const ConclusionSection& section : conclusionSections(conclusion)) {
+        if (section.items->empty()) {
+            continue;
+        }
+        const QString prefix = QStringLiteral("conclusion") + QLatin1String(section.key);
+        // The limiting parts say "受限于" themselves; the other sections get their title.
+        if (std::string_view(section.key) != "Limits") {
+            CardText* title = text(prefix + QStringLiteral("Title"),
+                                   qs(std::string(section.title) + ":"), style::kVerdictBlue);
+            QFont bold = title->font();
+            bold.setBold(true);
+            title->setFont(bold);
+            card.column->addWidget(title);
+        }
+        for (const ConclusionItem& item : *section.items) {
+            CardText* line = text(prefix + QStringLiteral("Item"), qs(item.text), {},
+                                  kLineMaxWidth, 3);
+            if (!item.reason.empty()) {
+                line->setToolTip(qs(item.reason));
+            }
+            card.column->addWidget(line);
+        }
+    }
+    return card.finish(QStringLiteral("conclusionCard"));
+}
+
+CategoryCard* createCpuCard(const CpuList& cpus, bool laptop) {
+    const CategoryView view = presentCpus(cpus, laptop);
     TitledCard card(view.title, 0);
     for (const Entry& part : view.entries) {
         if (part.key != "Entry") {

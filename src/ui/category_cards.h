@@ -16,7 +16,11 @@ namespace quelbo {
 // No title; the platform ("Desktop", "Laptop") only when there is a motherboard record.
 CategoryCard* createOperatingSystemCard(const OperatingSystemInfo& system,
                                         const MotherboardInfo* board);
-CategoryCard* createCpuCard(const CpuList& cpus);
+// The whole-machine conclusion: its first line in large type, green when a range of releases
+// exists and red when none does, then each section's lines; a line naming a part shows the
+// part's reason when the pointer rests on it.
+CategoryCard* createConclusionCard(const SystemSnapshot& snapshot);
+CategoryCard* createCpuCard(const CpuList& cpus, bool laptop);
 CategoryCard* createMotherboardCard(const MotherboardInfo& board);
 CategoryCard* createMonitorCard(const MonitorList& monitors, const CardServices& services);
 CategoryCard* createMemoryCard(const MemoryList& modules);

@@ -132,7 +132,7 @@ TEST_F(CardsTest, DiskVerdictsColourTheLineAndTheInterface) {
 
 TEST_F(CardsTest, CpuCardShowsTheInstructionSetLineOnlyForAFirstProcessorWithSimdFeatures) {
     const auto cpuCard = [this](const char* json) {
-        return show(createCpuCard(SystemSnapshot::fromJson(Json::parse(json)).cpu.value()));
+        return show(createCpuCard(SystemSnapshot::fromJson(Json::parse(json)).cpu.value(), false));
     };
 
     CategoryCard* empty = cpuCard(R"j({"CPU": []})j");
