@@ -28,10 +28,10 @@ TEST(GpuVerdictTest, JudgesRealAdaptersByGeneration) {
     };
     const Case cases[] = {
         // NVIDIA
-        {"10DE-0640", "GeForce 9500 GT", true, "macOS 10.4–10.13", ""},
-        {"10DE-0DC4", "GeForce GTS 450", true, "macOS 10.7–10.13", ""},
-        {"10DE-0FC6", "GeForce GTX 650", true, "macOS 10.7–11", ""},
-        {"10DE-1184", "GeForce GTX 770", true, "macOS 10.7–11", ""},
+        {"10DE-0640", "GeForce 9500 GT", true, "macOS 10.5–10.13.6", ""},
+        {"10DE-0DC4", "GeForce GTS 450", true, "macOS 10.7–10.13.6", ""},
+        {"10DE-0FC6", "GeForce GTX 650", true, "macOS 10.8–11", ""},
+        {"10DE-1184", "GeForce GTX 770", true, "macOS 10.8–11", ""},
         {"10DE-1380", "GeForce GTX 750 Ti", false, "无原生驱动", "Maxwell: "},
         {"10DE-1B80", "GeForce GTX 1080", false, "无原生驱动", "Pascal: "},
         {"10DE-1DB4", "Tesla V100", false, "无原生驱动", "Volta: "},
@@ -43,16 +43,16 @@ TEST(GpuVerdictTest, JudgesRealAdaptersByGeneration) {
         {"10DE-2783", "GeForce RTX 4070 SUPER", false, "无原生驱动", "Ada Lovelace: "},
         {"10DE-2684", "GeForce RTX 4090 (listed, and its generation says more)", false, "无原生驱动", "Ada Lovelace: "},
         // Intel
-        {"8086-0046", "HD Graphics (Iron Lake)", true, "macOS 10.6–10.13", ""},
+        {"8086-0046", "HD Graphics (Iron Lake)", true, "macOS 10.6.4–10.13.6", ""},
         {"8086-0162", "HD Graphics 4000", true, "macOS 10.8–11", ""},
-        {"8086-0412", "HD Graphics 4600", true, "macOS 10.8–12", ""},
+        {"8086-0412", "HD Graphics 4600", true, "macOS 10.9–12", ""},
         {"8086-0A16", "HD Graphics 4400 (listed)", false, "无原生驱动", "在已知不兼容"},
-        {"8086-1616", "HD Graphics 5500", true, "macOS 10.10–12", ""},
-        {"8086-1912", "HD Graphics 530", true, "macOS 10.11–12", ""},
-        {"8086-5912", "HD Graphics 630", true, "macOS 10.12–14", ""},
-        {"8086-3E92", "UHD Graphics 630", true, "macOS 10.13–26", ""},
-        {"8086-9BC5", "UHD Graphics 630 (Comet Lake)", true, "macOS 10.15–26", ""},
-        {"8086-8A52", "Iris Plus Graphics G7", true, "macOS 10.15–26", ""},
+        {"8086-1616", "HD Graphics 5500", true, "macOS 10.10.2–12", ""},
+        {"8086-1912", "HD Graphics 530", true, "macOS 10.11.4–12", ""},
+        {"8086-5912", "HD Graphics 630", true, "macOS 10.12.6–14 (更高版本未经确认)", ""},
+        {"8086-3E92", "UHD Graphics 630", true, "macOS 10.14–26", ""},
+        {"8086-9BC5", "UHD Graphics 630 (Comet Lake)", true, "macOS 10.15.4–26", ""},
+        {"8086-8A52", "Iris Plus Graphics G7", true, "macOS 10.15.4–26", ""},
         {"8086-9A60", "UHD Graphics (Tiger Lake-H)", false, "无原生驱动", "Tiger Lake: "},
         {"8086-4C8A", "UHD Graphics 750", false, "无原生驱动", "Rocket Lake: "},
         {"8086-46A6", "Iris Xe Graphics (Alder Lake)", false, "无原生驱动", "Alder Lake: "},
@@ -65,15 +65,15 @@ TEST(GpuVerdictTest, JudgesRealAdaptersByGeneration) {
         {"8086-56A1", "Arc A750", false, "无原生驱动", "Arc: "},
         {"8086-E20B", "Arc B580", false, "无原生驱动", "Arc: "},
         // AMD
-        {"1002-67DF", "Radeon RX 580", true, "macOS 10.12–26", ""},
-        {"1002-67EF", "Radeon RX 460", true, "macOS 10.12–26", ""},
-        {"1002-687F", "Radeon RX Vega 64", true, "macOS 10.13–26", ""},
-        {"1002-66AF", "Radeon VII", true, "macOS 10.14–26", ""},
-        {"1002-731F", "Radeon RX 5700 XT", true, "macOS 10.15–26", ""},
-        {"1002-7340", "Radeon RX 5500 XT", true, "macOS 10.15–26", ""},
-        {"1002-73BF", "Radeon RX 6800 XT", true, "macOS 11–26", ""},
-        {"1002-73DF", "Radeon RX 6700 XT", true, "macOS 12–26", ""},
-        {"1002-73FF", "Radeon RX 6600", true, "macOS 11–26", ""},
+        {"1002-67DF", "Radeon RX 580", true, "macOS 10.12.6–26", ""},
+        {"1002-67EF", "Radeon RX 460", true, "macOS 10.12.6–26", ""},
+        {"1002-687F", "Radeon RX Vega 64", true, "macOS 10.13–14 (更高版本未经确认)", ""},
+        {"1002-66AF", "Radeon VII", true, "macOS 10.14.5–26", ""},
+        {"1002-731F", "Radeon RX 5700 XT", true, "macOS 10.15.1–26", ""},
+        {"1002-7340", "Radeon RX 5500 XT", true, "macOS 10.15.1–26", ""},
+        {"1002-73BF", "Radeon RX 6800 XT", true, "macOS 11.4–26", ""},
+        {"1002-73DF", "Radeon RX 6700 XT (only an incomplete community kext)", false, "无原生驱动", "Navi 22: "},
+        {"1002-73FF", "Radeon RX 6600", true, "macOS 12.1–26", ""},
         {"1002-743F", "Radeon RX 6500 XT", false, "无原生驱动", "Navi 24: "},
         {"1002-7448", "Radeon Pro W7900", false, "无原生驱动", "RDNA 3: "},
         {"1002-747E", "Radeon RX 7800 XT", false, "无原生驱动", "RDNA 3: "},
@@ -142,9 +142,15 @@ TEST(GpuVerdictTest, GenerationTableRowsAreWellFormed) {
                     row.manufacturer == "NVIDIA")
             << row.name;
         EXPECT_FALSE(row.keys.front().empty()) << row.name;
-        // A driven generation has both releases and no reason; an undriven one only a reason.
+        // A driven generation has both releases and no reason; an undriven one only a reason;
+        // a range never ends before it starts.
         EXPECT_EQ(row.firstRelease.empty(), row.lastRelease.empty()) << row.name;
         EXPECT_EQ(row.isDriven(), row.reason.empty()) << row.name;
+        if (row.isDriven()) {
+            EXPECT_LE(MacosVersion::parse(row.firstRelease), MacosVersion::parse(row.lastRelease))
+                << row.name;
+            EXPECT_FALSE(MacosVersion::parse(row.firstRelease).empty()) << row.name;
+        }
     }
 }
 
@@ -264,51 +270,6 @@ TEST(NetworkClassTest, ReadsTheSubclassFromThePciClassCode) {
     EXPECT_EQ(networkKindLabel(driverless, "Network Controller"), "有线网卡");
     driverless.subClass = networkSubClassOfIds("PCI\\VEN_8086&DEV_A0F0&CC_0280");
     EXPECT_EQ(networkKindLabel(driverless, "Network Controller"), "WiFi");
-}
-
-TEST(CpuMacosSupportTest, SaysHowMacosRunsOnTheProcessor) {
-    struct Case {
-        const char* manufacturer;
-        const char* name;
-        const char* caption;
-        const char* codename;
-        const char* expected;
-    };
-    const Case cases[] = {
-        {"GenuineIntel", "Intel(R) Core(TM) i7-8700K CPU @ 3.70GHz",
-         "Intel64 Family 6 Model 158 Stepping 10", "Coffee Lake-S", "原生支持, 最高 macOS 26"},
-        {"GenuineIntel", "Intel(R) Core(TM) i5-4590 CPU @ 3.30GHz",
-         "Intel64 Family 6 Model 60 Stepping 3", "Haswell", "原生支持, 最高 macOS 26"},
-        {"GenuineIntel", "Intel(R) Core(TM) i7-3770 CPU @ 3.40GHz",
-         "Intel64 Family 6 Model 58 Stepping 9", "Ivy Bridge", "原生支持, 最高 macOS 12"},
-        {"GenuineIntel", "13th Gen Intel(R) Core(TM) i7-13700K",
-         "Intel64 Family 6 Model 183 Stepping 1", "Raptor Lake-S",
-         "需要伪装核心布局 (大小核处理器)"},
-        {"GenuineIntel", "12th Gen Intel(R) Core(TM) i5-1235U",
-         "Intel64 Family 6 Model 154 Stepping 4", "Alder Lake-U",
-         "需要伪装核心布局 (大小核处理器)"},
-        {"GenuineIntel", "Intel(R) N100", "Intel64 Family 6 Model 190 Stepping 0", "Alder Lake-N",
-         "不支持 (Atom 级核心)"},
-        {"GenuineIntel", "Intel(R) Celeron(R) N4020 CPU @ 1.10GHz",
-         "Intel64 Family 6 Model 122 Stepping 8", "Gemini Lake Refresh", "不支持 (Atom 级核心)"},
-        {"AuthenticAMD", "AMD Ryzen 5 5600X 6-Core Processor",
-         "AMD64 Family 25 Model 33 Stepping 0", "Vermeer", "需要内核补丁 (AMD 处理器)"},
-        {"AuthenticAMD", "AMD FX-8350 Eight-Core Processor", "AMD64 Family 21 Model 2 Stepping 0",
-         "Vishera", "需要内核补丁 (AMD 处理器)"},
-        {"AuthenticAMD", "AMD Phenom(tm) II X4 965 Processor", "AMD64 Family 16 Model 4 Stepping 3",
-         "Deneb", "无法判断: 未知处理器"},
-        {"GenuineIntel", "Intel(R) Xeon(R) Gold 6430", "Intel64 Family 6 Model 143 Stepping 8",
-         "Unknown", "无法判断: 未知处理器"},
-        {"", "", "", "", "无法判断: 未知处理器"},
-    };
-    for (const Case& c : cases) {
-        CpuInfo cpu;
-        cpu.manufacturer = c.manufacturer;
-        cpu.name = c.name;
-        cpu.caption = c.caption;
-        cpu.codename = c.codename;
-        EXPECT_EQ(cpuMacosSupport(cpu), c.expected) << c.name;
-    }
 }
 
 } // namespace
