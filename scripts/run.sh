@@ -4,8 +4,10 @@
 #   bash scripts/run.sh                  Windows: this PC. Linux: this machine through the Linux
 #                                        back end (or a powershell already on PATH).
 #   bash scripts/run.sh --machine NAME   a recorded machine of samples/ (intel-desktop,
-#                                        intel-laptop, amd-desktop, or a folder path), answered
-#                                        by the stand-in powershell built from tools/.
+#                                        intel-laptop, amd-desktop, cometlake-laptop,
+#                                        haswell-desktop, unknown-gpu-desktop, or a folder
+#                                        path), answered by the stand-in powershell built from
+#                                        tools/.
 # QUELBO_SAMPLE_MACHINE=NAME or QUELBO_BACKEND=powershell in the environment also choose the
 # stand-in (the default machine is intel-desktop). Other arguments go to the program.
 set -euo pipefail

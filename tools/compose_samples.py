@@ -118,6 +118,8 @@ CLASS_GUIDS = {
     "Volume": "{71a27cdd-812a-11d0-bec7-08002be2092f}",
     "Camera": "{ca3e7ab9-b4c3-4ae6-8251-579ef933890f}",
     "Firmware": "{f2e7dd72-6468-4e36-b6f1-6488f42c1b52}",
+    # Devices without a driver ("Other devices" in the Device Manager).
+    "Unknown": "{4d36e97e-e325-11ce-bfc1-08002be10318}",
 }
 
 # The order in which PowerShell 5.1 prints the keys of the inventory script's hashtable (hash
@@ -256,6 +258,13 @@ TIGER_LAKE_LEAF7 = [0, bits(0, 1, 3, 5, 6, 7, 8, 9, 10, 13, 16, 17, 18, 19, 20, 
                             28, 29, 30, 31),
                     bits(1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 14, 22, 27, 28),
                     bits(8, 10, 20, 26, 27, 28, 29, 31)]
+# Skylake's core as Comet Lake-U and Coffee Lake-S carry it: SGX 2 and MPX 14, TSX left off; EDX
+# holds MD_CLEAR 10, IBRS/IBPB 26, STIBP 27, L1D_FLUSH 28, ARCH_CAPABILITIES 29 and SSBD 31 of
+# the microcode updates.
+SKYLAKE_CLIENT_LEAF7 = [0, bits(0, 1, 2, 3, 5, 7, 8, 9, 10, 13, 14, 18, 19, 20, 23, 25), 0,
+                        bits(10, 26, 27, 28, 29, 31)]
+# Haswell: no RDSEED, ADX, SMAP or CLFLUSHOPT yet; HLE and RTM switched off by the microcode.
+HASWELL_LEAF7 = [0, bits(0, 1, 3, 5, 7, 8, 9, 10, 13), 0, bits(10, 26, 27, 28, 31)]
 ZEN3_LEAF7 = [0, bits(0, 3, 5, 7, 8, 9, 10, 12, 15, 18, 19, 20, 23, 24, 29),
               bits(2, 3, 4, 7, 9, 10, 22), bits(4)]
 
@@ -537,11 +546,14 @@ def operating_system(caption, cs_name, architecture, build, serial):
             "BuildNumber": build, "SerialNumber": serial}
 
 
-def memory_module(bank, capacity, speed, locator, manufacturer, part_number, serial):
+def memory_module(bank, capacity, speed, locator, manufacturer, part_number, serial,
+                  memory_type=0, smbios_memory_type=26):
+    """DDR4 by default (SMBIOS type 26; Win32's older MemoryType says 0, unknown). DDR3 is 24 in
+    both, LPDDR3 29 in the SMBIOS type only."""
     return {"BankLabel": bank, "Capacity": capacity, "ConfiguredClockSpeed": speed,
-            "DeviceLocator": locator, "Manufacturer": manufacturer, "MemoryType": 0,
-            "PartNumber": part_number, "SerialNumber": serial, "SMBIOSMemoryType": 26,
-            "Speed": speed}
+            "DeviceLocator": locator, "Manufacturer": manufacturer, "MemoryType": memory_type,
+            "PartNumber": part_number, "SerialNumber": serial,
+            "SMBIOSMemoryType": smbios_memory_type, "Speed": speed}
 
 
 def physical_disk(model, bus_type, media_type, size, unique_id, serial, physical_sector_size):
@@ -991,7 +1003,440 @@ def amd_desktop():
     }
 
 
-MACHINES = [intel_desktop, intel_laptop, amd_desktop]
+def cometlake_laptop():
+    # A Huawei MateBook X Pro 2020 on Chinese Windows 10: its Tianma 3:2 panel, the WD SN730 and
+    # the GeForce MX250 behind the first PCH root port as the 3D controller of an Optimus pair.
+    cs_name = "LAPTOP-5QF2N8JD"
+    subsys = "SUBSYS_3E0419E5"
+    igpu = Device("Display", "Intel(R) UHD Graphics 620",
+                  "PCI\\VEN_8086&DEV_9B41&%s&REV_02\\3&11583659&0&10" % subsys,
+                  service="igfxn", cc="030000", pci="PCIROOT(0)#PCI(0200)",
+                  acpi="ACPI(_SB_)#ACPI(PCI0)#ACPI(GFX0)", subclass=0)
+    dgpu = Device("Display", "NVIDIA GeForce MX250",
+                  "PCI\\VEN_10DE&DEV_1D13&%s&REV_A1\\4&2C3B1D5A&0&00E0" % subsys,
+                  service="nvlddmkm", cc="030200", pci="PCIROOT(0)#PCI(1C00)#PCI(0000)",
+                  acpi="ACPI(_SB_)#ACPI(PCI0)#ACPI(RP01)#ACPI(PXSX)", subclass=2)
+    hda = Device("System", "High Definition Audio 控制器",
+                 "PCI\\VEN_8086&DEV_02C8&%s&REV_00\\3&11583659&0&FB" % subsys,
+                 service="HDAudBus", cc="040380", pci="PCIROOT(0)#PCI(1F03)",
+                 acpi="ACPI(_SB_)#ACPI(PCI0)#ACPI(HDAS)", subclass=3)
+    hda_parent = "PCI\\VEN_8086&DEV_02C8&%s&REV_00\\3&11583659&0&fb" % subsys
+    codec = Device("MEDIA", "Realtek High Definition Audio",
+                   "HDAUDIO\\FUNC_01&VEN_10EC&DEV_0256&SUBSYS_19E53E04&REV_1000\\4&2E8C5F1A&0&0001",
+                   service="IntcAzAudAddService",
+                   hardware_ids=["HDAUDIO\\FUNC_01&VEN_10EC&DEV_0256&SUBSYS_19E53E04&REV_1000",
+                                 "HDAUDIO\\FUNC_01&VEN_10EC&DEV_0256&SUBSYS_19E53E04"],
+                   parent=hda_parent)
+    display_audio = Device("MEDIA", "英特尔(R) 显示器音频",
+                           "INTELAUDIO\\FUNC_01&VEN_8086&DEV_280B&SUBSYS_80860101&REV_1000\\4&2E8C5F1A&0&0201",
+                           service="IntcDAud",
+                           hardware_ids=["INTELAUDIO\\FUNC_01&VEN_8086&DEV_280B&SUBSYS_80860101&REV_1000"],
+                           parent=hda_parent)
+    panel = Monitor("DISPLAY\\TLX1388\\4&2D5E7A1B&0&UID8388688",
+                    "Digital__Tianma_XM__TLX1388__6E2550006FBA.hex", "", 2147483648, igpu, 60,
+                    [(3000, 2000), (2560, 1600), (2400, 1600), (1920, 1280), (1920, 1080),
+                     (1680, 1050), (1280, 1024), (1280, 800), (1024, 768), (800, 600), (640, 480)],
+                    "0", "通用即插即用监视器", name_codes=False)
+    bt = Device("Bluetooth", "英特尔(R) 无线 Bluetooth(R)", "USB\\VID_8087&PID_0026\\5&2A1F3B6C&0&10",
+                service="BTHUSB", hardware_ids=["USB\\VID_8087&PID_0026&REV_0002", "USB\\VID_8087&PID_0026"],
+                pci="PCIROOT(0)#PCI(1400)#USBROOT(0)#USB(10)",
+                acpi="ACPI(_SB_)#ACPI(PCI0)#ACPI(XHC_)#ACPI(RHUB)#ACPI(HS10)")
+    devices = [
+        Device("Processor", "Intel(R) Core(TM) i7-10510U CPU @ 1.80GHz",
+               "ACPI\\GENUINEINTEL_-_INTEL64_FAMILY_6_MODEL_142_-_INTEL(R)_CORE(TM)_I7-10510U_CPU_@_1.80GHZ\\_0",
+               service="intelppm",
+               hardware_ids=["ACPI\\GenuineIntel_-_Intel64_Family_6_Model_142_-_Intel(R)_Core(TM)_i7-10510U_CPU_@_1.80GHz", "*GenuineIntel_-_Intel64_Family_6_Model_142"]),
+        Device("System", "Intel(R) LPC Controller/eSPI Controller (U Premium) - 0284",
+               "PCI\\VEN_8086&DEV_0284&%s&REV_00\\3&11583659&0&F8" % subsys, service="msisadrv",
+               cc="060100", pci="PCIROOT(0)#PCI(1F00)", acpi="ACPI(_SB_)#ACPI(PCI0)#ACPI(LPCB)", subclass=1),
+        Device("System", "Intel(R) SMBus - 02A3",
+               "PCI\\VEN_8086&DEV_02A3&%s&REV_00\\3&11583659&0&FC" % subsys, cc="0C0500",
+               pci="PCIROOT(0)#PCI(1F04)", acpi="ACPI(_SB_)#ACPI(PCI0)#ACPI(SBUS)", subclass=5),
+        Device("System", "Intel(R) SPI (flash) Controller - 02A4",
+               "PCI\\VEN_8086&DEV_02A4&%s&REV_00\\3&11583659&0&FD" % subsys, cc="0C8000",
+               pci="PCIROOT(0)#PCI(1F05)", subclass=128),
+        Device("System", "Intel(R) Serial IO I2C Host Controller - 02E8",
+               "PCI\\VEN_8086&DEV_02E8&%s&REV_00\\3&11583659&0&A8" % subsys, service="iaLPSS2_I2C_CNL",
+               cc="0C8000", pci="PCIROOT(0)#PCI(1500)", acpi="ACPI(_SB_)#ACPI(PCI0)#ACPI(I2C0)", subclass=128),
+        Device("System", "Intel(R) Host Bridge/DRAM Registers - 9B61",
+               "PCI\\VEN_8086&DEV_9B61&%s&REV_0C\\3&11583659&0&00" % subsys, cc="060000",
+               pci="PCIROOT(0)#PCI(0000)", acpi="ACPI(_SB_)#ACPI(PCI0)", subclass=0),
+        Device("System", "Intel(R) PCI Express Root Port #1 - 02B8",
+               "PCI\\VEN_8086&DEV_02B8&%s&REV_F0\\3&11583659&0&E0" % subsys, service="pci",
+               cc="060400", pci="PCIROOT(0)#PCI(1C00)", acpi="ACPI(_SB_)#ACPI(PCI0)#ACPI(RP01)", subclass=4),
+        Device("System", "Intel(R) PCI Express Root Port #9 - 02B0",
+               "PCI\\VEN_8086&DEV_02B0&%s&REV_F0\\3&11583659&0&E8" % subsys, service="pci",
+               cc="060400", pci="PCIROOT(0)#PCI(1D00)", acpi="ACPI(_SB_)#ACPI(PCI0)#ACPI(RP09)", subclass=4),
+        Device("System", "Intel(R) Management Engine Interface #1",
+               "PCI\\VEN_8086&DEV_02E0&%s&REV_00\\3&11583659&0&B0" % subsys, service="MEIx64",
+               cc="078000", pci="PCIROOT(0)#PCI(1600)", acpi="ACPI(_SB_)#ACPI(PCI0)#ACPI(HECI)", subclass=128),
+        hda,
+        acpi_device("高精度事件计时器", "ACPI\\PNP0103\\0", "ACPI(_SB_)#ACPI(PCI0)#ACPI(LPCB)#ACPI(HPET)"),
+        acpi_device("系统 CMOS/实时时钟", "ACPI\\PNP0B00\\0", "ACPI(_SB_)#ACPI(PCI0)#ACPI(LPCB)#ACPI(RTC_)"),
+        acpi_device("电源按钮", "ACPI\\PNP0C0C\\2&DABA3FF&1", "ACPI(_SB_)#ACPI(PWRB)"),
+        Device("System", "Microsoft ACPI-Compliant System", "ACPI_HAL\\PNP0C08\\0", service="ACPI",
+               hardware_ids=["ACPI_HAL\\PNP0C08", "*PNP0C08"]),
+        igpu, dgpu,
+        codec, display_audio,
+        render_endpoint("扬声器 (Realtek High Definition Audio)", "7d3e1f20-5a6b-4c8d-9e0f-a1b2c3d4e5f6", codec),
+        render_endpoint("耳机 (Realtek High Definition Audio)", "0e9d8c7b-6a5f-4e3d-8c2b-1a0f9e8d7c6b", codec),
+        render_endpoint("麦克风 (Realtek High Definition Audio)", "5b4a3928-1706-4f5e-9d3c-2b1a0f9e8d7c", codec, render=False),
+        Device("Net", "Intel(R) Wi-Fi 6 AX201 160MHz",
+               "PCI\\VEN_8086&DEV_02F0&SUBSYS_00748086&REV_00\\3&11583659&0&A3", service="Netwtw10",
+               cc="028000", pci="PCIROOT(0)#PCI(1403)", acpi="ACPI(_SB_)#ACPI(PCI0)#ACPI(CNVW)", subclass=128),
+        Device("Net", "Bluetooth 设备(个人区域网)", "BTH\\MS_BTHPAN\\6&1E3A5C7B&0&2",
+               service="BthPan", hardware_ids=["BTH\\MS_BTHPAN"]),
+        Device("Net", "WAN Miniport (IP)", "SWD\\MSRRAS\\MS_NDISWANIP", service="NdisWan",
+               hardware_ids=["ms_ndiswanip"]),
+        bt,
+        Device("Bluetooth", "Microsoft 蓝牙枚举器", "BTH\\MS_BTHBRB\\6&1E3A5C7B&0&1",
+               service="BthEnum", hardware_ids=["BTH\\MS_BTHBRB"]),
+        Device("HDC", "标准 SATA AHCI 控制器",
+               "PCI\\VEN_8086&DEV_02D3&%s&REV_00\\3&11583659&0&B8" % subsys, service="storahci",
+               cc="010601", pci="PCIROOT(0)#PCI(1700)", acpi="ACPI(_SB_)#ACPI(PCI0)#ACPI(SAT0)", subclass=6),
+        Device("SCSIAdapter", "标准 NVM Express 控制器",
+               "PCI\\VEN_15B7&DEV_5006&SUBSYS_500615B7&REV_00\\4&1B5E2C7D&0&00E8", service="stornvme",
+               cc="010802", pci="PCIROOT(0)#PCI(1D00)#PCI(0000)",
+               acpi="ACPI(_SB_)#ACPI(PCI0)#ACPI(RP09)#ACPI(PXSX)", subclass=8),
+        Device("DiskDrive", "WDC PC SN730 SDBQNTY-512G-1001",
+               "SCSI\\DISK&VEN_NVME&PROD_WDC_PC_SN730_SDB\\5&3C7A1E2F&0&000000", service="disk",
+               hardware_ids=["SCSI\\DiskNVMe____WDC_PC_SN730_SDB11170101", "SCSI\\DiskNVMe____"]),
+        Device("USB", "Intel(R) USB 3.1 可扩展主机控制器 - 1.10 (Microsoft)",
+               "PCI\\VEN_8086&DEV_02ED&%s&REV_00\\3&11583659&0&A0" % subsys, service="USBXHCI",
+               cc="0C0330", pci="PCIROOT(0)#PCI(1400)", acpi="ACPI(_SB_)#ACPI(PCI0)#ACPI(XHC_)", subclass=3),
+        Device("USB", "USB 根集线器(USB 3.0)", "USB\\ROOT_HUB30\\4&3B7E2A1D&0&0", service="USBHUB3",
+               hardware_ids=["USB\\ROOT_HUB30&VID8086&PID02ED&REV0000", "USB\\ROOT_HUB30&VID8086&PID02ED", "USB\\ROOT_HUB30"],
+               pci="PCIROOT(0)#PCI(1400)#USBROOT(0)", acpi="ACPI(_SB_)#ACPI(PCI0)#ACPI(XHC_)#ACPI(RHUB)"),
+        Device("HIDClass", "I2C HID 设备", "ACPI\\ELAN962C\\4&1A9E3D5B&0", service="hidi2c",
+               hardware_ids=["ACPI\\ELAN962C", "*ELAN962C", "ACPI\\PNP0C50", "*PNP0C50"],
+               acpi="ACPI(_SB_)#ACPI(PCI0)#ACPI(I2C0)#ACPI(TPD0)"),
+        Device("HIDClass", "符合 HID 标准的触摸板", "HID\\ELAN962C&COL02\\5&1F6D2B8A&0&0001",
+               service=None, hardware_ids=["HID\\ELAN962C&Col02", "HID\\VEN_ELAN&DEV_962C&Col02"]),
+        Device("HIDClass", "符合 HID 标准的供应商定义设备", "HID\\ELAN962C&COL03\\5&1F6D2B8A&0&0002",
+               service=None, hardware_ids=["HID\\ELAN962C&Col03"]),
+        Device("Mouse", "符合 HID 标准的鼠标", "HID\\ELAN962C&COL01\\5&1F6D2B8A&0&0000",
+               service="mouhid", hardware_ids=["HID\\ELAN962C&Col01", "HID_DEVICE_SYSTEM_MOUSE"]),
+        Device("Keyboard", "标准 PS/2 键盘", "ACPI\\PNP0303\\4&2F1C8B3A&0", service="i8042prt",
+               hardware_ids=["ACPI\\PNP0303", "*PNP0303"]),
+    ]
+    return {
+        "folder": "cometlake-laptop",
+        "title": "Comet Lake laptop (Huawei MateBook X Pro 2020, Core i7-10510U, UHD 620 and MX250)",
+        "devices": devices,
+        "monitors": [panel],
+        "display_resources": [
+            (igpu, 0, [(0xA2000000, 0xA2FFFFFF), (0xB0000000, 0xBFFFFFFF)]),
+            (dgpu, 8, [(0xA3000000, 0xA3FFFFFF), (0x80000000, 0x8FFFFFFF),
+                       (0x90000000, 0x91FFFFFF)]),
+        ],
+        "bios": {"Name": "1.25", "Version": "HUAWEI - 1", "Manufacturer": "HUAWEI"},
+        "processors": [processor(
+            "GenuineIntel", "Intel(R) Core(TM) i7-10510U CPU @ 1.80GHz", 4, 8,
+            "BFEBFBFF000806EC", 198, "Intel64 Family 6 Model 142 Stepping 12", "U3E1", 2304, True)],
+        "base_board": base_board("HUAWEI", "基板", "MACHC-WAE9LP-PCB", "PM7A5E1F20290512", "M1040"),
+        "computer_system": computer_system("HUAWEI", cs_name, "MACHC-WAX9", 16987369472, 2, 480),
+        "operating_system": operating_system("Microsoft Windows 10 家庭中文版", cs_name, "64 位", "19045",
+                                             "00342-35938-41620-AAOEM"),
+        "memory": [
+            memory_module("BANK 0", gib(8), 2133, "ChannelA-DIMM0", "Samsung",
+                          "K4EBE304EC-EGCG     ", "00000000", smbios_memory_type=29),
+            memory_module("BANK 2", gib(8), 2133, "ChannelB-DIMM0", "Samsung",
+                          "K4EBE304EC-EGCG     ", "00000000", smbios_memory_type=29)],
+        "disks": [
+            physical_disk("WDC PC SN730 SDBQNTY-512G-1001", "NVMe", "SSD", 512110190592,
+                          "eui.E8238FA6BF530001001B448B4A7C2D19",
+                          "E823_8FA6_BF53_0001_001B_448B_4A7C_2D19.", 512)],
+        "secure_boot": True,
+        "csm": False,
+        "storahci_start": 0,
+        "cpuid": {"max_basic": 0x16, "leaf1_ebx": 0x00100800, "leaf1_ecx": INTEL_CLIENT_LEAF1_ECX,
+                  "leaf7": SKYLAKE_CLIENT_LEAF7, "max_extended": 0x80000008, "ext1": INTEL_EXT1},
+    }
+
+
+def haswell_desktop():
+    # An ASUS B85M-G on Chinese Windows 10 with a BCM94360CD on a PCIe adapter in the x1 slot:
+    # Windows has no driver for the card and names it by its class only; its Bluetooth half
+    # comes over the adapter's USB cable to an internal header.
+    cs_name = "DESKTOP-H4SW3LL"
+    subsys = "SUBSYS_85341043"
+    igpu = Device("Display", "Intel(R) HD Graphics 4600",
+                  "PCI\\VEN_8086&DEV_0412&%s&REV_06\\3&11583659&0&10" % subsys,
+                  service="igfx", cc="030000", pci="PCIROOT(0)#PCI(0200)",
+                  acpi="ACPI(_SB_)#ACPI(PCI0)#ACPI(GFX0)", subclass=0)
+    hda = Device("System", "High Definition Audio 控制器",
+                 "PCI\\VEN_8086&DEV_8C20&%s&REV_04\\3&11583659&0&D8" % subsys,
+                 service="HDAudBus", cc="040300", pci="PCIROOT(0)#PCI(1B00)",
+                 acpi="ACPI(_SB_)#ACPI(PCI0)#ACPI(HDEF)", subclass=3)
+    hda_parent = "PCI\\VEN_8086&DEV_8C20&%s&REV_04\\3&11583659&0&d8" % subsys
+    codec = Device("MEDIA", "Realtek High Definition Audio",
+                   "HDAUDIO\\FUNC_01&VEN_10EC&DEV_0887&SUBSYS_10438445&REV_1003\\4&1C8E7A3F&0&0001",
+                   service="IntcAzAudAddService",
+                   hardware_ids=["HDAUDIO\\FUNC_01&VEN_10EC&DEV_0887&SUBSYS_10438445&REV_1003",
+                                 "HDAUDIO\\FUNC_01&VEN_10EC&DEV_0887&SUBSYS_10438445"],
+                   parent=hda_parent)
+    display_audio = Device("MEDIA", "英特尔(R) 显示器音频",
+                           "HDAUDIO\\FUNC_01&VEN_8086&DEV_2807&SUBSYS_80860101&REV_1000\\4&1C8E7A3F&0&0301",
+                           service="IntcDAud",
+                           hardware_ids=["HDAUDIO\\FUNC_01&VEN_8086&DEV_2807&SUBSYS_80860101&REV_1000"],
+                           parent=hda_parent)
+    philips = Monitor("DISPLAY\\PHLC0C5\\4&3A0E2D6B&0&UID256",
+                      "Digital__Philips__PHLC0C5__6C9691011579.hex", "PHL 246V5", 5, igpu, 60,
+                      [(1920, 1080), (1680, 1050), (1600, 900), (1440, 900), (1280, 1024),
+                       (1280, 720), (1024, 768), (800, 600), (720, 576), (720, 480), (640, 480)],
+                      "AU01425001323", "通用即插即用监视器")
+    wifi = Device("Unknown", "网络控制器",
+                  "PCI\\VEN_14E4&DEV_43A0&SUBSYS_0111106B&REV_03\\4&1E8B4D3C&0&00E0",
+                  service=None, cc="028000", pci="PCIROOT(0)#PCI(1C00)#PCI(0000)",
+                  acpi="ACPI(_SB_)#ACPI(PCI0)#ACPI(RP01)#ACPI(PXSX)", subclass=128, error=28)
+    bt = Device("Bluetooth", "Broadcom BCM20702 Bluetooth 4.0 USB Device",
+                "USB\\VID_0A5C&PID_216F\\5CF3709A1B2C", service="BTHUSB",
+                hardware_ids=["USB\\VID_0A5C&PID_216F&REV_0112", "USB\\VID_0A5C&PID_216F"],
+                pci="PCIROOT(0)#PCI(1400)#USBROOT(0)#USB(9)",
+                acpi="ACPI(_SB_)#ACPI(PCI0)#ACPI(XHC_)#ACPI(RHUB)#ACPI(HS09)",
+                bus_desc="BCM20702A0")
+    devices = [
+        Device("Processor", "Intel(R) Core(TM) i5-4590 CPU @ 3.30GHz",
+               "ACPI\\GENUINEINTEL_-_INTEL64_FAMILY_6_MODEL_60_-_INTEL(R)_CORE(TM)_I5-4590_CPU_@_3.30GHZ\\_0",
+               service="intelppm",
+               hardware_ids=["ACPI\\GenuineIntel_-_Intel64_Family_6_Model_60_-_Intel(R)_Core(TM)_i5-4590_CPU_@_3.30GHz", "*GenuineIntel_-_Intel64_Family_6_Model_60"]),
+        Device("System", "Intel(R) Xeon(R) processor E3 - 1200 v3/4th Gen Core processor DRAM Controller - 0C00",
+               "PCI\\VEN_8086&DEV_0C00&%s&REV_06\\3&11583659&0&00" % subsys, cc="060000",
+               pci="PCIROOT(0)#PCI(0000)", acpi="ACPI(_SB_)#ACPI(PCI0)", subclass=0),
+        Device("System", "Intel(R) Xeon(R) processor E3 - 1200 v3/4th Gen Core processor PCI Express x16 Controller - 0C01",
+               "PCI\\VEN_8086&DEV_0C01&%s&REV_06\\3&11583659&0&08" % subsys, service="pci",
+               cc="060400", pci="PCIROOT(0)#PCI(0100)", acpi="ACPI(_SB_)#ACPI(PCI0)#ACPI(PEG0)", subclass=4),
+        Device("System", "Intel(R) Management Engine Interface",
+               "PCI\\VEN_8086&DEV_8C3A&%s&REV_04\\3&11583659&0&B0" % subsys, service="MEIx64",
+               cc="078000", pci="PCIROOT(0)#PCI(1600)", acpi="ACPI(_SB_)#ACPI(PCI0)#ACPI(HECI)", subclass=128),
+        hda,
+        Device("System", "Intel(R) 8 Series/C220 Series PCI Express Root Port #1 - 8C10",
+               "PCI\\VEN_8086&DEV_8C10&%s&REV_D4\\3&11583659&0&E0" % subsys, service="pci",
+               cc="060400", pci="PCIROOT(0)#PCI(1C00)", acpi="ACPI(_SB_)#ACPI(PCI0)#ACPI(RP01)", subclass=4),
+        Device("System", "Intel(R) 8 Series/C220 Series PCI Express Root Port #3 - 8C14",
+               "PCI\\VEN_8086&DEV_8C14&%s&REV_D4\\3&11583659&0&E2" % subsys, service="pci",
+               cc="060400", pci="PCIROOT(0)#PCI(1C02)", acpi="ACPI(_SB_)#ACPI(PCI0)#ACPI(RP03)", subclass=4),
+        Device("System", "Intel(R) B85 LPC Controller - 8C50",
+               "PCI\\VEN_8086&DEV_8C50&%s&REV_04\\3&11583659&0&F8" % subsys, service="msisadrv",
+               cc="060100", pci="PCIROOT(0)#PCI(1F00)", acpi="ACPI(_SB_)#ACPI(PCI0)#ACPI(LPCB)", subclass=1),
+        Device("System", "Intel(R) 8 Series/C220 Series SMBus Controller - 8C22",
+               "PCI\\VEN_8086&DEV_8C22&%s&REV_04\\3&11583659&0&FB" % subsys, cc="0C0500",
+               pci="PCIROOT(0)#PCI(1F03)", acpi="ACPI(_SB_)#ACPI(PCI0)#ACPI(SBUS)", subclass=5),
+        acpi_device("高精度事件计时器", "ACPI\\PNP0103\\0", "ACPI(_SB_)#ACPI(PCI0)#ACPI(LPCB)#ACPI(HPET)"),
+        acpi_device("系统 CMOS/实时时钟", "ACPI\\PNP0B00\\0", "ACPI(_SB_)#ACPI(PCI0)#ACPI(LPCB)#ACPI(RTC_)"),
+        acpi_device("电源按钮", "ACPI\\PNP0C0C\\2&DABA3FF&1", "ACPI(_SB_)#ACPI(PWRB)"),
+        Device("System", "Microsoft ACPI-Compliant System", "ACPI_HAL\\PNP0C08\\0", service="ACPI",
+               hardware_ids=["ACPI_HAL\\PNP0C08", "*PNP0C08"]),
+        igpu,
+        codec, display_audio,
+        render_endpoint("扬声器 (Realtek High Definition Audio)", "3c5e7a91-2b4d-4f6e-8a0c-1e3f5a7b9c2d", codec),
+        render_endpoint("PHL 246V5 (英特尔(R) 显示器音频)", "8f1e2d3c-4b5a-4978-8a6b-5c4d3e2f1a0b", display_audio),
+        render_endpoint("麦克风 (Realtek High Definition Audio)", "a7b6c5d4-e3f2-4a1b-9c8d-7e6f5a4b3c2d", codec, render=False),
+        Device("Net", "Realtek PCIe GbE Family Controller",
+               "PCI\\VEN_10EC&DEV_8168&SUBSYS_85051043&REV_0C\\01000000684CE00000", service="rt640x64",
+               cc="020000", pci="PCIROOT(0)#PCI(1C02)#PCI(0000)",
+               acpi="ACPI(_SB_)#ACPI(PCI0)#ACPI(RP03)#ACPI(PXSX)", subclass=0),
+        wifi,
+        Device("Net", "WAN Miniport (IP)", "SWD\\MSRRAS\\MS_NDISWANIP", service="NdisWan",
+               hardware_ids=["ms_ndiswanip"]),
+        Device("Net", "Bluetooth 设备(个人区域网)", "BTH\\MS_BTHPAN\\6&3B2A1C9D&0&2",
+               service="BthPan", hardware_ids=["BTH\\MS_BTHPAN"]),
+        bt,
+        Device("Bluetooth", "Microsoft 蓝牙枚举器", "BTH\\MS_BTHBRB\\6&3B2A1C9D&0&1",
+               service="BthEnum", hardware_ids=["BTH\\MS_BTHBRB"]),
+        Device("HDC", "标准 SATA AHCI 控制器",
+               "PCI\\VEN_8086&DEV_8C02&%s&REV_04\\3&11583659&0&FA" % subsys, service="storahci",
+               cc="010601", pci="PCIROOT(0)#PCI(1F02)", acpi="ACPI(_SB_)#ACPI(PCI0)#ACPI(SAT0)", subclass=6),
+        Device("DiskDrive", "CT500MX500SSD1",
+               "SCSI\\DISK&VEN_&PROD_CT500MX500SSD1\\4&2B3C4D5E&0&000000", service="disk",
+               hardware_ids=["SCSI\\DiskCT500MX500SSD1__________M3CR", "SCSI\\Disk"]),
+        Device("USB", "Intel(R) USB 3.0 可扩展主机控制器 - 1.0 (Microsoft)",
+               "PCI\\VEN_8086&DEV_8C31&%s&REV_04\\3&11583659&0&A0" % subsys, service="USBXHCI",
+               cc="0C0330", pci="PCIROOT(0)#PCI(1400)", acpi="ACPI(_SB_)#ACPI(PCI0)#ACPI(XHC_)", subclass=3),
+        Device("USB", "Intel(R) 8 Series/C220 Series USB EHCI #2 - 8C2D",
+               "PCI\\VEN_8086&DEV_8C2D&%s&REV_04\\3&11583659&0&D0" % subsys, service="usbehci",
+               cc="0C0320", pci="PCIROOT(0)#PCI(1A00)", acpi="ACPI(_SB_)#ACPI(PCI0)#ACPI(EHC2)", subclass=3),
+        Device("USB", "Intel(R) 8 Series/C220 Series USB EHCI #1 - 8C26",
+               "PCI\\VEN_8086&DEV_8C26&%s&REV_04\\3&11583659&0&E8" % subsys, service="usbehci",
+               cc="0C0320", pci="PCIROOT(0)#PCI(1D00)", acpi="ACPI(_SB_)#ACPI(PCI0)#ACPI(EHC1)", subclass=3),
+        Device("USB", "USB 根集线器(USB 3.0)", "USB\\ROOT_HUB30\\4&1D6C3E8A&0&0", service="USBHUB3",
+               hardware_ids=["USB\\ROOT_HUB30&VID8086&PID8C31&REV0004", "USB\\ROOT_HUB30&VID8086&PID8C31", "USB\\ROOT_HUB30"],
+               pci="PCIROOT(0)#PCI(1400)#USBROOT(0)", acpi="ACPI(_SB_)#ACPI(PCI0)#ACPI(XHC_)#ACPI(RHUB)"),
+        Device("HIDClass", "USB 输入设备", "USB\\VID_046D&PID_C31C&MI_00\\7&2E9A4B1C&0&0000", service="HidUsb",
+               hardware_ids=["USB\\VID_046D&PID_C31C&REV_6400&MI_00", "USB\\VID_046D&PID_C31C&MI_00"]),
+        Device("HIDClass", "USB 输入设备", "USB\\VID_046D&PID_C077\\6&1A3B5C7D&0&3", service="HidUsb",
+               hardware_ids=["USB\\VID_046D&PID_C077&REV_7200", "USB\\VID_046D&PID_C077"]),
+        Device("Keyboard", "HID Keyboard Device", "HID\\VID_046D&PID_C31C&MI_00\\8&1F2E3D4C&0&0000",
+               service="kbdhid", hardware_ids=["HID\\VID_046D&PID_C31C&REV_6400&MI_00"]),
+        Device("Mouse", "符合 HID 标准的鼠标", "HID\\VID_046D&PID_C077\\7&3C4D5E6F&0&0000",
+               service="mouhid", hardware_ids=["HID\\VID_046D&PID_C077&REV_7200"]),
+    ]
+    return {
+        "folder": "haswell-desktop",
+        "title": "Haswell desktop (ASUS B85M-G, Core i5-4590, HD Graphics 4600, driverless BCM94360CD)",
+        "devices": devices,
+        "monitors": [philips],
+        "display_resources": [
+            (igpu, 0, [(0xF7800000, 0xF7BFFFFF), (0xE0000000, 0xEFFFFFFF)]),
+        ],
+        "bios": {"Name": "3602", "Version": "ALASKA - 1072009", "Manufacturer": "American Megatrends Inc."},
+        "processors": [processor(
+            "GenuineIntel", "Intel(R) Core(TM) i5-4590 CPU @ 3.30GHz", 4, 4, "BFEBFBFF000306C3", 205,
+            "Intel64 Family 6 Model 60 Stepping 3", "SOCKET 1150", 3300, False)],
+        "base_board": base_board("ASUSTeK COMPUTER INC.", "基板", "B85M-G",
+                                 "140525779600452", "Rev X.0x"),
+        "computer_system": computer_system("ASUS", cs_name, "All Series", 8469536768, 1, 480),
+        "operating_system": operating_system("Microsoft Windows 10 专业版", cs_name, "64 位", "19045",
+                                             "00330-80000-00000-AA871"),
+        "memory": [
+            memory_module("BANK 0", gib(4), 1600, "ChannelA-DIMM0", "Kingston",
+                          "99U5471-052.A00LF   ", "3A1C5E72", memory_type=24,
+                          smbios_memory_type=24),
+            memory_module("BANK 2", gib(4), 1600, "ChannelB-DIMM0", "Kingston",
+                          "99U5471-052.A00LF   ", "3A1C6F19", memory_type=24,
+                          smbios_memory_type=24)],
+        "disks": [
+            physical_disk("CT500MX500SSD1", "SATA", "SSD", 500107862016, "500A0751E2C4A6B8",
+                          "1925E2C4A6B8", 4096)],
+        "secure_boot": False,
+        "csm": True,
+        "storahci_start": 0,
+        "cpuid": {"max_basic": 0xD, "leaf1_ebx": 0x00100800, "leaf1_ecx": INTEL_CLIENT_LEAF1_ECX,
+                  "leaf7": HASWELL_LEAF7, "max_extended": 0x80000008, "ext1": INTEL_EXT1},
+    }
+
+
+def unknown_gpu_desktop():
+    # A Colorful Z390 board on Chinese Windows 10 with a Core i5-9400F, which has no graphics of
+    # its own, and a Moore Threads MTT S80, a card whose vendor the program's GPU tables lack.
+    cs_name = "DESKTOP-9F4MT80"
+    subsys = "SUBSYS_00007377"
+    gpu = Device("Display", "MTT S80",
+                 "PCI\\VEN_1ED5&DEV_0201&SUBSYS_00011ED5&REV_01\\4&3A7C9E1B&0&0008",
+                 service="mtgpu", cc="030000", pci="PCIROOT(0)#PCI(0100)#PCI(0000)",
+                 acpi="ACPI(_SB_)#ACPI(PCI0)#ACPI(PEG0)#ACPI(PEGP)", subclass=0)
+    hda = Device("System", "High Definition Audio 控制器",
+                 "PCI\\VEN_8086&DEV_A348&%s&REV_10\\3&11583659&0&FB" % subsys,
+                 service="HDAudBus", cc="040300", pci="PCIROOT(0)#PCI(1F03)",
+                 acpi="ACPI(_SB_)#ACPI(PCI0)#ACPI(HDAS)", subclass=3)
+    codec = Device("MEDIA", "Realtek High Definition Audio",
+                   "HDAUDIO\\FUNC_01&VEN_10EC&DEV_0892&SUBSYS_10EC0892&REV_1003\\4&2B6D8F1A&0&0001",
+                   service="IntcAzAudAddService",
+                   hardware_ids=["HDAUDIO\\FUNC_01&VEN_10EC&DEV_0892&SUBSYS_10EC0892&REV_1003",
+                                 "HDAUDIO\\FUNC_01&VEN_10EC&DEV_0892&SUBSYS_10EC0892"],
+                   parent="PCI\\VEN_8086&DEV_A348&%s&REV_10\\3&11583659&0&fb" % subsys)
+    msi = Monitor("DISPLAY\\MSI3CA7\\5&2E1B7A4C&0&UID4352", "Digital__MSI__MSI3CA7__7695E34C602D.hex",
+                  "MSI MAG274R", 10, gpu, 144,
+                  [(1920, 1080), (1680, 1050), (1600, 900), (1440, 900), (1280, 1024),
+                   (1280, 720), (1024, 768), (800, 600), (720, 480), (640, 480)],
+                  "CA7A220B00854", "通用即插即用监视器")
+    devices = [
+        Device("Processor", "Intel(R) Core(TM) i5-9400F CPU @ 2.90GHz",
+               "ACPI\\GENUINEINTEL_-_INTEL64_FAMILY_6_MODEL_158_-_INTEL(R)_CORE(TM)_I5-9400F_CPU_@_2.90GHZ\\_0",
+               service="intelppm",
+               hardware_ids=["ACPI\\GenuineIntel_-_Intel64_Family_6_Model_158_-_Intel(R)_Core(TM)_i5-9400F_CPU_@_2.90GHz", "*GenuineIntel_-_Intel64_Family_6_Model_158"]),
+        Device("System", "Intel(R) Host Bridge/DRAM Registers - 3EC2",
+               "PCI\\VEN_8086&DEV_3EC2&%s&REV_0A\\3&11583659&0&00" % subsys, cc="060000",
+               pci="PCIROOT(0)#PCI(0000)", acpi="ACPI(_SB_)#ACPI(PCI0)", subclass=0),
+        Device("System", "Intel(R) PCIe Controller (x16) - 1901",
+               "PCI\\VEN_8086&DEV_1901&%s&REV_0A\\3&11583659&0&08" % subsys, service="pci",
+               cc="060400", pci="PCIROOT(0)#PCI(0100)", acpi="ACPI(_SB_)#ACPI(PCI0)#ACPI(PEG0)", subclass=4),
+        Device("System", "Intel(R) Management Engine Interface",
+               "PCI\\VEN_8086&DEV_A360&%s&REV_10\\3&11583659&0&B0" % subsys, service="MEIx64",
+               cc="078000", pci="PCIROOT(0)#PCI(1600)", acpi="ACPI(_SB_)#ACPI(PCI0)#ACPI(HECI)", subclass=128),
+        Device("System", "Intel(R) PCI Express Root Port #5 - A33C",
+               "PCI\\VEN_8086&DEV_A33C&%s&REV_F0\\3&11583659&0&E4" % subsys, service="pci",
+               cc="060400", pci="PCIROOT(0)#PCI(1C04)", acpi="ACPI(_SB_)#ACPI(PCI0)#ACPI(RP05)", subclass=4),
+        Device("System", "Intel(R) PCI Express Root Port #9 - A330",
+               "PCI\\VEN_8086&DEV_A330&%s&REV_F0\\3&11583659&0&E8" % subsys, service="pci",
+               cc="060400", pci="PCIROOT(0)#PCI(1D00)", acpi="ACPI(_SB_)#ACPI(PCI0)#ACPI(RP09)", subclass=4),
+        Device("System", "Intel(R) Z390 Chipset LPC/eSPI Controller - A305",
+               "PCI\\VEN_8086&DEV_A305&%s&REV_10\\3&11583659&0&F8" % subsys, service="msisadrv",
+               cc="060100", pci="PCIROOT(0)#PCI(1F00)", acpi="ACPI(_SB_)#ACPI(PCI0)#ACPI(LPCB)", subclass=1),
+        Device("System", "Intel(R) SMBus - A323",
+               "PCI\\VEN_8086&DEV_A323&%s&REV_10\\3&11583659&0&FC" % subsys, cc="0C0500",
+               pci="PCIROOT(0)#PCI(1F04)", acpi="ACPI(_SB_)#ACPI(PCI0)#ACPI(SBUS)", subclass=5),
+        Device("System", "Intel(R) SPI (flash) Controller - A324",
+               "PCI\\VEN_8086&DEV_A324&%s&REV_10\\3&11583659&0&FD" % subsys, cc="0C8000",
+               pci="PCIROOT(0)#PCI(1F05)", subclass=128),
+        hda,
+        acpi_device("高精度事件计时器", "ACPI\\PNP0103\\0", "ACPI(_SB_)#ACPI(PCI0)#ACPI(LPCB)#ACPI(HPET)"),
+        acpi_device("系统 CMOS/实时时钟", "ACPI\\PNP0B00\\0", "ACPI(_SB_)#ACPI(PCI0)#ACPI(LPCB)#ACPI(RTC_)"),
+        acpi_device("电源按钮", "ACPI\\PNP0C0C\\2&DABA3FF&1", "ACPI(_SB_)#ACPI(PWRB)"),
+        Device("System", "Microsoft ACPI-Compliant System", "ACPI_HAL\\PNP0C08\\0", service="ACPI",
+               hardware_ids=["ACPI_HAL\\PNP0C08", "*PNP0C08"]),
+        gpu,
+        codec,
+        render_endpoint("扬声器 (Realtek High Definition Audio)", "2d4f6a8c-0e1b-4d3f-a5c7-e9b1d3f5a7c9", codec),
+        render_endpoint("Realtek Digital Output (Realtek High Definition Audio)", "c1e3a5b7-d9f2-4b4d-86f8-0a2c4e6b8d1f", codec),
+        render_endpoint("麦克风 (Realtek High Definition Audio)", "f0e1d2c3-b4a5-4697-8879-6a5b4c3d2e1f", codec, render=False),
+        Device("Net", "Realtek PCIe GbE Family Controller",
+               "PCI\\VEN_10EC&DEV_8168&SUBSYS_81687377&REV_15\\01000000684CE00000", service="rt640x64",
+               cc="020000", pci="PCIROOT(0)#PCI(1C04)#PCI(0000)",
+               acpi="ACPI(_SB_)#ACPI(PCI0)#ACPI(RP05)#ACPI(PXSX)", subclass=0),
+        Device("Net", "WAN Miniport (IP)", "SWD\\MSRRAS\\MS_NDISWANIP", service="NdisWan",
+               hardware_ids=["ms_ndiswanip"]),
+        Device("HDC", "标准 SATA AHCI 控制器",
+               "PCI\\VEN_8086&DEV_A352&%s&REV_10\\3&11583659&0&B8" % subsys, service="storahci",
+               cc="010601", pci="PCIROOT(0)#PCI(1700)", acpi="ACPI(_SB_)#ACPI(PCI0)#ACPI(SAT0)", subclass=6),
+        Device("SCSIAdapter", "标准 NVM Express 控制器",
+               "PCI\\VEN_144D&DEV_A808&SUBSYS_A801144D&REV_00\\4&1D8F3B6A&0&00E8", service="stornvme",
+               cc="010802", pci="PCIROOT(0)#PCI(1D00)#PCI(0000)",
+               acpi="ACPI(_SB_)#ACPI(PCI0)#ACPI(RP09)#ACPI(PXSX)", subclass=8),
+        Device("DiskDrive", "Samsung SSD 970 EVO Plus 500GB",
+               "SCSI\\DISK&VEN_NVME&PROD_SAMSUNG_SSD_970\\5&2A9C4E1B&0&000000", service="disk",
+               hardware_ids=["SCSI\\DiskNVMe____Samsung_SSD_970_EVO2B2QEXM7", "SCSI\\DiskNVMe____"]),
+        Device("USB", "Intel(R) USB 3.1 可扩展主机控制器 - 1.10 (Microsoft)",
+               "PCI\\VEN_8086&DEV_A36D&%s&REV_10\\3&11583659&0&A0" % subsys, service="USBXHCI",
+               cc="0C0330", pci="PCIROOT(0)#PCI(1400)", acpi="ACPI(_SB_)#ACPI(PCI0)#ACPI(XHC_)", subclass=3),
+        Device("USB", "USB 根集线器(USB 3.0)", "USB\\ROOT_HUB30\\4&2C5E8A1D&0&0", service="USBHUB3",
+               hardware_ids=["USB\\ROOT_HUB30&VID8086&PIDA36D&REV0010", "USB\\ROOT_HUB30&VID8086&PIDA36D", "USB\\ROOT_HUB30"],
+               pci="PCIROOT(0)#PCI(1400)#USBROOT(0)", acpi="ACPI(_SB_)#ACPI(PCI0)#ACPI(XHC_)#ACPI(RHUB)"),
+        Device("HIDClass", "USB 输入设备", "USB\\VID_413C&PID_2113&MI_00\\7&1B3D5F7A&0&0000", service="HidUsb",
+               hardware_ids=["USB\\VID_413C&PID_2113&REV_0108&MI_00", "USB\\VID_413C&PID_2113&MI_00"]),
+        Device("HIDClass", "USB 输入设备", "USB\\VID_046D&PID_C077\\6&2F4A6C8E&0&4", service="HidUsb",
+               hardware_ids=["USB\\VID_046D&PID_C077&REV_7200", "USB\\VID_046D&PID_C077"]),
+        Device("Keyboard", "HID Keyboard Device", "HID\\VID_413C&PID_2113&MI_00\\8&3A5C7E9B&0&0000",
+               service="kbdhid", hardware_ids=["HID\\VID_413C&PID_2113&REV_0108&MI_00"]),
+        Device("Mouse", "符合 HID 标准的鼠标", "HID\\VID_046D&PID_C077\\7&1E3C5A7D&0&0000",
+               service="mouhid", hardware_ids=["HID\\VID_046D&PID_C077&REV_7200"]),
+    ]
+    return {
+        "folder": "unknown-gpu-desktop",
+        "title": "Coffee Lake desktop (Colorful CVN Z390 GAMING V20, Core i5-9400F, Moore Threads MTT S80)",
+        "devices": devices,
+        "monitors": [msi],
+        "display_resources": [
+            (gpu, 8, [(0xDE000000, 0xDEFFFFFF), (0xC0000000, 0xCFFFFFFF)]),
+        ],
+        "bios": {"Name": "5.13", "Version": "ALASKA - 1072009", "Manufacturer": "American Megatrends Inc."},
+        "processors": [processor(
+            "GenuineIntel", "Intel(R) Core(TM) i5-9400F CPU @ 2.90GHz", 6, 6, "BFEBFBFF000906EA", 205,
+            "Intel64 Family 6 Model 158 Stepping 10", "U3E1", 2904, False)],
+        "base_board": base_board("Colorful Technology And Development Co.,LTD", "基板",
+                                 "CVN Z390 GAMING V20", "NAFX1902003456", "V20"),
+        "computer_system": computer_system("Colorful Technology And Development Co.,LTD", cs_name,
+                                           "Default string", 17041186816, 1, 480),
+        "operating_system": operating_system("Microsoft Windows 10 专业版", cs_name, "64 位", "19045",
+                                             "00331-10000-00001-AA772"),
+        "memory": [
+            memory_module("BANK 0", gib(8), 2666, "ChannelA-DIMM1", "Kingston",
+                          "KHX2666C16/8G       ", "2C7B9A41"),
+            memory_module("BANK 2", gib(8), 2666, "ChannelB-DIMM1", "Kingston",
+                          "KHX2666C16/8G       ", "2C7B9B06")],
+        "disks": [
+            physical_disk("Samsung SSD 970 EVO Plus 500GB", "NVMe", "SSD", 500107862016,
+                          "eui.0025385891B0A2C3", "0025_3858_91B0_A2C3.", 512)],
+        "secure_boot": False,
+        "csm": False,
+        "storahci_start": 0,
+        "cpuid": {"max_basic": 0x16, "leaf1_ebx": 0x00100800, "leaf1_ecx": INTEL_CLIENT_LEAF1_ECX,
+                  "leaf7": SKYLAKE_CLIENT_LEAF7, "max_extended": 0x80000008, "ext1": INTEL_EXT1},
+    }
+
+
+MACHINES = [intel_desktop, intel_laptop, amd_desktop, cometlake_laptop, haswell_desktop,
+            unknown_gpu_desktop]
 
 
 def main():

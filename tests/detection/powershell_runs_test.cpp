@@ -53,8 +53,11 @@ TEST(PowerShellRunsTest, EachRecordedMachineStartsThePinnedRuns) {
     const Expected cases[] = {
         // Overview, detailed and all: runs, then rounds.
         {"amd-desktop", {4, 2}, {5, 2}, {5, 2}},
+        {"cometlake-laptop", {4, 2}, {5, 2}, {5, 2}},
+        {"haswell-desktop", {4, 2}, {5, 2}, {5, 2}},
         {"intel-desktop", {4, 2}, {5, 2}, {5, 2}},
         {"intel-laptop", {4, 2}, {5, 2}, {5, 2}},
+        {"unknown-gpu-desktop", {4, 2}, {5, 2}, {5, 2}},
     };
     ASSERT_EQ(std::size(cases), test::recordedMachineNames().size())
         << "a recorded machine without pinned figures";
