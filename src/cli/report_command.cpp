@@ -2,6 +2,7 @@
 
 #include "cli/report_text.h"
 #include "detection/status_feed.h"
+#include "knowledge/machine_conclusion.h"
 #include "model/records.h"
 #include "model/redaction.h"
 #include "platform/diagnostics.h"

@@ -1,5 +1,6 @@
 #include "knowledge/machine_conclusion.h"
 
+#include "knowledge/audio_rules.h"
 #include "knowledge/compat_rules.h"
 #include "knowledge/gpu_identifier.h"
 #include "knowledge/macos_support.h"
@@ -32,7 +33,7 @@ bool firstBefore(const std::string& a, const std::string& b) {
     return version(a) < version(b);
 }
 
-struct Judged {
+struct JudgedPart {
     std::string name;
     PartJudgement judgement;
     bool integrated = false; // a graphics adapter the processor carries
@@ -44,9 +45,9 @@ std::string gpuKind(const GpuDevice& gpu) {
 
 // The union of the driven adapters' ranges, as one range from the earliest first to the latest
 // last release (adapters of one PC overlap in practice).
-std::optional<MacosRange> unionOf(const std::vector<const Judged*>& parts) {
+std::optional<MacosRange> unionOf(const std::vector<const JudgedPart*>& parts) {
     std::optional<MacosRange> result;
-    for (const Judged* part : parts) {
+    for (const JudgedPart* part : parts) {
         const MacosRange& range = *part->judgement.range;
         if (!result) {
             result = range;
@@ -65,7 +66,7 @@ std::optional<MacosRange> unionOf(const std::vector<const Judged*>& parts) {
 
 // Why a part ends or starts the range, in one clause: a processor's missing instruction set,
 // else the generation (or the part) and the release.
-std::string limitClause(const Judged& part, bool top, const std::string& release) {
+std::string limitClause(const JudgedPart& part, bool top, const std::string& release) {
     const PartJudgement& j = part.judgement;
     if (top && j.reason.starts_with("缺少")) {
         return j.reason;
@@ -109,21 +110,21 @@ Conclusion concludeMachine(const SystemSnapshot& snapshot) {
     const bool laptop = isLaptop(snapshot);
 
     // ---- The processor and the graphics adapters decide the range ----
-    std::optional<Judged> cpu;
+    std::optional<JudgedPart> cpu;
     if (snapshot.cpu && !snapshot.cpu->empty()) {
         const CpuInfo& first = snapshot.cpu->front();
         std::string name(trimWhitespace(first.name.value_or("")));
-        cpu = Judged{name.empty() ? "处理器" : name, judgeCpu(first, laptop), false};
+        cpu = JudgedPart{name.empty() ? "处理器" : name, judgeCpu(first, laptop), false};
     }
-    std::vector<Judged> gpus;
+    std::vector<JudgedPart> gpus;
     if (snapshot.gpu) {
         for (const auto& [name, gpu] : *snapshot.gpu) {
             gpus.push_back({name, judgeGpu(gpu), gpuKind(gpu) == "核心显卡"});
         }
     }
-    std::vector<const Judged*> driven;
-    std::vector<const Judged*> unknownGpus;
-    for (const Judged& gpu : gpus) {
+    std::vector<const JudgedPart*> driven;
+    std::vector<const JudgedPart*> unknownGpus;
+    for (const JudgedPart& gpu : gpus) {
         if (gpu.judgement.usable() && gpu.judgement.range) {
             driven.push_back(&gpu);
         } else if (gpu.judgement.support == PartSupport::Unknown) {
@@ -171,7 +172,7 @@ Conclusion concludeMachine(const SystemSnapshot& snapshot) {
             conclusion.headline = "无法使用 macOS: 没有处理器和显卡都支持的 macOS 版本";
             add(conclusion.limits, cpu->name,
                 cpu->name + ": " + processor.text(), cpu->judgement.reason);
-            for (const Judged* gpu : driven) {
+            for (const JudgedPart* gpu : driven) {
                 add(conclusion.limits, gpu->name, gpu->name + ": " + gpu->judgement.range->text(),
                     gpu->judgement.reason);
             }
@@ -181,11 +182,11 @@ Conclusion concludeMachine(const SystemSnapshot& snapshot) {
             conclusion.headline = "可以运行 " + range.text();
             // The parts whose range ends first, unless the range reaches the newest release,
             // and those whose range starts last, where another part would start earlier.
-            std::vector<const Judged*> candidates{&*cpu};
+            std::vector<const JudgedPart*> candidates{&*cpu};
             candidates.insert(candidates.end(), driven.begin(), driven.end());
             const bool graphicsTopLimits = version(graphics->last) == version(range.last);
             if (version(range.last) < version(kNewestRelease)) {
-                for (const Judged* part : candidates) {
+                for (const JudgedPart* part : candidates) {
                     const bool isCpu = part == &*cpu;
                     if ((isCpu || graphicsTopLimits) &&
                         version(part->judgement.range->last) == version(range.last)) {
@@ -198,7 +199,7 @@ Conclusion concludeMachine(const SystemSnapshot& snapshot) {
             }
             const bool cpuStartsFirst = firstBefore(processor.first, range.first);
             const bool graphicsStartsFirst = firstBefore(graphics->first, range.first);
-            for (const Judged* part : candidates) {
+            for (const JudgedPart* part : candidates) {
                 const bool isCpu = part == &*cpu;
                 const bool othersEarlier = isCpu ? graphicsStartsFirst : cpuStartsFirst;
                 if (othersEarlier && !range.first.empty() &&
@@ -225,16 +226,16 @@ Conclusion concludeMachine(const SystemSnapshot& snapshot) {
     if (!snapshot.gpu) {
         add(conclusion.unknowns, "", "显卡信息未获取, 无法判断", "");
     }
-    for (const Judged* gpu : unknownGpus) {
+    for (const JudgedPart* gpu : unknownGpus) {
         add(conclusion.unknowns, gpu->name, "无法判断 " + gpu->name + ": " + gpu->judgement.reason,
             gpu->judgement.reason);
     }
 
     // ---- Graphics adapters beside a driven one ----
     const bool integratedDriven =
-        std::any_of(driven.begin(), driven.end(), [](const Judged* gpu) { return gpu->integrated; });
+        std::any_of(driven.begin(), driven.end(), [](const JudgedPart* gpu) { return gpu->integrated; });
     if (!driven.empty()) {
-        for (const Judged& gpu : gpus) {
+        for (const JudgedPart& gpu : gpus) {
             if (gpu.judgement.support != PartSupport::None) {
                 continue;
             }
@@ -252,6 +253,21 @@ Conclusion concludeMachine(const SystemSnapshot& snapshot) {
                 add(conclusion.notWorking, gpu.name,
                     gpu.name + " 不工作: 没有 macOS 驱动, 由 " + driven.front()->name + " 负责显示",
                     gpu.judgement.reason);
+            }
+        }
+    }
+
+    // A monitor on an adapter without a driver stays dark under macOS.
+    if (!driven.empty() && snapshot.monitor) {
+        for (const auto& [monitorName, monitor] : *snapshot.monitor) {
+            const auto on = std::find_if(gpus.begin(), gpus.end(), [&monitor](const JudgedPart& gpu) {
+                return monitor.connectedGpu && gpu.name == *monitor.connectedGpu;
+            });
+            if (on != gpus.end() && on->judgement.support == PartSupport::None) {
+                add(conclusion.actions, monitorName,
+                    "把显示器 " + monitorName + " 接到 " + driven.front()->name +
+                        " 的输出: 它现在接在没有 macOS 驱动的 " + on->name + " 上",
+                    on->judgement.reason);
             }
         }
     }
@@ -284,8 +300,10 @@ Conclusion concludeMachine(const SystemSnapshot& snapshot) {
         }
         community[judgement.driver].push_back(name);
     };
+    // The processor's patches are the bootloader's, not a driver: a line of its own.
     if (cpu && cpu->judgement.support == PartSupport::Patched) {
-        needsDriver(cpu->name, cpu->judgement);
+        add(conclusion.drivers, cpu->name,
+            "处理器需要" + cpu->judgement.driver + ": " + cpu->name, cpu->judgement.reason);
     }
     const std::optional<MacosVersion> lastRun =
         conclusion.range ? std::optional(version(conclusion.range->last)) : std::nullopt;

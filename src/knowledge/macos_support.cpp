@@ -234,6 +234,8 @@ PartJudgement judgeGpu(const GpuDevice& gpu) {
         judgement.range = MacosRange{std::string(generation->firstRelease),
                                      std::string(generation->lastRelease),
                                      generation->lastUnconfirmed};
+        judgement.reason =
+            std::string(generation->name) + ": macOS 自带驱动, " + judgement.range->text();
     } else {
         judgement.reason =
             isUnknownCodename(judgedIdentity(gpu)) ? "未知型号" : "驱动情况未确认";

@@ -83,7 +83,9 @@ std::optional<std::string> networkSubClassOfIds(std::string_view ids) {
 }
 
 bool isClassOnlyNetworkName(std::string_view name) {
-    return asciiLower(trimWhitespace(name)) == "network controller";
+    // Chinese Windows gives the same class its Chinese name.
+    const std::string bare = asciiLower(trimWhitespace(name));
+    return bare == "network controller" || bare == "网络控制器";
 }
 
 } // namespace quelbo

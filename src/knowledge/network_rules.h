@@ -38,7 +38,8 @@ std::string networkKindLabel(const NetworkDevice& adapter, std::string_view name
 std::optional<std::string> networkSubClassOfIds(std::string_view ids);
 
 // Whether an adapter's name is only the class name Windows gives a driverless network
-// controller, which tells neither wired nor wireless.
+// controller ("Network Controller", "网络控制器" on Chinese Windows), which tells neither wired
+// nor wireless.
 bool isClassOnlyNetworkName(std::string_view name);
 
 } // namespace quelbo

@@ -155,7 +155,7 @@ std::optional<int> familyOfCaption(std::string_view caption) {
         return std::nullopt;
     }
     const auto digits = caption.substr(at + 7, caption.find(' ', at + 7) - (at + 7));
-    const NumberReading family = readUnsigned(digits, {});
+    const NumberReading family = readUnsigned(digits, {.base = 10});
     return family.ok() && family.value < 1000 ? std::optional<int>(static_cast<int>(family.value))
                                               : std::nullopt;
 }

@@ -25,6 +25,7 @@ struct Machine {
     std::vector<std::pair<const char*, const char*>> disks = {}; // friendly name, bus type
     bool secureBoot = false;
     bool csm = false;
+    std::vector<std::pair<const char*, const char*>> monitors = {}; // name, connected GPU
 };
 
 SystemSnapshot snapshotOf(const Machine& m) {
@@ -67,6 +68,13 @@ SystemSnapshot snapshotOf(const Machine& m) {
         disks.push_back(disk);
     }
     snapshot.disk = disks;
+    MonitorList monitors;
+    for (const auto& [monitorName, gpuName] : m.monitors) {
+        MonitorInfo monitor;
+        monitor.connectedGpu = gpuName;
+        monitors.insert(monitorName, monitor);
+    }
+    snapshot.monitor = monitors;
     snapshot.ahci = true;
     snapshot.secureBoot = m.secureBoot;
     snapshot.csm = m.csm;
@@ -135,7 +143,19 @@ TEST(MachineConclusionTest, AnswersForWholeMachines) {
          ConclusionVerdict::Runs,
          "可以运行 macOS 12.1–26",
          {"Limits: 受限于 AMD Radeon RX 6600: 最低 macOS 12.1 (Navi 23",
-          "Drivers: 内核补丁: AMD Ryzen 7 5800X", "Drivers: LucyRTL8125Ethernet"}},
+          "Drivers: 处理器需要内核补丁: AMD Ryzen 7 5800X", "Drivers: LucyRTL8125Ethernet"}},
+        {{"Alder Lake desktop with an RX 6800 XT, one monitor still on the board's output",
+          "12th Gen Intel(R) Core(TM) i7-12700K", "Intel64 Family 6 Model 151 Stepping 2",
+          "Alder Lake-S", false,
+          {{"Intel(R) UHD Graphics 770", "8086-4680"}, {"AMD Radeon RX 6800 XT", "1002-73BF"}},
+          {}, {}, {}, false, false,
+          {{"DELL U2722D", "AMD Radeon RX 6800 XT"}, {"BenQ GL2450H", "Intel(R) UHD Graphics 770"}}},
+         ConclusionVerdict::Runs,
+         "可以运行 macOS 11.4–26",
+         {"Limits: 受限于 AMD Radeon RX 6800 XT: 最低 macOS 11.4 (Navi 21",
+          "Actions: 把显示器 BenQ GL2450H 接到 AMD Radeon RX 6800 XT 的输出",
+          "NotWorking: Intel(R) UHD Graphics 770 不工作"},
+         {"DELL U2722D"}},
         {{"Ivy Bridge with an RX 580: the processor ends the range", 
           "Intel(R) Core(TM) i7-3770 CPU @ 3.40GHz", "Intel64 Family 6 Model 58 Stepping 9",
           "Ivy Bridge", false,
@@ -162,7 +182,7 @@ TEST(MachineConclusionTest, AnswersForWholeMachines) {
          "可以运行 macOS 10.14–11",
          {"Limits: 受限于 NVIDIA GeForce GTX 770: 最高 macOS 11 (Kepler",
           "Limits: 受限于 12th Gen Intel(R) Core(TM) i5-12400: 最低 macOS 10.14",
-          "Drivers: 处理核心布局: 12th Gen"}},
+          "Drivers: 处理器需要处理核心布局: 12th Gen"}},
     };
     for (const Case& c : cases) {
         const Conclusion conclusion = concludeMachine(snapshotOf(c.machine));

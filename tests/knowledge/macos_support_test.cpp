@@ -262,12 +262,17 @@ TEST(NetworkClassTest, ReadsTheSubclassFromThePciClassCode) {
     }
     EXPECT_TRUE(isClassOnlyNetworkName("Network Controller"));
     EXPECT_TRUE(isClassOnlyNetworkName(" network controller "));
+    EXPECT_TRUE(isClassOnlyNetworkName("网络控制器"));
     EXPECT_FALSE(isClassOnlyNetworkName("Intel(R) Wi-Fi 6 AX201 160MHz"));
     EXPECT_FALSE(isClassOnlyNetworkName("Ethernet Controller"));
 
-    // With the subclass a driverless wireless card is no longer taken for a wired one.
+    // With the subclass, or an ID the Wi-Fi table knows, a driverless wireless card is no
+    // longer taken for a wired one.
     NetworkDevice driverless;
     EXPECT_EQ(networkKindLabel(driverless, "Network Controller"), "有线网卡");
+    NetworkDevice broadcom;
+    broadcom.deviceId = "14E4-43A0";
+    EXPECT_EQ(networkKindLabel(broadcom, "网络控制器"), "WiFi");
     driverless.subClass = networkSubClassOfIds("PCI\\VEN_8086&DEV_A0F0&CC_0280");
     EXPECT_EQ(networkKindLabel(driverless, "Network Controller"), "WiFi");
 }

@@ -29,14 +29,16 @@ SystemSnapshot everything() {
 
 TEST(VisibleCards, DetailTabShowsEveryCardInDisplayOrder) {
     EXPECT_EQ(visibleCards(everything(), true),
-              (std::vector<K>{K::OperatingSystem, K::Cpu, K::Motherboard, K::Monitor, K::Memory,
+              (std::vector<K>{K::Conclusion, K::OperatingSystem, K::Cpu, K::Motherboard, K::Monitor,
+                              K::Memory,
                               K::Disk, K::StorageController, K::Gpu, K::Network, K::Audio,
                               K::Bluetooth, K::SystemDevices, K::BiosSettings}));
 }
 
 TEST(VisibleCards, OverviewTabNeverShowsTheDetailOnlyCards) {
     EXPECT_EQ(visibleCards(everything(), false),
-              (std::vector<K>{K::OperatingSystem, K::Cpu, K::Motherboard, K::Memory, K::Disk,
+              (std::vector<K>{K::Conclusion, K::OperatingSystem, K::Cpu, K::Motherboard, K::Memory,
+                              K::Disk,
                               K::Gpu, K::Network, K::Audio, K::BiosSettings}));
 }
 
@@ -56,6 +58,13 @@ TEST(VisibleCards, ConditionsOfSingleCards) {
          [](SystemSnapshot& s) { s.operatingSystem.reset(); },
          {K::OperatingSystem}},
         {"no HPET device", [](SystemSnapshot& s) { s.hpet.reset(); }, {K::SystemDevices}},
+        // The conclusion needs the processor or the graphics adapters to say anything.
+        {"neither processor nor GPU list",
+         [](SystemSnapshot& s) {
+             s.cpu.reset();
+             s.gpu.reset();
+         },
+         {K::Conclusion, K::Cpu, K::Gpu, K::BiosSettings}},
     };
     const std::vector<K> all = visibleCards(everything(), true);
     for (const Case& c : cases) {
