@@ -15,7 +15,7 @@ packages=(
     g++-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix googletest wine64 dpkg-dev qt6-base-dev-tools
     pci.ids usb.ids
     pciutils
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev lld
 )
 
 missing=()
