@@ -181,30 +181,36 @@ Conclusion concludeMachine(const SystemSnapshot& snapshot) {
             conclusion.range = range;
             conclusion.headline = "可以运行 " + range.text();
             // The parts whose range ends first, unless the range reaches the newest release,
-            // and those whose range starts last, where another part would start earlier.
+            // and those whose range starts last, where another part would start earlier. A
+            // part that does both gets one line.
             std::vector<const JudgedPart*> candidates{&*cpu};
             candidates.insert(candidates.end(), driven.begin(), driven.end());
             const bool graphicsTopLimits = version(graphics->last) == version(range.last);
-            if (version(range.last) < version(kNewestRelease)) {
-                for (const JudgedPart* part : candidates) {
-                    const bool isCpu = part == &*cpu;
-                    if ((isCpu || graphicsTopLimits) &&
-                        version(part->judgement.range->last) == version(range.last)) {
-                        add(conclusion.limits, part->name,
-                            "受限于 " + part->name + ": 最高 macOS " + range.last + " (" +
-                                limitClause(*part, true, range.last) + ")",
-                            part->judgement.reason);
-                    }
-                }
-            }
             const bool cpuStartsFirst = firstBefore(processor.first, range.first);
             const bool graphicsStartsFirst = firstBefore(graphics->first, range.first);
             for (const JudgedPart* part : candidates) {
                 const bool isCpu = part == &*cpu;
-                const bool othersEarlier = isCpu ? graphicsStartsFirst : cpuStartsFirst;
-                if (othersEarlier && !range.first.empty() &&
-                    part->judgement.range->first == range.first &&
-                    (isCpu || graphics->first == range.first)) {
+                const MacosRange& own = *part->judgement.range;
+                const bool top = version(range.last) < version(kNewestRelease) &&
+                                 (isCpu || graphicsTopLimits) &&
+                                 version(own.last) == version(range.last);
+                const bool bottom = (isCpu ? graphicsStartsFirst : cpuStartsFirst) &&
+                                    !range.first.empty() && own.first == range.first &&
+                                    (isCpu || graphics->first == range.first);
+                if (top && bottom) {
+                    const std::string who =
+                        part->judgement.generation.empty() ? part->name : part->judgement.generation;
+                    add(conclusion.limits, part->name,
+                        "受限于 " + part->name + ": 最低 macOS " + range.first + ", 最高 macOS " +
+                            range.last + " (" + who + " 的 macOS 支持为 " + range.first + "–" +
+                            range.last + ")",
+                        part->judgement.reason);
+                } else if (top) {
+                    add(conclusion.limits, part->name,
+                        "受限于 " + part->name + ": 最高 macOS " + range.last + " (" +
+                            limitClause(*part, true, range.last) + ")",
+                        part->judgement.reason);
+                } else if (bottom) {
                     add(conclusion.limits, part->name,
                         "受限于 " + part->name + ": 最低 macOS " + range.first + " (" +
                             limitClause(*part, false, range.first) + ")",
