@@ -119,7 +119,7 @@ TEST(RunReport, PrintsTheSnapshotAndStatusLines) {
                   "CPU",       "Motherboard",   "Monitor", "Memory",     "Disk", "DiskController",
                   "GPU",       "Network",       "Audio",   "Bluetooth",  "USB",  "OperatingSystem",
                   "System",    "BIOS",          "AHCI",    "SecureBoot", "CSM",  "HPET",
-                  "Biometric", "SystemDevices", "Input",   "SDCard"}));
+                  "Biometric", "SystemDevices", "Input",   "SDCard", "Conclusion"}));
     EXPECT_EQ(snapshot["BIOS"]["Version"], "DELL   - 1072009");
     EXPECT_EQ(*report, toReportJson(snapshot));
     // The inventory got no answer: the device categories are there, and empty.

@@ -102,9 +102,11 @@ TEST(PresentNotes, GiveRangesAndReasonsOfRepresentativeParts) {
     };
     const Case cases[] = {
         // The processor's line is never coloured.
-        {"CPU", 0, "Ryzen 7 5800X", "Range", "需要内核补丁 (AMD 处理器)"},
-        {"CPU", 1, "i7-13700K", "Range", "需要伪装核心布局 (大小核处理器)"},
-        {"CPU", 1, "i7-13700K", "Reason", nullptr},
+        {"CPU", 0, "Ryzen 7 5800X", "Range", "需要内核补丁, macOS 10.13–26"},
+        {"CPU", 1, "i7-13700K", "Range", "需要处理核心布局, macOS 10.14–26"},
+        {"CPU", 1, "i7-13700K", "Reason",
+         "原因: 大小核处理器需要 ProvideCurrentCpuInfo 处理核心布局 (可选 CpuTopologyRebuild); "
+         "公开的安装指南没有覆盖, 未经确认"},
         {"显卡", 0, "UHD 770", "Range", "无原生驱动", Tone::Red},
         {"显卡", 0, "UHD 770", "Reason", "原因: Raptor Lake: 没有任何 macOS 版本的驱动", Tone::Red},
         {"显卡", 1, "RTX 4090", "Range", "无原生驱动", Tone::Red},
@@ -112,7 +114,7 @@ TEST(PresentNotes, GiveRangesAndReasonsOfRepresentativeParts) {
         // Stored by an identification without the ID list: the list names the chip today.
         {"显卡", 2, "RTX 3070", "Range", "无原生驱动", Tone::Red},
         {"显卡", 2, "RTX 3070", "Reason", "原因: Ampere: 没有任何 macOS 版本的驱动", Tone::Red},
-        {"显卡", 3, "RX 6600", "Range", "macOS 11–26"},
+        {"显卡", 3, "RX 6600", "Range", "macOS 12.1–26"},
         {"显卡", 3, "RX 6600", "Reason", nullptr},
         {"显卡", 4, "virtual", "Range", "无法判断: 未知型号"},
         {"硬盘", 0, "PM981", "Reason", "原因: 该型号 NVMe 硬盘在已知不兼容的列表中", Tone::Red},

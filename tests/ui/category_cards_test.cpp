@@ -89,8 +89,8 @@ TEST_F(CardsTest, UnsupportedGpuIsRedExceptItsPathValuesAndSaysWhyInItsTooltip) 
     EXPECT_TRUE(isNormal(textOf(uhd, "gpuName")));
     EXPECT_TRUE(isNormal(textOf(uhd, "gpuType")));
     EXPECT_TRUE(isNormal(textOf(uhd, "gpuRange")));
-    EXPECT_EQ(textOf(uhd, "gpuRange")->text(), QStringLiteral("macOS 10.13–26"));
-    EXPECT_EQ(uhd->toolTip(), QStringLiteral("macOS 10.13–26"));
+    EXPECT_EQ(textOf(uhd, "gpuRange")->text(), QStringLiteral("macOS 10.14–26"));
+    EXPECT_EQ(uhd->toolTip(), QStringLiteral("macOS 10.14–26"));
     EXPECT_EQ(uhd->findChild<CardText*>(QStringLiteral("gpuAcpiLabel")), nullptr);
     EXPECT_TRUE(uhd->findChildren<CopyableText*>().isEmpty());
 }
@@ -148,12 +148,15 @@ TEST_F(CardsTest, CpuCardShowsTheInstructionSetLineOnlyForAFirstProcessorWithSim
     EXPECT_EQ(textOf(laterOnly, "cpuCores")->text(), QStringLiteral("14核心28线程"));
     EXPECT_EQ(textOf(laterOnly, "cpuCodename")->text(), QStringLiteral("Broadwell-EP"));
     EXPECT_EQ(textOf(laterOnly, "cpuSimd"), nullptr);
-    // How macOS runs on each processor ends its line, uncoloured, and is its tooltip.
+    // How macOS runs on each processor ends its line, uncoloured; the tooltip adds the reason.
     const CardText* support = textOf(entries(laterOnly, "cpuEntry")[0], "cpuRange");
     ASSERT_NE(support, nullptr);
-    EXPECT_EQ(support->text(), QStringLiteral("原生支持, 最高 macOS 26"));
+    EXPECT_EQ(support->text(), QStringLiteral("需要伪装 CPUID, macOS 10.11–26"));
     EXPECT_TRUE(isNormal(support));
-    EXPECT_EQ(entries(laterOnly, "cpuEntry")[0]->toolTip(), support->text());
+    EXPECT_EQ(entries(laterOnly, "cpuEntry")[0]->toolTip(),
+              support->text() +
+                  QStringLiteral("\n原因: Broadwell-E 需要把 CPUID 伪装为 Broadwell 并开启 "
+                                 "AppleXcpmExtraMsrs"));
 
     CategoryCard* detailed = cpuCard(R"j({"CPU": [
         {"Name": "AMD Ryzen 7 5800X 8-Core Processor", "Manufacturer": "AuthenticAMD",
@@ -165,7 +168,7 @@ TEST_F(CardsTest, CpuCardShowsTheInstructionSetLineOnlyForAFirstProcessorWithSim
     // Missing counts print as empty texts around the fixed words.
     EXPECT_EQ(textOf(detailed, "cpuCores")->text(), QStringLiteral("8核心线程"));
     EXPECT_EQ(textOf(detailed, "cpuCodename")->text(), QString());
-    EXPECT_EQ(textOf(detailed, "cpuRange")->text(), QStringLiteral("需要内核补丁 (AMD 处理器)"));
+    EXPECT_EQ(textOf(detailed, "cpuRange")->text(), QStringLiteral("需要内核补丁, macOS 10.13–26"));
     // The instruction-set line has no notes.
     EXPECT_EQ(entries(detailed, "cpuSimdLine")[0]->toolTip(), QString());
 }
@@ -387,6 +390,38 @@ TEST_F(CardsTest, BorderFollowsTheTheme) {
     QApplication::processEvents();
     EXPECT_EQ(card->borderColor(), QColor(0xD8, 0xD8, 0xD8));
     QApplication::setPalette(before);
+}
+
+TEST_F(CardsTest, ConclusionCardLeadsWithTheRangeInItsColourAndNamesWhyOnHover) {
+    // A Haswell desktop with its HD 4600 alone: green range, the graphics limit it.
+    CategoryCard* runs = show(createConclusionCard(SystemSnapshot::fromJson(Json::parse(R"j({
+        "CPU": [{"Name": "Intel(R) Core(TM) i5-4590 CPU @ 3.30GHz", "Manufacturer": "GenuineIntel",
+                 "Codename": "Haswell"}],
+        "Motherboard": {"Platform": "Desktop"},
+        "GPU": {"Intel(R) HD Graphics 4600": {"Device ID": "8086-0412", "Codename": "Haswell",
+                                              "Device Type": "核心显卡"}}})j"))));
+    EXPECT_EQ(textOf(runs, "cardTitle")->text(), QStringLiteral("结论"));
+    const CardText* headline = textOf(runs, "conclusionHeadline");
+    EXPECT_EQ(headline->text(), QStringLiteral("可以运行 macOS 10.9–12"));
+    EXPECT_EQ(headline->shownColor(), style::kVerdictGreen);
+    EXPECT_GT(headline->font().pixelSize(), textOf(runs, "conclusionLimitsItem")->font().pixelSize());
+    const CardText* limit = textOf(runs, "conclusionLimitsItem");
+    EXPECT_TRUE(limit->text().startsWith(QStringLiteral("受限于 Intel(R) HD Graphics 4600: ")));
+    EXPECT_EQ(limit->toolTip(), QStringLiteral("Haswell: macOS 自带驱动, macOS 10.9–12"));
+    // The limiting parts carry no section title; the others do.
+    EXPECT_EQ(textOf(runs, "conclusionLimitsTitle"), nullptr);
+
+    // Nothing drives a display: red, and the section says what to buy.
+    CategoryCard* none = show(createConclusionCard(SystemSnapshot::fromJson(Json::parse(R"j({
+        "CPU": [{"Name": "Intel(R) Core(TM) i7-8700K CPU @ 3.70GHz", "Manufacturer": "GenuineIntel",
+                 "Codename": "Coffee Lake-S"}],
+        "Motherboard": {"Platform": "Desktop"},
+        "GPU": {"NVIDIA GeForce RTX 3070": {"Device ID": "10DE-2484", "Codename": "Nvidia (GA104)",
+                                           "Device Type": "独立显卡"}}})j"))));
+    EXPECT_EQ(textOf(none, "conclusionHeadline")->shownColor(), style::kVerdictRed);
+    EXPECT_EQ(textOf(none, "conclusionActionsTitle")->text(), QStringLiteral("安装前必须处理:"));
+    EXPECT_TRUE(textOf(none, "conclusionActionsItem")->text().startsWith(
+        QStringLiteral("换一块受支持的独立显卡")));
 }
 
 } // namespace
