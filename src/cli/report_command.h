@@ -56,8 +56,9 @@ Json reportJson(const SystemSnapshot& snapshot, const Json& deviceMaps);
 
 // Runs the detection of the options' profile on the service, writing every status text as one
 // line to `status` while it runs. Gives the text for standard output (reportJson, the plan as
-// text or as its config.plist fragment, or the summary, coloured when `colour` is set, either redacted when the options say so), or none when
-// the detection failed or produced no snapshot. Never fails.
+// text or as its config.plist fragment, or the summary, coloured when `colour` is set, either
+// redacted when the options say so), or none when the detection failed or produced no snapshot.
+// Never fails.
 QCoro::Task<std::optional<std::string>>
 runReport(ReportOptions options, HardwareInfoService& service, std::FILE* status, bool colour);
 

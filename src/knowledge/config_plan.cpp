@@ -42,22 +42,23 @@ struct PlatformPrefix {
 // Identification codenames by prefix, tried in order: the HEDT variants before their client
 // namesakes. Nehalem, Westmere and Penryn get no row: the plan has no tables for them.
 constexpr PlatformPrefix kPlanPlatformPrefixes[] = {
-    {"Sandy Bridge-E", PlanPlatform::HedtX79},  {"Ivy Bridge-E", PlanPlatform::HedtX79},
-    {"Haswell-E", PlanPlatform::HedtX99},       {"Broadwell-E", PlanPlatform::HedtX99},
-    {"Skylake-X", PlanPlatform::HedtX299},      {"Skylake-W", PlanPlatform::HedtX299},
-    {"Cascade Lake-X", PlanPlatform::HedtX299}, {"Cascade Lake-W", PlanPlatform::HedtX299},
+    {"Sandy Bridge-E", PlanPlatform::HedtX79},   {"Ivy Bridge-E", PlanPlatform::HedtX79},
+    {"Haswell-E", PlanPlatform::HedtX99},        {"Broadwell-E", PlanPlatform::HedtX99},
+    {"Skylake-X", PlanPlatform::HedtX299},       {"Skylake-W", PlanPlatform::HedtX299},
+    {"Cascade Lake-X", PlanPlatform::HedtX299},  {"Cascade Lake-W", PlanPlatform::HedtX299},
     {"Sandy Bridge", PlanPlatform::SandyBridge}, {"Ivy Bridge", PlanPlatform::IvyBridge},
-    {"Haswell", PlanPlatform::Haswell},         {"Broadwell", PlanPlatform::Broadwell},
-    {"Skylake", PlanPlatform::Skylake},         {"Kaby Lake", PlanPlatform::KabyLake},
-    {"Amber Lake", PlanPlatform::KabyLake},     {"Coffee Lake", PlanPlatform::CoffeeLake},
-    {"Whiskey Lake", PlanPlatform::CoffeeLake}, {"Comet Lake", PlanPlatform::CometLake},
-    {"Ice Lake-U", PlanPlatform::IceLake},      {"Rocket Lake", PlanPlatform::RocketLake},
-    {"Alder Lake", PlanPlatform::AlderLake},    {"Raptor Lake", PlanPlatform::AlderLake},
+    {"Haswell", PlanPlatform::Haswell},          {"Broadwell", PlanPlatform::Broadwell},
+    {"Skylake", PlanPlatform::Skylake},          {"Kaby Lake", PlanPlatform::KabyLake},
+    {"Amber Lake", PlanPlatform::KabyLake},      {"Coffee Lake", PlanPlatform::CoffeeLake},
+    {"Whiskey Lake", PlanPlatform::CoffeeLake},  {"Comet Lake", PlanPlatform::CometLake},
+    {"Ice Lake-U", PlanPlatform::IceLake},       {"Rocket Lake", PlanPlatform::RocketLake},
+    {"Alder Lake", PlanPlatform::AlderLake},     {"Raptor Lake", PlanPlatform::AlderLake},
     {"Bartlett Lake", PlanPlatform::AlderLake},
 };
 
 bool isAmd(const CpuInfo& cpu) {
-    const std::string vendor = asciiLower(cpu.manufacturer.value_or("") + " " + cpu.name.value_or(""));
+    const std::string vendor =
+        asciiLower(cpu.manufacturer.value_or("") + " " + cpu.name.value_or(""));
     return vendor.find("amd") != std::string::npos;
 }
 
@@ -170,9 +171,10 @@ std::string littleEndian32(unsigned value) {
 std::vector<unsigned char> bytesOfHex(std::string_view hex) {
     std::vector<unsigned char> bytes;
     const auto digit = [](char c) {
-        return c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                                : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                                                                       : -1;
+        return c >= '0' && c <= '9'   ? c - '0'
+               : c >= 'A' && c <= 'F' ? c - 'A' + 10
+               : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                      : -1;
     };
     for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
         const int high = digit(hex[i]);
@@ -237,8 +239,7 @@ protected:
 class PlanBuilder {
 public:
     PlanBuilder(const SystemSnapshot& snapshot, const Conclusion& conclusion, const Json& maps)
-        : snapshot_(snapshot), range_(*conclusion.range), laptop_(isLaptop(snapshot)),
-          maps_(maps) {
+        : snapshot_(snapshot), range_(*conclusion.range), laptop_(isLaptop(snapshot)), maps_(maps) {
         cpu_ = snapshot.cpu && !snapshot.cpu->empty() ? &snapshot.cpu->front() : nullptr;
         if (cpu_) {
             platform_ = platformOf(*cpu_);
@@ -249,7 +250,8 @@ public:
         amd_ = cpu_ && isAmd(*cpu_);
         if (snapshot.gpu) {
             for (const auto& [name, gpu] : *snapshot.gpu) {
-                gpus_.push_back({name, &gpu, judgeGpu(gpu), gpu.deviceType.value_or("") == "核心显卡"});
+                gpus_.push_back(
+                    {name, &gpu, judgeGpu(gpu), gpu.deviceType.value_or("") == "核心显卡"});
             }
         }
         for (const PlanGpu& gpu : gpus_) {
@@ -285,8 +287,8 @@ private:
 
     void smbios() {
         // Without a driven iGPU the guides choose as for a dGPU-only machine.
-        const PlanGraphicsRole role =
-            drivenCard_ || !igpuDriven() ? PlanGraphicsRole::DgpuDrives : PlanGraphicsRole::IgpuDrives;
+        const PlanGraphicsRole role = drivenCard_ || !igpuDriven() ? PlanGraphicsRole::DgpuDrives
+                                                                   : PlanGraphicsRole::IgpuDrives;
         std::string reason;
         std::vector<SmbiosStepRow> steps;
         const bool noIgpuIntel = !amd_ && form_ == PlanFormFactor::Desktop && !igpuDriven() &&
@@ -311,7 +313,8 @@ private:
             }
         }
         if (steps.empty()) {
-            plan_.smbios.push_back({"", "", "这一代处理器的机型选择尚未收录, 请参考 Dortania 指南", true});
+            plan_.smbios.push_back(
+                {"", "", "这一代处理器的机型选择尚未收录, 请参考 Dortania 指南", true});
             return;
         }
         // Comet Lake desktops by core count; the guide's two pages disagree for 10 cores.
@@ -333,8 +336,8 @@ private:
         } else if (!first.last.empty() && planVersion(first.last) < planVersion(range_.last)) {
             firstReason += "; 该机型最后支持 macOS " + std::string(first.last);
         }
-        plan_.smbios.push_back({std::string(first.model), std::string(first.last), firstReason,
-                                first.unconfirmed});
+        plan_.smbios.push_back(
+            {std::string(first.model), std::string(first.last), firstReason, first.unconfirmed});
         for (std::size_t i = 1; i < steps.size(); ++i) {
             const SmbiosStepRow& previous = steps[i - 1];
             if (previous.last.empty() || planVersion(previous.last) >= planVersion(range_.last)) {
@@ -378,9 +381,10 @@ private:
         for (const PlanGpu& gpu : gpus_) {
             if (driven(gpu)) {
                 drivenNames += (drivenNames.empty() ? "" : ", ") + gpu.name;
-                amdCardOnTahoe = amdCardOnTahoe ||
-                                 (!gpu.integrated && gpu.device->manufacturer.value_or("") == "AMD" &&
-                                  reaches(range_, "26"));
+                amdCardOnTahoe =
+                    amdCardOnTahoe ||
+                    (!gpu.integrated && gpu.device->manufacturer.value_or("") == "AMD" &&
+                     reaches(range_, "26"));
             }
         }
         if (!drivenNames.empty()) {
@@ -423,7 +427,8 @@ private:
             item(k, "CPUFriend (附频率配置)", cpuName_, "这一代处理器需要 CPUFriend 的频率配置");
         }
         if (amd_ && reaches(range_, "12.3") && !plan_.smbios.empty() &&
-            (plan_.smbios.back().model == "MacPro7,1" || plan_.smbios.back().model == "iMacPro1,1" ||
+            (plan_.smbios.back().model == "MacPro7,1" ||
+             plan_.smbios.back().model == "iMacPro1,1" ||
              plan_.smbios.back().model == "MacPro6,1")) {
             item(k, "AppleMCEReporterDisabler", cpuName_,
                  "AMD 处理器用 " + plan_.smbios.back().model + " 机型在 macOS 12.3 起需要");
@@ -487,15 +492,19 @@ private:
                 item(plan_.kexts, judgement.driver, name, judgement.reason);
                 continue;
             }
-            item(plan_.kexts, "IntelBluetoothFirmware + IntelBTPatcher", name, "Intel 蓝牙的固件与补丁");
+            item(plan_.kexts, "IntelBluetoothFirmware + IntelBTPatcher", name,
+                 "Intel 蓝牙的固件与补丁");
             if (startsBefore(range_, "12")) {
-                item(plan_.kexts, "IntelBluetoothInjector", name, "macOS 10.13–11 用它 (12 起不要用)");
+                item(plan_.kexts, "IntelBluetoothInjector", name,
+                     "macOS 10.13–11 用它 (12 起不要用)");
             }
             if (reaches(range_, "12")) {
-                item(plan_.kexts, "BlueToolFixup", name, "macOS 12 起 Intel 蓝牙需要 (来自 BrcmPatchRAM)");
+                item(plan_.kexts, "BlueToolFixup", name,
+                     "macOS 12 起 Intel 蓝牙需要 (来自 BrcmPatchRAM)");
                 if (reaches(range_, "15")) {
                     item(plan_.nvram, "bluetoothExternalDongleFailed=00", name,
-                         "BlueToolFixup 搭配 Intel 蓝牙需要这个 NVRAM 变量 (macOS 14 及以前也可用启动参数 "
+                         "BlueToolFixup 搭配 Intel 蓝牙需要这个 NVRAM 变量 (macOS 14 "
+                         "及以前也可用启动参数 "
                          "-btlfxnvramcheck 代替); 所在的 GUID 资料没有写明, 未经确认",
                          true);
                     item(plan_.nvram,
@@ -527,7 +536,7 @@ private:
             const auto textAt = [&device](const char* key) {
                 const auto found = device.find(key);
                 return found != device.end() && found->is_string() ? found->get<std::string>()
-                                                                  : std::string();
+                                                                   : std::string();
             };
             const std::string type = textAt(recordkey::kDeviceType);
             if (type == "PS/2") {
@@ -538,16 +547,18 @@ private:
             }
         }
         if (!ps2.empty()) {
-            item(plan_.kexts, "VoodooPS2Controller", ps2, "PS/2 键盘、鼠标和触摸板 (笔记本键盘多为 PS/2)");
+            item(plan_.kexts, "VoodooPS2Controller", ps2,
+                 "PS/2 键盘、鼠标和触摸板 (笔记本键盘多为 PS/2)");
         }
         if (!i2c.empty()) {
             // The plug-in by the touchpad's maker: Synaptics through VoodooRMI, ALPS through
             // AlpsHID, the others (ELAN among them) as multitouch HID.
             const std::string maker = asciiLower(i2cDevice.substr(0, 4));
-            const std::string plugin = maker == "syna" ? "VoodooRMI"
+            const std::string plugin = maker == "syna"   ? "VoodooRMI"
                                        : maker == "alps" ? "AlpsHID"
                                                          : "VoodooI2CHID";
-            item(plan_.kexts, "VoodooI2C + " + plugin, i2c + (i2cDevice.empty() ? "" : " (" + i2cDevice + ")"),
+            item(plan_.kexts, "VoodooI2C + " + plugin,
+                 i2c + (i2cDevice.empty() ? "" : " (" + i2cDevice + ")"),
                  "I2C 触摸板; 需要 SSDT-GPI0 或 SSDT-XOSI");
         }
     }
@@ -562,17 +573,18 @@ private:
     void ssdts() {
         auto& s = plan_.ssdts;
         const std::string chipset = snapshot_.motherboard ? snapshot_.motherboard->chipset : "";
-        const std::string board = snapshot_.motherboard
-                                      ? asciiLower(snapshot_.motherboard->manufacturer + " " +
-                                                   snapshot_.motherboard->product + " " +
-                                                   snapshot_.motherboard->model)
-                                      : std::string();
+        const std::string board =
+            snapshot_.motherboard
+                ? asciiLower(snapshot_.motherboard->manufacturer + " " +
+                             snapshot_.motherboard->product + " " + snapshot_.motherboard->model)
+                : std::string();
         const bool skylakeOrNewer = platform_ >= PlanPlatform::Skylake;
         switch (platform_) {
         case PlanPlatform::SandyBridge:
         case PlanPlatform::IvyBridge:
         case PlanPlatform::HedtX79:
-            item(s, "CPU-PM (ssdtPRGen 生成)", cpuName_, "Sandy/Ivy Bridge 的处理器电源管理, 安装后生成");
+            item(s, "CPU-PM (ssdtPRGen 生成)", cpuName_,
+                 "Sandy/Ivy Bridge 的处理器电源管理, 安装后生成");
             break;
         case PlanPlatform::AlderLake:
             item(s, "SSDT-PLUG-ALT", cpuName_,
@@ -580,7 +592,8 @@ private:
                  "Dortania 没有覆盖这一代");
             break;
         case PlanPlatform::RocketLake:
-            item(s, "SSDT-PLUG", cpuName_, "让 XCPM 管理处理器电源; 500 系列 Dortania 没有覆盖", true);
+            item(s, "SSDT-PLUG", cpuName_, "让 XCPM 管理处理器电源; 500 系列 Dortania 没有覆盖",
+                 true);
             break;
         case PlanPlatform::AmdZen:
         case PlanPlatform::AmdFx:
@@ -591,8 +604,8 @@ private:
         }
         if (platform_ != PlanPlatform::Unknown) {
             const bool usbx = skylakeOrNewer || amd_ || platform_ == PlanPlatform::HedtX99;
-            const std::string name = std::string("SSDT-EC") + (usbx ? "-USBX" : "") +
-                                     (laptop_ ? "-LAPTOP" : "-DESKTOP");
+            const std::string name =
+                std::string("SSDT-EC") + (usbx ? "-USBX" : "") + (laptop_ ? "-LAPTOP" : "-DESKTOP");
             item(s, name, "",
                  std::string(laptop_ ? "笔记本版只添加假 EC, 真 EC 仍管电池与热键"
                                      : "台式机版关闭真 EC 并添加假 EC") +
@@ -604,31 +617,40 @@ private:
                              chipset == "H370" || chipset == "Z390";
         if (platform_ == PlanPlatform::CoffeeLake && !laptop_) {
             if (true300) {
-                item(s, "SSDT-AWAC", chipset, chipset + " 的 AWAC 时钟 macOS 不认, 恢复传统 RTC (没有传统 RTC 时用 SSDT-RTC0)");
+                item(s, "SSDT-AWAC", chipset,
+                     chipset +
+                         " 的 AWAC 时钟 macOS 不认, 恢复传统 RTC (没有传统 RTC 时用 SSDT-RTC0)");
                 item(s, "SSDT-PMC", chipset, "真 300 系列芯片组需要它恢复原生 NVRAM");
             } else if (chipset == "Z370") {
-                item(s, "SSDT-AWAC", chipset, "部分 Z370 (较新 BIOS) 需要, 先检查 DSDT 有没有 AWAC 设备", true);
+                item(s, "SSDT-AWAC", chipset,
+                     "部分 Z370 (较新 BIOS) 需要, 先检查 DSDT 有没有 AWAC 设备", true);
             }
         } else if ((platform_ == PlanPlatform::CometLake || platform_ == PlanPlatform::IceLake ||
-                    platform_ == PlanPlatform::CoffeeLake) ) {
+                    platform_ == PlanPlatform::CoffeeLake)) {
             item(s, "SSDT-AWAC", chipset, "这一平台的 AWAC 时钟 macOS 不认, 恢复传统 RTC");
-            if (platform_ == PlanPlatform::CoffeeLake && laptop_ && modelGenerationDigit(*cpu_) == '9') {
+            if (platform_ == PlanPlatform::CoffeeLake && laptop_ &&
+                modelGenerationDigit(*cpu_) == '9') {
                 item(s, "SSDT-PMC", "", "9 代 Coffee Lake 笔记本需要它恢复原生 NVRAM");
             }
         } else if (platform_ == PlanPlatform::RocketLake || platform_ == PlanPlatform::AlderLake) {
-            item(s, "SSDT-AWAC", chipset, "500/600/700 系列 Dortania 没有覆盖; 若 DSDT 有 AWAC 设备则需要", true);
+            item(s, "SSDT-AWAC", chipset,
+                 "500/600/700 系列 Dortania 没有覆盖; 若 DSDT 有 AWAC 设备则需要", true);
         } else if (platform_ == PlanPlatform::HedtX99 || platform_ == PlanPlatform::HedtX299) {
-            item(s, "SSDT-RTC0-RANGE", chipset, "HEDT 平台修正 RTC 端口范围 (与 SSDT-AWAC 冲突, 二选一)");
+            item(s, "SSDT-RTC0-RANGE", chipset,
+                 "HEDT 平台修正 RTC 端口范围 (与 SSDT-AWAC 冲突, 二选一)");
         }
         if (platform_ == PlanPlatform::HedtX79 || platform_ == PlanPlatform::HedtX99) {
-            item(s, "SSDT-UNC", chipset, "关闭不存在的 uncore 桥, 否则 macOS 11 起 IOPCIFamily 崩溃");
+            item(s, "SSDT-UNC", chipset,
+                 "关闭不存在的 uncore 桥, 否则 macOS 11 起 IOPCIFamily 崩溃");
         }
-        if (platform_ == PlanPlatform::CometLake && !laptop_ && board.find("asus") != std::string::npos) {
+        if (platform_ == PlanPlatform::CometLake && !laptop_ &&
+            board.find("asus") != std::string::npos) {
             item(s, "SSDT-RHUB", "", "华硕 400 系列主板的 USB 根集线器 ACPI 有误, 需要重置");
         }
-        if (platform_ == PlanPlatform::IceLake &&
-            (board.find("dell") != std::string::npos || board.find("lenovo") != std::string::npos)) {
-            item(s, "SSDT-RHUB", "", "Dell/联想 Ice Lake 笔记本的 USB 根集线器 ACPI 有误, 需要重置");
+        if (platform_ == PlanPlatform::IceLake && (board.find("dell") != std::string::npos ||
+                                                   board.find("lenovo") != std::string::npos)) {
+            item(s, "SSDT-RHUB", "",
+                 "Dell/联想 Ice Lake 笔记本的 USB 根集线器 ACPI 有误, 需要重置");
         }
         if (platform_ == PlanPlatform::AmdZen &&
             (board.find("b550") != std::string::npos || board.find("a520") != std::string::npos)) {
@@ -652,10 +674,12 @@ private:
                 if (!anyDriven || gpu.integrated || gpu.judgement.support != PartSupport::None) {
                     continue;
                 }
-                const std::string where = gpu.device->acpiPath ? " (" + *gpu.device->acpiPath + ")" : "";
+                const std::string where =
+                    gpu.device->acpiPath ? " (" + *gpu.device->acpiPath + ")" : "";
                 if (laptop_) {
                     item(s, "SSDT-dGPU-Off" + where, gpu.name,
-                         "笔记本的独立显卡没有 macOS 驱动: 调用它的 _OFF 断电 (省电); -wegnoegpu 只是隐藏");
+                         "笔记本的独立显卡没有 macOS 驱动: 调用它的 _OFF 断电 (省电); -wegnoegpu "
+                         "只是隐藏");
                 } else {
                     item(s, "SSDT-GPU-DISABLE" + where, gpu.name,
                          "这块显卡没有 macOS 驱动: 在 macOS 中隐藏它, 显示器接到受支持的显卡");
@@ -719,7 +743,8 @@ private:
         }
         if (id.empty()) {
             plan_.quirks.push_back({"核显 platform-id", igpu_->name,
-                                    "这一代核显在这种用法下的 platform-id 指南没有给出, 未经确认", true});
+                                    "这一代核显在这种用法下的 platform-id 指南没有给出, 未经确认",
+                                    true});
             return;
         }
         device.properties.push_back({std::string(row->key), id, reason});
@@ -734,20 +759,22 @@ private:
                 continue;
             }
             if (spoof.spoof.empty()) {
-                plan_.quirks.push_back({"核显 device-id", igpu_->name, std::string(spoof.reason), true});
+                plan_.quirks.push_back(
+                    {"核显 device-id", igpu_->name, std::string(spoof.reason), true});
             } else if (spoof.optional) {
                 device.alternatives += (device.alternatives.empty() ? "" : "; ") +
                                        std::string("可选 device-id ") + std::string(spoof.spoof) +
                                        " (" + std::string(spoof.reason) + ")";
             } else {
-                device.properties.push_back({"device-id", std::string(spoof.spoof),
-                                             std::string(spoof.reason) +
-                                                 (spoof.unconfirmed ? " [未经确认]" : "")});
+                device.properties.push_back(
+                    {"device-id", std::string(spoof.spoof),
+                     std::string(spoof.reason) + (spoof.unconfirmed ? " [未经确认]" : "")});
             }
             break;
         }
         if (laptop_ && platform_ == PlanPlatform::Haswell) {
-            device.properties.push_back({"framebuffer-cursormem", "00009000", "Haswell 笔记本核显需要"});
+            device.properties.push_back(
+                {"framebuffer-cursormem", "00009000", "Haswell 笔记本核显需要"});
         }
         plan_.deviceProperties.push_back(std::move(device));
     }
@@ -764,7 +791,8 @@ private:
             }
             const NumberReading w = readUnsigned(resolution.substr(0, x), {.base = 10});
             const NumberReading h = readUnsigned(resolution.substr(x + 1), {.base = 10});
-            if (w.ok() && h.ok() && static_cast<int>(w.value) * static_cast<int>(h.value) > width * height) {
+            if (w.ok() && h.ok() &&
+                static_cast<int>(w.value) * static_cast<int>(h.value) > width * height) {
                 return true;
             }
         }
@@ -793,8 +821,8 @@ private:
                  std::string(row.codec) + " 的第一个 AppleALC 布局 " + first +
                      "; 不工作时依次试其他布局 (一次一个; 也可用启动参数 alcid=<布局>)"});
             if (comma != std::string::npos) {
-                plan.alternatives = "其他布局依次尝试: " +
-                                    std::string(trimWhitespace(layouts.substr(comma + 1)));
+                plan.alternatives =
+                    "其他布局依次尝试: " + std::string(trimWhitespace(layouts.substr(comma + 1)));
             }
             plan_.deviceProperties.push_back(std::move(plan));
             return;
@@ -808,7 +836,8 @@ private:
         auto& q = plan_.quirks;
         for (const PlanGpu& gpu : gpus_) {
             if (driven(gpu) && gpu.judgement.generation.starts_with("Navi")) {
-                item(b, "agdpmod=pikera", gpu.name, "Navi 显卡大多需要, 否则黑屏 (跳过 board-id 检查)");
+                item(b, "agdpmod=pikera", gpu.name,
+                     "Navi 显卡大多需要, 否则黑屏 (跳过 board-id 检查)");
                 break;
             }
         }
@@ -822,7 +851,8 @@ private:
             }
         }
         if (platform_ == PlanPlatform::IceLake && igpuDriven()) {
-            item(b, "-igfxcdc -igfxdvmt", igpu_->name, "Ice Lake 核显推荐 (显示核心频率与 DVMT 修正)");
+            item(b, "-igfxcdc -igfxdvmt", igpu_->name,
+                 "Ice Lake 核显推荐 (显示核心频率与 DVMT 修正)");
         }
         // T2 models need their own Secure Boot model off for updates from 14.4 on.
         const std::string model = fragmentModel();
@@ -831,8 +861,10 @@ private:
                         model.starts_with("MacBookAir8,") || model == "MacBookAir9,1" ||
                         model == "MacPro7,1" || model.starts_with("iMac20,");
         if (t2 && reaches(range_, "14.4")) {
-            item(b, "revpatch=sbvmm", model, "T2 机型在 macOS 14.4–26 上的 OTA 更新 (需要 RestrictEvents)");
-            item(plan_.kexts, "RestrictEvents", model, "提供 revpatch=sbvmm, 让 T2 机型在 14.4 起能 OTA 更新");
+            item(b, "revpatch=sbvmm", model,
+                 "T2 机型在 macOS 14.4–26 上的 OTA 更新 (需要 RestrictEvents)");
+            item(plan_.kexts, "RestrictEvents", model,
+                 "提供 revpatch=sbvmm, 让 T2 机型在 14.4 起能 OTA 更新");
             item(q, "Misc → Security → SecureBootModel = Disabled", model,
                  "T2 机型在 macOS 14.4–26 上 OTA 更新需要; 注意 AirportItlwm 需要 Apple 安全启动");
         }
@@ -840,16 +872,23 @@ private:
         if (amd_) {
             item(q, "Kernel → Quirks → ProvideCurrentCpuInfo = YES", cpuName_,
                  "AMD 内核补丁需要它提供处理器频率信息, 否则无法启动");
-            item(q, "Kernel → Quirks → DummyPowerManagement = YES", cpuName_, "AMD 没有原生处理器电源管理");
+            item(q, "Kernel → Quirks → DummyPowerManagement = YES", cpuName_,
+                 "AMD 没有原生处理器电源管理");
             const long long cores = cpu_->numberOfCores.value_or(0);
             if (cores > 0 && cores < 256) {
                 const std::string c = hexByte(static_cast<int>(cores));
-                const std::string why = "AMD_Vanilla 内核补丁 \"algrey - Force cpuid_cores_per_package\": "
-                                        "填入物理核心数 " + std::to_string(cores) + " (十六进制 " + c + ")";
-                item(q, "Kernel → Patch (10.13/10.14): B8000000 0000 → B8" + c + "0000 0000", cpuName_, why);
-                item(q, "Kernel → Patch (10.15/11): BA000000 0000 → BA" + c + "0000 0000", cpuName_, why);
-                item(q, "Kernel → Patch (12–13.2.1): BA000000 0090 → BA" + c + "0000 0090", cpuName_, why);
-                item(q, "Kernel → Patch (13.3 起): BA000000 00 → BA" + c + "0000 00", cpuName_, why);
+                const std::string why =
+                    "AMD_Vanilla 内核补丁 \"algrey - Force cpuid_cores_per_package\": "
+                    "填入物理核心数 " +
+                    std::to_string(cores) + " (十六进制 " + c + ")";
+                item(q, "Kernel → Patch (10.13/10.14): B8000000 0000 → B8" + c + "0000 0000",
+                     cpuName_, why);
+                item(q, "Kernel → Patch (10.15/11): BA000000 0000 → BA" + c + "0000 0000", cpuName_,
+                     why);
+                item(q, "Kernel → Patch (12–13.2.1): BA000000 0090 → BA" + c + "0000 0090",
+                     cpuName_, why);
+                item(q, "Kernel → Patch (13.3 起): BA000000 00 → BA" + c + "0000 00", cpuName_,
+                     why);
             } else {
                 item(q, "Kernel → Patch: AMD_Vanilla", cpuName_,
                      "物理核心数未检测到, 请手动填入四个 cpuid_cores_per_package 补丁", true);
@@ -858,7 +897,8 @@ private:
                                           ? asciiLower(snapshot_.motherboard->product + " " +
                                                        snapshot_.motherboard->model)
                                           : std::string();
-            if (board.find("b550") != std::string::npos || board.find("a520") != std::string::npos ||
+            if (board.find("b550") != std::string::npos ||
+                board.find("a520") != std::string::npos ||
                 board.find("x570") != std::string::npos) {
                 item(q, "Booter → Quirks → SetupVirtualMap = NO", "",
                      "X570/B550/A520 主板上可能需要关闭");
@@ -878,17 +918,21 @@ private:
                  "同上");
         } else if (platform_ == PlanPlatform::HedtX99) {
             const bool broadwell = cpu_->codename.value_or("").starts_with("Broadwell");
-            item(q, std::string("Kernel → Emulate → Cpuid1Data = ") +
-                        (broadwell ? "D4060300000000000000000000000000" : "C3060300000000000000000000000000"),
+            item(q,
+                 std::string("Kernel → Emulate → Cpuid1Data = ") +
+                     (broadwell ? "D4060300000000000000000000000000"
+                                : "C3060300000000000000000000000000"),
                  cpuName_, "X99 处理器需要伪装为客户端 Haswell/Broadwell (Mask FFFFFFFF 后补零)");
             item(q, "Kernel → Quirks → AppleXcpmExtraMsrs = YES", cpuName_, "X99 处理器需要");
         }
         const std::string chipset = snapshot_.motherboard ? snapshot_.motherboard->chipset : "";
-        if (chipset == "Z390" || platform_ == PlanPlatform::CometLake || platform_ == PlanPlatform::IceLake) {
+        if (chipset == "Z390" || platform_ == PlanPlatform::CometLake ||
+            platform_ == PlanPlatform::IceLake) {
             item(q, "Booter → Quirks → DevirtualiseMmio = YES, ProtectUefiServices = YES", "",
                  "Z390/Comet Lake/Ice Lake 平台的内存保护需要");
         }
-        const std::string maker = snapshot_.system ? asciiLower(snapshot_.system->manufacturer) : "";
+        const std::string maker =
+            snapshot_.system ? asciiLower(snapshot_.system->manufacturer) : "";
         if (maker.starts_with("hp") || maker.starts_with("hewlett")) {
             item(q, "Kernel → Quirks → LapicKernelPanic = YES", "", "HP 电脑需要");
         }
@@ -908,14 +952,17 @@ private:
             }
             switch (state.setting) {
             case FirmwareSetting::SecureBoot:
-                item(f, "关闭安全启动", "", "已开启; 若无法真正关闭 (仍阻止第三方驱动), 设 UEFI → Quirks → DisableSecurityPolicy = YES");
+                item(f, "关闭安全启动", "",
+                     "已开启; 若无法真正关闭 (仍阻止第三方驱动), 设 UEFI → Quirks → "
+                     "DisableSecurityPolicy = YES");
                 break;
             case FirmwareSetting::Csm:
                 item(f, "关闭 CSM", "", "已开启; 开着时常卡在 gIO");
                 break;
             case FirmwareSetting::ResizableBar:
                 item(f, "Resizable BAR", "",
-                     "已开启: 关闭它, 或保持开启并设 Booter → Quirks → ResizeAppleGpuBars = 0 (关闭时为 -1)");
+                     "已开启: 关闭它, 或保持开启并设 Booter → Quirks → ResizeAppleGpuBars = 0 "
+                     "(关闭时为 -1)");
                 break;
             case FirmwareSetting::Above4GDecoding:
                 item(f, "开启 Above 4G Decoding", "",
@@ -927,10 +974,12 @@ private:
             }
         }
         if (!amd_) {
-            const bool old = platform_ == PlanPlatform::SandyBridge || platform_ == PlanPlatform::IvyBridge;
+            const bool old =
+                platform_ == PlanPlatform::SandyBridge || platform_ == PlanPlatform::IvyBridge;
             item(f, "关闭 CFG Lock", "",
-                 std::string("Quelbo 无法检测它的状态: 必须关闭或打补丁, 否则无法启动; BIOS 中无法关闭时设 "
-                             "Kernel → Quirks → ") +
+                 std::string(
+                     "Quelbo 无法检测它的状态: 必须关闭或打补丁, 否则无法启动; BIOS 中无法关闭时设 "
+                     "Kernel → Quirks → ") +
                      (old ? "AppleCpuPmCfgLock = YES" : "AppleXcpmCfgLock = YES"));
             item(f, "关闭 VT-d", "", "或保持开启并设 Kernel → Quirks → DisableIoMapper = YES");
             item(f, "关闭 Intel SGX 与 Platform Trust, 开启 VT-x", "", "Intel 平台的通用设置");
@@ -940,14 +989,15 @@ private:
         item(f, "关闭 Fast Boot, 开启 EHCI/XHCI Hand-off", "", "通用设置");
         item(f, "OS 类型选 Windows 8.1/10 UEFI", "", "部分主板叫 Other OS");
         if (igpuDriven()) {
-            const std::string size = platform_ == PlanPlatform::IceLake ? "256MB"
-                                     : (platform_ == PlanPlatform::SandyBridge ||
-                                        platform_ == PlanPlatform::IvyBridge)
-                                         ? "32MB"
-                                         : "64MB";
+            const std::string size =
+                platform_ == PlanPlatform::IceLake ? "256MB"
+                : (platform_ == PlanPlatform::SandyBridge || platform_ == PlanPlatform::IvyBridge)
+                    ? "32MB"
+                    : "64MB";
             item(f, "DVMT Pre-Allocated " + size + " 或以上", igpu_->name,
                  laptop_ || !drivenCard_
-                     ? "核显驱动显示器需要; 无法设置时在核显属性加 framebuffer-patch-enable=01000000, "
+                     ? "核显驱动显示器需要; 无法设置时在核显属性加 "
+                       "framebuffer-patch-enable=01000000, "
                        "framebuffer-stolenmem=00003001, framebuffer-fbmem=00009000"
                      : "核显无头模式不需要帧缓冲补丁");
         }
@@ -1121,29 +1171,25 @@ std::string planText(const ConfigPlan& plan) {
         out += "  配置片段使用 " + model + " (这台电脑能运行的最新版本所用的机型)\n";
     }
     for (const PlanSection& section : planSections(plan)) {
-        if (section.items->empty()) {
-            continue;
-        }
-        if (std::string_view(section.key) == "BootArgs") {
-            // DeviceProperties stand between the ACPI tables and the boot arguments, as in
-            // config.plist.
-            if (!plan.deviceProperties.empty()) {
-                out += "DeviceProperties\n";
-                for (const PlanDevice& device : plan.deviceProperties) {
-                    out += "  " + device.path + "  [" + device.part + "]\n";
-                    for (const PlanProperty& property : device.properties) {
-                        out += "    " + property.key + " = " + property.value + " (data)  原因: " +
-                               property.reason + "\n";
-                    }
-                    if (!device.alternatives.empty()) {
-                        out += "    " + device.alternatives + "\n";
-                    }
-                }
+        if (!section.items->empty()) {
+            out += std::string(section.title) + "\n";
+            for (const PlanItem& item : *section.items) {
+                out += itemLine(item);
             }
         }
-        out += std::string(section.title) + "\n";
-        for (const PlanItem& item : *section.items) {
-            out += itemLine(item);
+        // DeviceProperties stand after the ACPI tables, as in config.plist.
+        if (std::string_view(section.key) == "SSDTs" && !plan.deviceProperties.empty()) {
+            out += "DeviceProperties\n";
+            for (const PlanDevice& device : plan.deviceProperties) {
+                out += "  " + device.path + "  [" + device.part + "]\n";
+                for (const PlanProperty& property : device.properties) {
+                    out += "    " + property.key + " = " + property.value +
+                           " (data)  原因: " + property.reason + "\n";
+                }
+                if (!device.alternatives.empty()) {
+                    out += "    " + device.alternatives + "\n";
+                }
+            }
         }
     }
     return out;
@@ -1184,14 +1230,14 @@ Json planJson(const ConfigPlan& plan) {
                                {"Alternatives", device.alternatives}});
     }
     for (const PlanSection& section : planSections(plan)) {
-        if (std::string_view(section.key) == "BootArgs") {
-            json["DeviceProperties"] = devices;
-        }
         Json items = Json::array();
         for (const PlanItem& item : *section.items) {
             items.push_back(itemJson(item));
         }
         json[section.key] = std::move(items);
+        if (std::string_view(section.key) == "SSDTs") {
+            json["DeviceProperties"] = devices;
+        }
     }
     return json;
 }

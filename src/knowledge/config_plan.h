@@ -52,8 +52,8 @@ struct PlanDevice {
 // A Mac model for a span of releases: the first model covers the machine's first releases;
 // each further one takes over after the previous one's own last release.
 struct SmbiosStep {
-    std::string model;          // "iMac20,1"; empty when no source names one
-    std::string lastRelease;    // the model's own last macOS ("15"); empty: none known
+    std::string model;       // "iMac20,1"; empty when no source names one
+    std::string lastRelease; // the model's own last macOS ("15"); empty: none known
     std::string reason;
     bool unconfirmed = false;
 

@@ -33,21 +33,21 @@ enum class PlanPlatform {
 // How the laptop's processor is classed by its power (the guides' laptop tables), or a desktop.
 enum class PlanFormFactor {
     Desktop,
-    LowPower, // Y: about 7 W
-    Ultrabook, // U: 15–28 W
+    LowPower,    // Y: about 7 W
+    Ultrabook,   // U: 15–28 W
     Performance, // H: 35–45 W
 };
 
 // Which graphics adapter drives the displays, where the guides choose by it.
 enum class PlanGraphicsRole {
     Any,
-    IgpuDrives,  // the processor's graphics drives the display
-    DgpuDrives,  // a discrete card drives it; the processor's graphics is headless or absent
+    IgpuDrives, // the processor's graphics drives the display
+    DgpuDrives, // a discrete card drives it; the processor's graphics is headless or absent
 };
 
 struct SmbiosStepRow {
-    std::string_view model;   // empty: no source names one
-    std::string_view last;    // the model's own last release; empty for a step without model
+    std::string_view model; // empty: no source names one
+    std::string_view last;  // the model's own last release; empty for a step without model
     std::string_view reason;
     bool unconfirmed;
 };
@@ -65,11 +65,11 @@ std::span<const SmbiosRow> smbiosTable();
 // The iGPU's platform ID per generation, byte-swapped as typed into config.plist.
 struct IgpuPlatformRow {
     PlanPlatform platform;
-    std::string_view key;            // "AAPL,ig-platform-id" or "AAPL,snb-platform-id"
-    std::string_view drives;         // desktop, the iGPU drives the display
-    std::string_view drivesAlt;      // to try when the first gives a black screen
-    std::string_view headless;       // desktop beside a driven card; empty: not given
-    std::string_view laptop;         // the laptop ID of the common parts
+    std::string_view key;       // "AAPL,ig-platform-id" or "AAPL,snb-platform-id"
+    std::string_view drives;    // desktop, the iGPU drives the display
+    std::string_view drivesAlt; // to try when the first gives a black screen
+    std::string_view headless;  // desktop beside a driven card; empty: not given
+    std::string_view laptop;    // the laptop ID of the common parts
     std::string_view laptopAlt;
 };
 
@@ -93,7 +93,7 @@ struct IgpuSpoofRow {
     std::string_view spoof;    // "9B3E0000"; empty: the spoof is not given
     std::string_view reason;
     bool unconfirmed;
-    bool optional;             // listed to try, not put into the fragment
+    bool optional; // listed to try, not put into the fragment
 };
 
 std::span<const IgpuSpoofRow> igpuSpoofTable();
