@@ -1042,18 +1042,38 @@ std::string modelForFragment(const ConfigPlan& plan) {
 
 std::string unavailableText(const Conclusion& conclusion) {
     std::string text = "没有配置建议: " + conclusion.headline + "。";
-    std::string change;
-    for (const auto* list : {&conclusion.limits, &conclusion.actions, &conclusion.unknowns}) {
-        for (const ConclusionItem& item : *list) {
-            change += (change.empty() ? "" : "; ") + item.text;
+    // What would change the verdict: without graphics the conclusion's first action (a card to
+    // buy, or that a laptop cannot change), for an unsupported machine the limiting parts, and
+    // for an undetermined one the parts that could not be judged. The other actions do not
+    // change it and stay in the conclusion.
+    std::vector<std::string> change;
+    switch (conclusion.verdict) {
+    case ConclusionVerdict::NoGraphics:
+        if (!conclusion.actions.empty()) {
+            change.push_back(conclusion.actions.front().text);
         }
+        break;
+    case ConclusionVerdict::Unsupported:
+        for (const ConclusionItem& item : conclusion.limits) {
+            change.push_back(item.text);
+        }
+        break;
+    case ConclusionVerdict::Undetermined:
+    case ConclusionVerdict::Runs:
+        for (const ConclusionItem& item : conclusion.unknowns) {
+            change.push_back(item.text);
+        }
+        break;
     }
-    if (conclusion.verdict == ConclusionVerdict::Undetermined) {
-        text += "这些部件识别清楚后才能给出: ";
-    } else {
-        text += "要改变这一点: ";
+    text += conclusion.verdict == ConclusionVerdict::Undetermined ? "这些部件识别清楚后才能给出: "
+                                                                  : "要改变这一点: ";
+    if (change.empty()) {
+        return text + "没有可做的改变";
     }
-    return text + (change.empty() ? "没有可做的改变" : change);
+    for (std::size_t i = 0; i < change.size(); ++i) {
+        text += (i == 0 ? "" : "; ") + change[i];
+    }
+    return text;
 }
 
 } // namespace

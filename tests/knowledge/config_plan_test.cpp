@@ -288,16 +288,17 @@ TEST(ConfigPlanTest, PlansWholeMachinesAsThoseWhoKnowTheFieldWould) {
 
 // Where macOS cannot be used properly there is no plan, only why and what would change it.
 TEST(ConfigPlanTest, GivesNoPlanWithoutARange) {
-    const PlanMachine alderLake{"Alder Lake with only a GTX 1080",
-                                "12th Gen Intel(R) Core(TM) i7-12700K",
-                                "Intel64 Family 6 Model 151 Stepping 2",
-                                "Alder Lake-S",
-                                12,
-                                false,
-                                "Z690",
-                                "Z690",
-                                {{"NVIDIA GeForce GTX 1080", "10DE-1B80", kSlotPath},
-                                 {"Intel(R) UHD Graphics 770", "8086-4680", kIgpuPath}}};
+    PlanMachine alderLake{"Alder Lake with only a GTX 1080",
+                          "12th Gen Intel(R) Core(TM) i7-12700K",
+                          "Intel64 Family 6 Model 151 Stepping 2",
+                          "Alder Lake-S",
+                          12,
+                          false,
+                          "Z690",
+                          "Z690",
+                          {{"NVIDIA GeForce GTX 1080", "10DE-1B80", kSlotPath},
+                           {"Intel(R) UHD Graphics 770", "8086-4680", kIgpuPath}}};
+    alderLake.secureBoot = true; // an action that changes nothing about the graphics
     const SystemSnapshot snapshot = planSnapshotOf(alderLake);
     const ConfigPlan plan = planConfiguration(snapshot, concludeMachine(snapshot));
     EXPECT_FALSE(plan.available);
