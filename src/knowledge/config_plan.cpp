@@ -524,6 +524,14 @@ private:
     // The Input device map: PS/2 keyboards and pointing devices, I2C HID touchpads.
     void inputKexts() {
         if (!maps_.is_object() || !maps_.contains("Input") || !maps_["Input"].is_object()) {
+            // A detection without the input devices (the window's detail tab): a laptop's
+            // keyboard is most often PS/2, so say what it most likely needs.
+            if (laptop_) {
+                item(plan_.kexts, "VoodooPS2Controller", "",
+                     "这次检测没有读取输入设备; 笔记本键盘多为 PS/2, 一般需要它; I2C 触摸板还需要 "
+                     "VoodooI2C 与插件 (quelbo-report --plan 会检测输入设备)",
+                     true);
+            }
             return;
         }
         std::string ps2;
