@@ -319,6 +319,10 @@ CategoryCard* createConfigPlanCard(const SystemSnapshot& snapshot, const Json& d
     constexpr int kLineMaxWidth = 900;
     const ConfigPlan plan = planConfiguration(snapshot, concludeMachine(snapshot), deviceMaps);
     TitledCard card("配置建议", 2);
+    // The card is taller than the window: its title stands at the top, not in the middle.
+    if (auto* heading = card.content->findChild<CardText*>(QStringLiteral("cardTitle"))) {
+        card.content->layout()->setAlignment(heading, Qt::AlignTop);
+    }
     const auto sectionTitle = [&card](const QString& name, const QString& title) {
         CardText* heading = text(name, title, style::kVerdictBlue);
         QFont bold = heading->font();
