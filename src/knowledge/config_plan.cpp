@@ -294,8 +294,8 @@ private:
         const bool noIgpuIntel = !amd_ && form_ == PlanFormFactor::Desktop && !igpuDriven() &&
                                  platform_ >= PlanPlatform::Skylake &&
                                  platform_ <= PlanPlatform::CometLake;
-        if ((amd_ && drivenCard_ && isPolarisOrNewer(drivenCard_->judgement.generation)) ||
-            noIgpuIntel) {
+        if ((amd_ || noIgpuIntel) && drivenCard_ &&
+            isPolarisOrNewer(drivenCard_->judgement.generation)) {
             // Every iMac model assumes a working iGPU; without one only MacPro7,1 and iMacPro1,1
             // let the card do all the work (Polaris, Vega or Navi; 10.15 on for MacPro7,1).
             reason = std::string(amd_ ? "AMD 处理器" : "核显未启用或没有驱动") +
@@ -318,8 +318,7 @@ private:
             return;
         }
         // Comet Lake desktops by core count; the guide's two pages disagree for 10 cores.
-        if (platform_ == PlanPlatform::CometLake && form_ == PlanFormFactor::Desktop &&
-            cpu_->numberOfCores.value_or(0) >= 10) {
+        if (steps.front().model == "iMac20,1" && cpu_->numberOfCores.value_or(0) >= 10) {
             steps.front() = {"iMac20,2", "26", "", true};
             reason = "Comet Lake 台式机, 10 核 (i9-10850K 及以上): Comet Lake 页面用 iMac20,2, "
                      "机型总表却说除 i9-10900K 外都用 iMac20,1, 两者不一致, 未经确认";
