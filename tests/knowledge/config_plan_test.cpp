@@ -299,6 +299,43 @@ TEST(ConfigPlanTest, PlansWholeMachinesAsThoseWhoKnowTheFieldWould) {
     }
 }
 
+// The report's "Plan" object: its sections in the order config.plist has them, the device
+// properties by path, and a laptop detected without its input devices getting the PS/2 kext as
+// a guess.
+TEST(ConfigPlanTest, KeepsItsJsonFormAndGuessesALaptopsKeyboard) {
+    const PlanMachine laptop{"Haswell laptop",
+                             "Intel(R) Core(TM) i7-4710HQ CPU @ 2.50GHz",
+                             "Intel64 Family 6 Model 60 Stepping 3",
+                             "Haswell",
+                             4,
+                             true,
+                             "HM87",
+                             "",
+                             {{"Intel(R) HD Graphics 4600", "8086-0416", kIgpuPath}},
+                             "10EC-0282"};
+    const SystemSnapshot snapshot = planSnapshotOf(laptop);
+    const Json json = planJson(planConfiguration(snapshot, concludeMachine(snapshot)));
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : json.items()) {
+        keys.push_back(key);
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"Available", "SMBIOS", "SystemProductName", "Kexts",
+                                              "SSDTs", "DeviceProperties", "BootArgs", "Quirks",
+                                              "Firmware", "NVRAM"}));
+    EXPECT_EQ(json["SystemProductName"], "MacBookPro11,4");
+    const Json& igpu = json["DeviceProperties"][0];
+    EXPECT_EQ(igpu["Path"], kIgpuPath);
+    EXPECT_EQ(igpu["Properties"][0]["Data"], "0600260A"); // HD 4600 in a laptop
+    EXPECT_EQ(igpu["Properties"][1]["Key"], "device-id");
+    EXPECT_EQ(igpu["Properties"][1]["Data"], "12040000");
+    EXPECT_EQ(igpu["Properties"][2]["Key"], "framebuffer-cursormem");
+    bool guessed = false;
+    for (const Json& kext : json["Kexts"]) {
+        guessed = guessed || (kext["Name"] == "VoodooPS2Controller" && kext["Unconfirmed"] == true);
+    }
+    EXPECT_TRUE(guessed) << json["Kexts"].dump();
+}
+
 // Where macOS cannot be used properly there is no plan, only why and what would change it.
 TEST(ConfigPlanTest, GivesNoPlanWithoutARange) {
     PlanMachine alderLake{"Alder Lake with only a GTX 1080",
