@@ -1195,7 +1195,11 @@ std::string planText(const ConfigPlan& plan) {
     }
     const std::string model = modelForFragment(plan);
     if (plan.smbios.size() > 1 && !model.empty()) {
-        out += "  配置片段使用 " + model + " (这台电脑能运行的最新版本所用的机型)\n";
+        const SmbiosStep& last = plan.smbios.back();
+        out += "  配置片段使用 " + model +
+               (last.model.empty() ? " (macOS " + plan.smbios[plan.smbios.size() - 2].lastRelease +
+                                         " 之后的机型未定)\n"
+                                   : " (这台电脑能运行的最新版本所用的机型)\n");
     }
     for (const PlanSection& section : planSections(plan)) {
         if (!section.items->empty()) {
