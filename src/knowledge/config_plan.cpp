@@ -872,8 +872,14 @@ private:
                  "T2 机型在 macOS 14.4–26 上的 OTA 更新 (需要 RestrictEvents)");
             item(plan_.kexts, "RestrictEvents", model,
                  "提供 revpatch=sbvmm, 让 T2 机型在 14.4 起能 OTA 更新");
+            const bool itlwm =
+                std::any_of(plan_.kexts.begin(), plan_.kexts.end(),
+                            [](const PlanItem& kext) { return kext.name == "AirportItlwm"; });
             item(q, "Misc → Security → SecureBootModel = Disabled", model,
-                 "T2 机型在 macOS 14.4–26 上 OTA 更新需要; 注意 AirportItlwm 需要 Apple 安全启动");
+                 std::string("T2 机型在 macOS 14.4–26 上 OTA 更新需要") +
+                     (itlwm ? "; 但 AirportItlwm 需要 Apple 安全启动: 用它时保留安全启动模型, "
+                              "或改用 itlwm + HeliPort"
+                            : ""));
         }
         // The processor.
         if (amd_) {
@@ -967,9 +973,8 @@ private:
                 item(f, "关闭 CSM", "", "已开启; 开着时常卡在 gIO");
                 break;
             case FirmwareSetting::ResizableBar:
-                item(f, "Resizable BAR", "",
-                     "已开启: 关闭它, 或保持开启并设 Booter → Quirks → ResizeAppleGpuBars = 0 "
-                     "(关闭时为 -1)");
+                item(f, "关闭 Resizable BAR", "",
+                     "已开启; 不关闭时设 Booter → Quirks → ResizeAppleGpuBars = 0 (关闭后为 -1)");
                 break;
             case FirmwareSetting::Above4GDecoding:
                 item(f, "开启 Above 4G Decoding", "",
