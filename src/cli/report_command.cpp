@@ -2,6 +2,7 @@
 
 #include "cli/report_text.h"
 #include "detection/status_feed.h"
+#include "knowledge/config_plan.h"
 #include "knowledge/machine_conclusion.h"
 #include "model/records.h"
 #include "model/redaction.h"
@@ -30,6 +31,10 @@ ReportOptions parseReportArguments(const std::vector<std::string>& arguments) {
             options.text = true;
         } else if (argument == "--redact") {
             options.redact = true;
+        } else if (argument == "--plan") {
+            options.plan = true;
+        } else if (argument == "--plist") {
+            options.plist = true;
         } else if (argument == "--help" || argument == "-h") {
             options.help = true;
         } else {
@@ -44,11 +49,22 @@ ReportOptions parseReportArguments(const std::vector<std::string>& arguments) {
             options.profile = *profile;
         }
     }
+    if (options.plist && !options.plan) {
+        throw UsageError("--plist needs --plan");
+    }
+    if (options.plan && options.text) {
+        throw UsageError("--plan and --text exclude each other");
+    }
+    // The plan reads the input devices and Bluetooth, which only every category brings.
+    if (options.plan && !profileArgument) {
+        options.profile = ReportProfile::All;
+    }
     return options;
 }
 
 std::string_view reportUsage() {
-    return "Usage: quelbo-report [--overview | --detailed | --all] [--text] [--redact]\n"
+    return "Usage: quelbo-report [--overview | --detailed | --all] [--text | --plan [--plist]]\n"
+           "                     [--redact]\n"
            "\n"
            "Detects this PC's hardware through Windows PowerShell and prints the result.\n"
            "\n"
@@ -56,6 +72,11 @@ std::string_view reportUsage() {
            "  --detailed  the categories of the detail tab (the default)\n"
            "  --all       every category, on the detailed pass\n"
            "  --text      a readable summary with the verdicts instead of the JSON snapshot\n"
+           "  --plan      a starter OpenCore configuration plan (Mac model, kexts, SSDTs,\n"
+           "              device properties, boot arguments, quirks, firmware settings), each\n"
+           "              line with its reason; detects every category unless a profile is\n"
+           "              given\n"
+           "  --plist     with --plan: the plan's config.plist fragment (Apple XML plist)\n"
            "  --redact    serial numbers, the Windows product ID, the computer name and the\n"
            "              EDID serials replaced by a marker, for posting the report in public\n"
            "\n"
@@ -82,7 +103,9 @@ Json reportJson(const SystemSnapshot& snapshot, const Json& deviceMaps) {
         report[key == "System" ? "SystemDevices" : key] = value;
     }
     // After every key a reader of earlier reports knows.
-    report["Conclusion"] = conclusionJson(concludeMachine(snapshot));
+    const Conclusion conclusion = concludeMachine(snapshot);
+    report["Conclusion"] = conclusionJson(conclusion);
+    report["Plan"] = planJson(planConfiguration(snapshot, conclusion, deviceMaps));
     return report;
 }
 
@@ -112,6 +135,12 @@ runReport(ReportOptions options, HardwareInfoService& service, std::FILE* status
     }
     try {
         Json deviceMaps = service.deviceMaps(request.snapshotKey);
+        if (options.plan) {
+            // The plan names no serial numbers, so it is the same redacted or not.
+            const ConfigPlan plan =
+                planConfiguration(*snapshot, concludeMachine(*snapshot), deviceMaps);
+            co_return options.plist ? configFragment(plan) : planText(plan);
+        }
         if (options.text) {
             if (!options.redact) {
                 co_return formatSnapshotText(*snapshot, colour, service.diagnostics(), deviceMaps);

@@ -25,6 +25,10 @@ struct ReportOptions {
     // Serial numbers, the product ID, the computer name and the EDID serials replaced
     // (redactReport), so that the output can be posted in public.
     bool redact = false;
+    // The starter bootloader configuration plan (config_plan.h) instead of the snapshot; with
+    // `plist` its config.plist fragment.
+    bool plan = false;
+    bool plist = false;
     bool help = false;
 };
 
@@ -34,7 +38,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The options of the arguments after the program name. Throws UsageError.
+// The options of the arguments after the program name. Throws UsageError, also for --plist
+// without --plan and for --plan with --text.
 ReportOptions parseReportArguments(const std::vector<std::string>& arguments);
 
 // The help text, ending in a line break.
@@ -45,14 +50,15 @@ DetectionProfile detectionProfile(ReportProfile profile);
 
 // The JSON that quelbo-report prints: the snapshot as the report files hold it, followed by the
 // device maps a snapshot has no place for (HardwareInfoService::deviceMaps) under their category
-// keys, System's under "SystemDevices", and last the whole-machine conclusion under
-// "Conclusion" (conclusionJson).
+// keys, System's under "SystemDevices", the whole-machine conclusion under "Conclusion"
+// (conclusionJson) and last the configuration plan under "Plan" (planJson).
 Json reportJson(const SystemSnapshot& snapshot, const Json& deviceMaps);
 
 // Runs the detection of the options' profile on the service, writing every status text as one
-// line to `status` while it runs. Gives the text for standard output (reportJson, or the
-// summary, coloured when `colour` is set, either redacted when the options say so), or none when
-// the detection failed or produced no snapshot. Never fails.
+// line to `status` while it runs. Gives the text for standard output (reportJson, the plan as
+// text or as its config.plist fragment, or the summary, coloured when `colour` is set, either
+// redacted when the options say so), or none when the detection failed or produced no snapshot.
+// Never fails.
 QCoro::Task<std::optional<std::string>>
 runReport(ReportOptions options, HardwareInfoService& service, std::FILE* status, bool colour);
 

@@ -1,6 +1,8 @@
 #include "ui/card_list.h"
 
+#include "detection/hardware_info_service.h"
 #include "knowledge/part_judgement.h"
+#include "model/categories.h"
 #include "ui/bios_settings_panel.h"
 #include "ui/category_cards.h"
 #include "ui/ui_services.h"
@@ -15,6 +17,7 @@ std::vector<CardKind> visibleCards(const SystemSnapshot& snapshot, bool detailTa
         }
     };
     add(snapshot.cpu.has_value() || snapshot.gpu.has_value(), CardKind::Conclusion);
+    add(detailTab && (snapshot.cpu.has_value() || snapshot.gpu.has_value()), CardKind::ConfigPlan);
     add(snapshot.operatingSystem.has_value(), CardKind::OperatingSystem);
     add(snapshot.cpu.has_value(), CardKind::Cpu);
     add(snapshot.motherboard.has_value(), CardKind::Motherboard);
@@ -37,6 +40,10 @@ QWidget* createCard(CardKind kind, const SystemSnapshot& snapshot, UiServices& s
     switch (kind) {
     case CardKind::Conclusion:
         return createConclusionCard(snapshot);
+    case CardKind::ConfigPlan:
+        // The plan reads the input devices of the detail tab's detection.
+        return createConfigPlanCard(snapshot, services.hardware.deviceMaps(kDetailSnapshotKey),
+                                    copy);
     case CardKind::OperatingSystem:
         return createOperatingSystemCard(*snapshot.operatingSystem,
                                          snapshot.motherboard ? &*snapshot.motherboard : nullptr);

@@ -13,6 +13,7 @@ struct UiServices;
 // The items of a detection page's card list, in the order they are shown.
 enum class CardKind {
     Conclusion,
+    ConfigPlan,
     OperatingSystem,
     Cpu,
     Motherboard,
@@ -29,7 +30,8 @@ enum class CardKind {
 };
 
 // The cards a snapshot calls for, in display order. The conclusion comes first once the
-// processor or the graphics adapters are known. The monitor, storage controller,
+// processor or the graphics adapters are known; on the detail tab the configuration plan
+// follows it. The monitor, storage controller,
 // Bluetooth and system device cards belong to the detail tab only; Bluetooth needs at least one
 // adapter; the BIOS settings panel needs both the AHCI result and the GPU list.
 std::vector<CardKind> visibleCards(const SystemSnapshot& snapshot, bool detailTab);

@@ -1,11 +1,13 @@
 #include "ui/category_cards.h"
 
+#include "knowledge/config_plan.h"
 #include "presentation/presenter.h"
 #include "ui/copyable_text.h"
 #include "ui/message_bar.h"
 #include "ui/style.h"
 
 #include <QHBoxLayout>
+#include <QPushButton>
 #include <QStringList>
 #include <QVBoxLayout>
 
@@ -301,8 +303,8 @@ CategoryCard* createConclusionCard(const SystemSnapshot& snapshot) {
             card.column->addWidget(title);
         }
         for (const ConclusionItem& item : *section.items) {
-            CardText* line = text(prefix + QStringLiteral("Item"), qs(item.text), {},
-                                  kLineMaxWidth, 3);
+            CardText* line =
+                text(prefix + QStringLiteral("Item"), qs(item.text), {}, kLineMaxWidth, 3);
             if (!item.reason.empty()) {
                 line->setToolTip(qs(item.reason));
             }
@@ -310,6 +312,92 @@ CategoryCard* createConclusionCard(const SystemSnapshot& snapshot) {
         }
     }
     return card.finish(QStringLiteral("conclusionCard"));
+}
+
+CategoryCard* createConfigPlanCard(const SystemSnapshot& snapshot, const Json& deviceMaps,
+                                   const CardServices& services) {
+    constexpr int kLineMaxWidth = 900;
+    const ConfigPlan plan = planConfiguration(snapshot, concludeMachine(snapshot), deviceMaps);
+    TitledCard card("配置建议", 2);
+    // The card is taller than the window: its title stands at the top, not in the middle.
+    if (auto* heading = card.content->findChild<CardText*>(QStringLiteral("cardTitle"))) {
+        card.content->layout()->setAlignment(heading, Qt::AlignTop);
+    }
+    const auto sectionTitle = [&card](const QString& name, const QString& title) {
+        CardText* heading = text(name, title, style::kVerdictBlue);
+        QFont bold = heading->font();
+        bold.setBold(true);
+        heading->setFont(bold);
+        card.column->addSpacing(4);
+        card.column->addWidget(heading);
+    };
+    // One line: what to do and the part it is for; its reason on hover.
+    const auto line = [&card](const QString& name, const std::string& shown,
+                              const std::string& reason, bool unconfirmed) {
+        CardText* label = text(name, qs(shown + (unconfirmed ? " (未经确认)" : "")),
+                               unconfirmed ? style::kVerdictRed : QColor(), kLineMaxWidth, 3);
+        if (!reason.empty()) {
+            label->setToolTip(qs(reason));
+        }
+        card.column->addWidget(label);
+    };
+    if (!plan.available) {
+        line(QStringLiteral("planUnavailable"), plan.unavailable, "", false);
+        return card.finish(QStringLiteral("configPlanCard"));
+    }
+    auto* copy = new QPushButton(QStringLiteral("复制配置片段"));
+    copy->setObjectName(QStringLiteral("copyFragmentButton"));
+    copy->setCursor(Qt::PointingHandCursor);
+    copy->setToolTip(QStringLiteral("把 OpenCore config.plist 片段 (DeviceProperties, NVRAM "
+                                    "boot-args, SystemProductName) 放到剪贴板"));
+    const QString fragment = qs(configFragment(plan));
+    Clipboard* clipboard = &services.clipboard;
+    DiagnosticLog* diagnostics = &services.diagnostics;
+    const QPointer<MessageBar> bar = services.messageBar;
+    QObject::connect(copy, &QPushButton::clicked, copy, [clipboard, diagnostics, bar, fragment] {
+        // Runs on by itself; nothing here waits for the clipboard.
+        copyToClipboard(*clipboard, *diagnostics, bar, fragment,
+                        QStringLiteral("配置片段已复制到剪贴板"));
+    });
+    card.column->addWidget(copy, 0, Qt::AlignLeft);
+
+    sectionTitle(QStringLiteral("planSmbiosTitle"), QStringLiteral("SMBIOS:"));
+    for (std::size_t i = 0; i < plan.smbios.size(); ++i) {
+        const SmbiosStep& step = plan.smbios[i];
+        const std::string when =
+            i == 0 ? "" : "macOS " + plan.smbios[i - 1].lastRelease + " 之后: ";
+        line(QStringLiteral("planSmbiosItem"),
+             when + (step.model.empty() ? std::string("机型未定") : step.model), step.reason,
+             step.unconfirmed);
+    }
+    for (const PlanSection& section : planSections(plan)) {
+        const QString prefix = QStringLiteral("plan") + QLatin1String(section.key);
+        if (!section.items->empty()) {
+            sectionTitle(prefix + QStringLiteral("Title"), qs(std::string(section.title) + ":"));
+            for (const PlanItem& item : *section.items) {
+                line(prefix + QStringLiteral("Item"),
+                     item.name + (item.part.empty() ? "" : "  [" + item.part + "]"), item.reason,
+                     item.unconfirmed);
+            }
+        }
+        if (std::string_view(section.key) == "SSDTs" && !plan.deviceProperties.empty()) {
+            sectionTitle(QStringLiteral("planDevicePropertiesTitle"),
+                         QStringLiteral("DeviceProperties:"));
+            for (const PlanDevice& device : plan.deviceProperties) {
+                for (const PlanProperty& property : device.properties) {
+                    line(QStringLiteral("planDevicePropertiesItem"),
+                         device.path + "  " + property.key + " = " + property.value + "  [" +
+                             device.part + "]",
+                         property.reason, false);
+                }
+                if (!device.alternatives.empty()) {
+                    line(QStringLiteral("planDevicePropertiesAlternatives"),
+                         "  " + device.alternatives, "", false);
+                }
+            }
+        }
+    }
+    return card.finish(QStringLiteral("configPlanCard"));
 }
 
 CategoryCard* createCpuCard(const CpuList& cpus, bool laptop) {

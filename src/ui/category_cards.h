@@ -8,6 +8,7 @@
 // wireless adapter's support) are its tooltip; the GPU's releases and the processor's support
 // also end its line. Device paths and EDID data are clickable values that copy themselves.
 
+#include "model/json.h"
 #include "model/records.h"
 #include "ui/category_card.h"
 
@@ -20,6 +21,13 @@ CategoryCard* createOperatingSystemCard(const OperatingSystemInfo& system,
 // exists and red when none does, then each section's lines; a line naming a part shows the
 // part's reason when the pointer rests on it.
 CategoryCard* createConclusionCard(const SystemSnapshot& snapshot);
+// The starter bootloader configuration plan (config_plan.h), headed "配置建议": the Mac model,
+// then one block per section, each line showing its reason when the pointer rests on it, and a
+// "复制配置片段" button that puts the config.plist fragment on the clipboard. Where the
+// conclusion gives no plan, the one line that says why. `deviceMaps` as planConfiguration takes
+// them.
+CategoryCard* createConfigPlanCard(const SystemSnapshot& snapshot, const Json& deviceMaps,
+                                   const CardServices& services);
 CategoryCard* createCpuCard(const CpuList& cpus, bool laptop);
 CategoryCard* createMotherboardCard(const MotherboardInfo& board);
 CategoryCard* createMonitorCard(const MonitorList& monitors, const CardServices& services);

@@ -33,14 +33,14 @@ function(run_report output_variable)
 endfunction()
 
 # The snapshot's keys, then the further top-level keys given after the report (--all adds the
-# device maps a snapshot does not keep), and last the whole-machine conclusion.
+# device maps a snapshot does not keep), then the conclusion and the plan every report ends with.
 function(expect_snapshot report)
     string(JSON count ERROR_VARIABLE error LENGTH "${report}")
     if(error)
         message(FATAL_ERROR "the report is no JSON object: ${error}\n${report}")
     endif()
     set(expected CPU Motherboard Monitor Memory Disk DiskController GPU Network Audio Bluetooth
-        USB OperatingSystem System BIOS AHCI SecureBoot CSM HPET ${ARGN} Conclusion)
+        USB OperatingSystem System BIOS AHCI SecureBoot CSM HPET ${ARGN} Conclusion Plan)
     list(LENGTH expected expected_count)
     if(NOT count EQUAL expected_count)
         message(FATAL_ERROR "${count} keys instead of ${expected_count}:\n${report}")

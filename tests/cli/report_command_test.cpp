@@ -41,8 +41,14 @@ TEST(ParseReportArguments, ReadsProfilesAndText) {
         EXPECT_EQ(options.text, c.text) << ::testing::PrintToString(c.arguments);
         EXPECT_EQ(options.redact, c.redact) << ::testing::PrintToString(c.arguments);
     }
+    // The plan detects every category unless a profile is given.
+    const ReportOptions plan = parseReportArguments({"--plan", "--plist"});
+    EXPECT_TRUE(plan.plan && plan.plist);
+    EXPECT_EQ(plan.profile, ReportProfile::All);
+    EXPECT_EQ(parseReportArguments({"--detailed", "--plan"}).profile, ReportProfile::Detailed);
     for (const std::vector<std::string>& wrong :
-         {std::vector<std::string>{"--overview", "--all"}, {"--json"}, {"overview"}}) {
+         {std::vector<std::string>{"--overview", "--all"}, {"--json"}, {"overview"}, {"--plist"},
+          {"--plan", "--text"}}) {
         EXPECT_THROW(parseReportArguments(wrong), UsageError) << ::testing::PrintToString(wrong);
     }
 }
@@ -119,7 +125,7 @@ TEST(RunReport, PrintsTheSnapshotAndStatusLines) {
                   "CPU",       "Motherboard",   "Monitor", "Memory",     "Disk", "DiskController",
                   "GPU",       "Network",       "Audio",   "Bluetooth",  "USB",  "OperatingSystem",
                   "System",    "BIOS",          "AHCI",    "SecureBoot", "CSM",  "HPET",
-                  "Biometric", "SystemDevices", "Input",   "SDCard", "Conclusion"}));
+                  "Biometric", "SystemDevices", "Input",   "SDCard", "Conclusion", "Plan"}));
     EXPECT_EQ(snapshot["BIOS"]["Version"], "DELL   - 1072009");
     EXPECT_EQ(*report, toReportJson(snapshot));
     // The inventory got no answer: the device categories are there, and empty.

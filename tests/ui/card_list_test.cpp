@@ -29,7 +29,8 @@ SystemSnapshot everything() {
 
 TEST(VisibleCards, DetailTabShowsEveryCardInDisplayOrder) {
     EXPECT_EQ(visibleCards(everything(), true),
-              (std::vector<K>{K::Conclusion, K::OperatingSystem, K::Cpu, K::Motherboard, K::Monitor,
+              (std::vector<K>{K::Conclusion, K::ConfigPlan, K::OperatingSystem, K::Cpu,
+                              K::Motherboard, K::Monitor,
                               K::Memory,
                               K::Disk, K::StorageController, K::Gpu, K::Network, K::Audio,
                               K::Bluetooth, K::SystemDevices, K::BiosSettings}));
@@ -64,7 +65,7 @@ TEST(VisibleCards, ConditionsOfSingleCards) {
              s.cpu.reset();
              s.gpu.reset();
          },
-         {K::Conclusion, K::Cpu, K::Gpu, K::BiosSettings}},
+         {K::Conclusion, K::ConfigPlan, K::Cpu, K::Gpu, K::BiosSettings}},
     };
     const std::vector<K> all = visibleCards(everything(), true);
     for (const Case& c : cases) {

@@ -8,6 +8,7 @@
 #include "ui/style.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -82,7 +83,8 @@ TEST_F(CardsTest, UnsupportedGpuIsRedExceptItsPathValuesAndSaysWhyInItsTooltip) 
     EXPECT_EQ(range->text(), QStringLiteral("无原生驱动"));
     EXPECT_EQ(range->y(), textOf(rtx, "gpuType")->y());
     EXPECT_GT(range->x(), textOf(rtx, "gpuType")->geometry().right());
-    EXPECT_EQ(rtx->toolTip(), QStringLiteral("无原生驱动\n原因: Ada Lovelace: 没有任何 macOS 版本的驱动"));
+    EXPECT_EQ(rtx->toolTip(),
+              QStringLiteral("无原生驱动\n原因: Ada Lovelace: 没有任何 macOS 版本的驱动"));
 
     // A supported adapter without paths (the overview tab): normal colour, empty second line.
     const QWidget* uhd = gpuEntries[1];
@@ -93,6 +95,61 @@ TEST_F(CardsTest, UnsupportedGpuIsRedExceptItsPathValuesAndSaysWhyInItsTooltip) 
     EXPECT_EQ(uhd->toolTip(), QStringLiteral("macOS 10.14–26"));
     EXPECT_EQ(uhd->findChild<CardText*>(QStringLiteral("gpuAcpiLabel")), nullptr);
     EXPECT_TRUE(uhd->findChildren<CopyableText*>().isEmpty());
+}
+
+// The plan card: each line with its reason on hover, an unconfirmed choice in red, and the
+// button that puts the fragment on the clipboard; no plan where the machine has no range.
+TEST_F(CardsTest, ConfigPlanShowsReasonsOnHoverAndCopiesTheFragment) {
+    const SystemSnapshot snapshot = SystemSnapshot::fromJson(Json::parse(R"j({
+        "CPU": [{"Manufacturer": "GenuineIntel", "Name": "Intel(R) Core(TM) i7-8700K CPU @ 3.70GHz",
+                 "Caption": "Intel64 Family 6 Model 158 Stepping 10", "NumberOfCores": 6,
+                 "Codename": "Coffee Lake-S",
+                 "SIMD Features": "SSE3, SSSE3, SSE4.1, SSE4.2, AVX, AVX2"}],
+        "Motherboard": {"Chipset": "Z390", "Platform": "Desktop"},
+        "GPU": {"Intel(R) UHD Graphics 630": {"Device ID": "8086-3E92", "Codename": "Coffee Lake",
+            "Device Type": "核心显卡", "PCI Path": "PciRoot(0x0)/Pci(0x2,0x0)"}},
+        "Audio": {"High Definition Audio": {"Device ID": "10EC-1220",
+            "PCI Path": "PciRoot(0x0)/Pci(0x1f,0x3)"}}})j"));
+    CategoryCard* card = show(createConfigPlanCard(snapshot, Json(), services));
+    EXPECT_EQ(textOf(card, "cardTitle")->text(), QStringLiteral("配置建议"));
+    const QList<CardText*> smbios = card->findChildren<CardText*>("planSmbiosItem");
+    ASSERT_EQ(smbios.size(), 2);
+    EXPECT_EQ(smbios[0]->text(), QStringLiteral("iMac19,1"));
+    EXPECT_TRUE(smbios[0]->toolTip().contains(QStringLiteral("Coffee Lake 台式机")));
+    // macOS 26 on Coffee Lake: no source names the model.
+    EXPECT_TRUE(smbios[1]->text().endsWith(QStringLiteral("(未经确认)")));
+    EXPECT_EQ(smbios[1]->shownColor(), style::kVerdictRed);
+    bool platformId = false;
+    for (const CardText* line : card->findChildren<CardText*>("planDevicePropertiesItem")) {
+        platformId =
+            platformId || (line->text().startsWith(QStringLiteral(
+                               "PciRoot(0x0)/Pci(0x2,0x0)  AAPL,ig-platform-id = 07009B3E")) &&
+                           !line->toolTip().isEmpty());
+    }
+    EXPECT_TRUE(platformId);
+    for (const CardText* line : card->findChildren<CardText*>("planKextsItem")) {
+        EXPECT_FALSE(line->toolTip().isEmpty()) << line->text().toStdString();
+    }
+
+    auto* button = card->findChild<QPushButton*>("copyFragmentButton");
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(clipboard.calls, 1);
+    EXPECT_TRUE(clipboard.text.contains(QStringLiteral("<string>iMac19,1</string>")));
+    EXPECT_TRUE(clipboard.text.startsWith(QStringLiteral("<?xml")));
+
+    SystemSnapshot noGraphics = snapshot;
+    GpuList gpus;
+    GpuDevice rtx;
+    rtx.deviceId = "10DE-2684";
+    rtx.deviceType = "独立显卡";
+    gpus.insert("NVIDIA GeForce RTX 4090", rtx);
+    noGraphics.gpu = gpus;
+    card = show(createConfigPlanCard(noGraphics, Json(), services));
+    ASSERT_NE(textOf(card, "planUnavailable"), nullptr);
+    EXPECT_TRUE(textOf(card, "planUnavailable")->text().startsWith(QStringLiteral("没有配置建议")));
+    EXPECT_EQ(card->findChild<QPushButton*>("copyFragmentButton"), nullptr);
 }
 
 TEST_F(CardsTest, DiskVerdictsColourTheLineAndTheInterface) {
