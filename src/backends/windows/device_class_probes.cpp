@@ -165,7 +165,7 @@ QCoro::Task<std::optional<Json>> queryDeviceMemoryAddresses(PowerShellRunner& po
         if (output.empty()) {
             co_return std::nullopt;
         }
-        Json decoded = Json::parse(output);
+        Json decoded = parsePrintedJson(output);
         if (decoded.is_object()) {
             // One range: ConvertTo-Json prints the bare object.
             Json ranges = Json::array();

@@ -1,8 +1,8 @@
 #include "backends/windows/platform_probes.h"
 
+#include "backends/windows/joined_queries.h"
 #include "knowledge/cpu_identification.h"
 #include "model/records.h"
-#include "backends/windows/joined_queries.h"
 
 #include <cmath>
 #include <cstdint>
@@ -91,7 +91,7 @@ QCoro::Task<Json> querySingleRecord(WindowsProbe& probe, MachineQuery query,
             probe.diagnostics().write(lines.emptyOutput);
             co_return Json::object();
         }
-        Json value = Json::parse(output);
+        Json value = parsePrintedJson(output);
         if (requireObject && !value.is_object()) {
             throw std::runtime_error("expected a JSON object, got " +
                                      std::string(value.type_name()));
