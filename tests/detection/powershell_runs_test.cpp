@@ -244,9 +244,9 @@ TEST(PowerShellRunsTest, AHungQueryEndsTheDetectionNearTheTimeLimit) {
         EXPECT_EQ(alone.diagnostics, "Error querying CSM state: PowerShell did not finish within "
                                      "120 seconds and was stopped\n");
         EXPECT_EQ(hung.diagnostics,
-                  "Joined machine-wide queries stopped at the time limit; the queries after the "
-                  "one still running run on their own, and it ends as a run stopped at the "
-                  "limit: CSM\n" +
+                  "Joined machine-wide queries stopped at the time limit while this query ran; it "
+                  "ends as a run stopped at the limit, and the queries after it run on their "
+                  "own: CSM\n" +
                       alone.diagnostics);
         for (const auto& run : hung.runs) {
             EXPECT_NE(run.kind, "csm") << "the hung query ran again";

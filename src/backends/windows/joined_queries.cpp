@@ -7,7 +7,6 @@
 #include "model/text.h"
 
 #include <algorithm>
-#include <map>
 #include <set>
 #include <stdexcept>
 #include <utility>
@@ -67,8 +66,8 @@ std::vector<MachineQuery> queriesOf(T category) {
 constexpr const char* kJoinedRunFailed =
     "Joined machine-wide queries failed, running each query on its own: ";
 constexpr const char* kJoinedRunStopped =
-    "Joined machine-wide queries stopped at the time limit; the queries after the one still "
-    "running run on their own, and it ends as a run stopped at the limit: ";
+    "Joined machine-wide queries stopped at the time limit while this query ran; it ends as a "
+    "run stopped at the limit, and the queries after it run on their own: ";
 
 // Runs each query's script in a scope of its own and keeps what it printed: the output objects
 // (ConvertTo-Json's text) and, through 6>&1, what Write-Host printed, each followed by a line
@@ -239,10 +238,10 @@ QCoro::Task<RunResult> runMachineQuery(WindowsProbe& probe, MachineQuery query) 
 }
 
 KeyedAnswers readJoinedAnswers(const RunResult& result, const std::vector<std::string>& asked) {
-    // The asked names by their upper-case form, and those whose query has ended.
-    std::map<std::string, std::string> names;
+    // The asked names and those whose query has ended, in upper case.
+    std::set<std::string> names;
     for (const std::string& name : asked) {
-        names.emplace(asciiUpper(name), name);
+        names.insert(asciiUpper(name));
     }
     std::set<std::string> ended;
     KeyedAnswers answers;

@@ -270,9 +270,9 @@ TEST(JoinedQueries, ARunStoppedAtTheTimeLimitEndsTheQueryItWasRunningAsAStoppedR
     EXPECT_THAT(outcome.alone, ElementsAre("OperatingSystem", "MemoryModules", "PhysicalDisks",
                                            "SecureBoot", "CSM", "AHCI"));
     const auto [first, rest] = firstLineAndRest(outcome.diagnostics);
-    EXPECT_EQ(first, "Joined machine-wide queries stopped at the time limit; the queries after "
-                     "the one still running run on their own, and it ends as a run stopped at "
-                     "the limit: ComputerSystem");
+    EXPECT_EQ(first, "Joined machine-wide queries stopped at the time limit while this query "
+                     "ran; it ends as a run stopped at the limit, and the queries after it run "
+                     "on their own: ComputerSystem");
     EXPECT_EQ(rest, hungAlone.diagnostics);
 
     // Killed while the line of the query was being written: that query was still running.
