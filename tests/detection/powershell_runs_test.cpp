@@ -137,6 +137,23 @@ TEST(PowerShellRunsTest, WithoutSharedRunsEachQueryRunsOnItsOwn) {
     }
 }
 
+// Audio asks every endpoint's and codec's parent at once, then every codec's controller at once:
+// on its own a device at a time, it still waits for two runs in a row after the inventory, not
+// one per device.
+TEST(PowerShellRunsTest, AudioAsksItsDevicesAtOnceEvenEachOnItsOwn) {
+    for (const std::string& machine : test::recordedMachineNames()) {
+        SCOPED_TRACE(machine);
+        const auto folder = test::samplesFolder() / machine;
+        const DetectionTally detailed =
+            tallyDetection(folder, {InfoCategory::Audio}, false, withoutSharedRuns());
+        EXPECT_EQ(detailed.rounds, 3);
+        EXPECT_GT(detailed.runs.size(), 3u);
+        EXPECT_EQ(tallyDetection(folder, {InfoCategory::Audio}, true, withoutSharedRuns()).rounds,
+                  2);
+        EXPECT_EQ(detailed.snapshot, tallyDetection(folder, {InfoCategory::Audio}, false).snapshot);
+    }
+}
+
 // A warning the console host prints on standard output, in a machine-wide query or in a
 // device's query, costs neither a value, nor a run, nor a line: the shared runs read past it,
 // and so does a query on its own.
