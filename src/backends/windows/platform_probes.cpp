@@ -15,6 +15,14 @@
 
 namespace quelbo {
 
+// The diagnostic lines of one single-record query. Outside the anonymous namespace: coroutine
+// frames hold it, and a unity build warns about a frame member of internal linkage.
+struct SingleRecordLines {
+    std::string_view failedRun;   // followed by the standard error text
+    std::string_view emptyOutput; // the whole line
+    std::string_view error;       // followed by the error's text
+};
+
 namespace {
 
 constexpr std::string_view kBiosScript =
@@ -66,13 +74,6 @@ constexpr std::string_view kDiskScript =
     "HealthStatus, FriendlyName, Manufacturer, SerialNumber, PhysicalSectorSize, "
     "LogicalSectorSize\n"
     "$result | ConvertTo-Json";
-
-// The diagnostic lines of one single-record query.
-struct SingleRecordLines {
-    std::string_view failedRun;   // followed by the standard error text
-    std::string_view emptyOutput; // the whole line
-    std::string_view error;       // followed by the error's text
-};
 
 // Runs a script that prints one object and decodes its trimmed output. Empty output is no
 // error but a line of its own. With requireObject unset the decoded value is returned whatever
