@@ -172,14 +172,6 @@ std::string keyedDocument(const std::vector<std::pair<std::string, std::string>>
     return document + "\r\n}\r\n";
 }
 
-std::string PlayedAnswer::printed() const {
-    std::string whole;
-    for (const Piece& piece : standardOutput) {
-        whole += piece.text;
-    }
-    return whole;
-}
-
 namespace {
 
 // Whether the fault strikes a query of the kind about the device (none for a machine-wide

@@ -106,9 +106,6 @@ struct PlayedAnswer {
     int exitCode = 0;
     std::vector<Piece> standardOutput;
     std::string standardError;
-
-    // The whole standard output, pauses aside.
-    std::string printed() const;
 };
 
 // The answer to the recognised query as Windows PowerShell 5.1 prints it, with the faults: a
