@@ -4,8 +4,10 @@
 # the installed result in a cache folder outside the checkout. Prints that folder's path as its
 # last line of standard output.
 #
-# Only what Quelbo uses is built: Core, Gui, Widgets, Test (the UI tests), the Windows platform
-# plugin and the Windows styles. The cache folder's name carries the Qt version and a hash of
+# Only what Quelbo uses is built and installed: Core, Gui, Widgets, Test (the UI tests), the
+# Windows platform plugin, the offscreen one (the tests under Wine) and the Windows styles; the
+# Qt modules and plugins nothing loads are left out, and so are the widgets and text formats the
+# program never shows. The cache folder's name carries the Qt version and a hash of
 # the options, so a Qt of another version or with other options is never taken for this one. A
 # folder counts as finished only when it holds the marker written after a complete install; the
 # install goes into a staging folder that is renamed into place, so a build that fails or is cut
@@ -51,7 +53,8 @@ qt_version=${qt_version%%[+~-]*}
 # code uses QOpenGLStaticContext unconditionally). Debian's repacked source lacks the wintab
 # header, so tablet events are off. Direct2D stays on too: Qt Gui compiles its DirectWrite font
 # database, which the Windows platform plugin uses, only with it. The image format plugins the
-# program does not use are left out to save build time.
+# program does not use are left out to save build time. Optimised for size: the release zip
+# carries these DLLs, and the program's few widgets need no more speed than -Os gives.
 qt_options=(
     -DBUILD_SHARED_LIBS=ON
     -DCMAKE_BUILD_TYPE=Release
@@ -72,9 +75,48 @@ qt_options=(
     -DFEATURE_gif=OFF
     -DFEATURE_ico=OFF
     -DFEATURE_jpeg=OFF
+    -DFEATURE_optimize_size=ON
+    -DFEATURE_pdf=OFF
+    -DFEATURE_textodfwriter=OFF
+    -DFEATURE_textmarkdownreader=OFF
+    -DFEATURE_textmarkdownwriter=OFF
+    -DFEATURE_movie=OFF
+    -DFEATURE_undocommand=OFF
+    -DFEATURE_undostack=OFF
+    -DFEATURE_undogroup=OFF
+    -DFEATURE_filesystemmodel=OFF
+    -DFEATURE_graphicsview=OFF
+    -DFEATURE_calendarwidget=OFF
+    -DFEATURE_datetimeedit=OFF
+    -DFEATURE_dial=OFF
+    -DFEATURE_lcdnumber=OFF
+    -DFEATURE_mdiarea=OFF
+    -DFEATURE_dockwidget=OFF
+    -DFEATURE_toolbox=OFF
+    -DFEATURE_wizard=OFF
+    -DFEATURE_colordialog=OFF
+    -DFEATURE_fontdialog=OFF
+    -DFEATURE_filedialog=OFF
+    -DFEATURE_errormessage=OFF
+    -DFEATURE_columnview=OFF
+    -DFEATURE_undoview=OFF
+    -DFEATURE_keysequenceedit=OFF
+    -DFEATURE_splashscreen=OFF
+    -DFEATURE_fontcombobox=OFF
+    -DFEATURE_datawidgetmapper=OFF
+)
+# The build folders of the Qt modules and plugins that are neither built nor installed: OpenGL
+# Widgets, the Direct2D and minimal platform plugins, and the platform support of framebuffer
+# platforms. (The OpenGL module stays: the Windows platform plugin links it, though it imports
+# nothing from it, so the release does not ship it.)
+skipped_dirs=(
+    src/openglwidgets
+    src/plugins/platforms/direct2d
+    src/plugins/platforms/minimal
+    src/platformsupport
 )
 toolchain="$root/cmake/mingw-w64-x86_64-compilers.cmake"
-options_hash=$( { printf '%s\n' "$deb_version" "${qt_options[@]}"; cat "$toolchain"; } |
+options_hash=$( { printf '%s\n' "$deb_version" "${qt_options[@]}" "${skipped_dirs[@]}"; cat "$toolchain"; } |
                 sha256sum | cut -c1-12)
 cache=${QUELBO_CACHE:-$HOME/.cache/quelbo}
 name="qt6-mingw-$qt_version-$options_hash"
@@ -157,15 +199,49 @@ if [ ! -f "$build/build.ninja" ]; then
         fail "configuring Qt (log: $work/configure.log)"
     }
 fi
-steps=$(ninja -C "$build" -n 2>/dev/null | grep -c '^\[' || true)
+# What to build: every folder target below "all" but the skipped folders. A folder that holds a
+# skipped one is replaced by its sub-folders, so that its siblings are still built.
+is_skipped() {
+    local dir
+    for dir in "${skipped_dirs[@]}"; do [ "$1" = "$dir/all" ] && return 0; done
+    return 1
+}
+holds_skipped() {
+    local dir
+    for dir in "${skipped_dirs[@]}"; do
+        [ "$1" = all ] && return 0
+        case "$dir/" in "${1%all}"*) return 0 ;; esac
+    done
+    return 1
+}
+expand() {
+    local input
+    for input in $(ninja -C "$build" -t query "$1" | awk '/input:/ { f = 1; next } /outputs:/ { f = 0 } f && $1 != "|" && $1 != "||" { print $1 }'); do
+        if is_skipped "$input"; then
+            continue
+        elif [[ "$input" == */all || "$input" == all ]] && holds_skipped "$input"; then
+            expand "$input"
+        else
+            echo "$input"
+        fi
+    done
+}
+mapfile -t wanted < <(expand all)
+[ ${#wanted[@]} -gt 0 ] || fail "no Qt build targets found below all"
+steps=$(ninja -C "$build" -n "${wanted[@]}" 2>/dev/null | grep -c '^\[' || true)
 say "building Qt $qt_version for MinGW-w64: $steps steps left, -j${QUELBO_QT_JOBS:-2}"
 start=$SECONDS
-ninja -C "$build" -j"${QUELBO_QT_JOBS:-2}" >"$work/build.log" 2>&1 || {
+ninja -C "$build" -j"${QUELBO_QT_JOBS:-2}" "${wanted[@]}" >"$work/build.log" 2>&1 || {
     grep -E -B2 -A20 'FAILED|error:' "$work/build.log" | head -n 60 >&2
     fail "building Qt (log: $work/build.log)"
 }
 say "built in $((SECONDS - start)) s"
 
+# The skipped folders install nothing: their install scripts are emptied (cmake writes them
+# again at the next configure).
+for dir in "${skipped_dirs[@]}"; do
+    [ -f "$build/$dir/cmake_install.cmake" ] && : >"$build/$dir/cmake_install.cmake"
+done
 rm -rf "$staging"
 DESTDIR="$staging" cmake --install "$build" >"$work/install.log" 2>&1 ||
     fail "installing Qt into the staging folder (log: $work/install.log)"

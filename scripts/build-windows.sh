@@ -50,6 +50,13 @@ for dll in libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll; do
     cp "$path" "$stage/"
 done
 
+# Symbols and debug information are stripped: the GCC runtime DLLs alone carry some 25 MB of
+# them, and a user's PC has no use for them. The Qt DLLs stay replaceable: stripping changes no
+# export and no code.
+while IFS= read -r -d '' binary; do
+    x86_64-w64-mingw32-strip --strip-unneeded "$binary" || fail "stripping ${binary#"$stage"/}"
+done < <(find "$stage" -name '*.exe' -print0 -o -name '*.dll' -print0)
+
 # Every DLL the programs and plugins import must be in the zip or part of Windows itself.
 windows_dlls=" advapi32.dll comdlg32.dll d3d11.dll d3d9.dll dwmapi.dll dwrite.dll dxgi.dll
   gdi32.dll imm32.dll kernel32.dll mpr.dll msvcrt.dll netapi32.dll ole32.dll oleaut32.dll
@@ -81,8 +88,9 @@ qt_version=$(sed -n 1p "$qt/quelbo-qt-complete")
 {
     printf 'Quelbo %s for 64-bit Windows\r\n\r\n' "$version"
     printf 'Qt %s is linked dynamically under the GNU LGPL version 3 (licenses/qt/LGPL-3.0-only.txt).\r\n' "$qt_version"
-    printf 'Its DLLs (Qt6Core.dll, Qt6Gui.dll, Qt6Widgets.dll, platforms/, styles/) are unmodified builds\r\n'
-    printf 'of the Debian source package qt6-base %s and may be replaced by compatible builds.\r\n' "$qt_version"
+    printf 'Its DLLs (Qt6Core.dll, Qt6Gui.dll, Qt6Widgets.dll, platforms/, styles/) are builds of the\r\n'
+    printf 'unmodified Debian source package qt6-base %s, stripped of their symbol tables, and may be\r\n' "$qt_version"
+    printf 'replaced by compatible builds.\r\n'
     printf 'That source is available from Debian (apt-get source qt6-base=%s); it was\r\n' "$qt_version"
     printf 'configured with these options:\r\n'
     sed -n '2,$p' "$qt/quelbo-qt-complete" | sed 's/^/  /; s/$/\r/'

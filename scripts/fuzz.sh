@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets (clang, AddressSanitizer + UndefinedBehaviorSanitizer), replays
-# every kept regression input, then fuzzes each target for a bounded time. Any crash, sanitizer
-# report, broken promise or hang (an input taking longer than 10 s) fails the script; the input
-# is kept under build/fuzz/findings/<target>/ and belongs, once fixed, in
-# fuzz/regressions/<target>/.
+# Builds the libFuzzer targets in the sanitizer build (build/asan: clang, AddressSanitizer +
+# UndefinedBehaviorSanitizer, the unit tests beside them), replays every kept regression input,
+# then fuzzes each target for a bounded time. Any crash, sanitizer report, broken promise or hang
+# (an input taking longer than 10 s) fails the script; the input is kept under
+# build/asan/findings/<target>/ and belongs, once fixed, in fuzz/regressions/<target>/.
 #
 #   scripts/fuzz.sh                 every target, FUZZ_SECONDS (default 25) each
 #   scripts/fuzz.sh device_id ...   only these targets
@@ -13,10 +13,10 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
 seconds=${FUZZ_SECONDS:-25}
-build=build/fuzz
+build=build/asan
 
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz --target fuzz_targets
+cmake --preset asan >/dev/null
+cmake --build --preset asan --target fuzz_targets
 
 if [ $# -gt 0 ]; then
     targets=("$@")

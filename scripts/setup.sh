@@ -11,8 +11,8 @@ packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qcoro-qt6-dev nlohmann-json3-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    fonts-noto-cjk xvfb xauth xdotool xclip
-    g++-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix googletest wine64
+    fonts-noto-cjk xvfb xauth xdotool xclip imagemagick
+    g++-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix googletest wine64 dpkg-dev qt6-base-dev-tools
     pci.ids usb.ids
     pciutils
     clang libclang-rt-14-dev

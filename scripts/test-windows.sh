@@ -27,6 +27,12 @@ fail() {
     echo "test-windows: FAILED ($1, $((SECONDS - start)) s)" >&2
     exit 1
 }
+# Each part's minutes, so that a slow one shows in the log.
+part_start=$SECONDS
+done_part() {
+    echo "test-windows: $1 in $(awk -v s=$((SECONDS - part_start)) 'BEGIN { printf "%.1f", s / 60 }') min"
+    part_start=$SECONDS
+}
 
 # A Wine prefix made here, used by the build's Windows programs and the tests, and removed
 # afterwards. Wine refuses a prefix in a folder its user does not own, and a checkout on a
@@ -68,16 +74,20 @@ make_prefix() {
 }
 mkdir -p build
 make_prefix "${TMPDIR:-/tmp}" || make_prefix "$root/build" || fail "no Wine prefix"
+done_part "Wine prefix"
 # Every Windows program of the build and the tests runs with the same server folder.
 export TMPDIR="$wine_tmp"
 
 # The Windows Qt first: a cold build takes half an hour, a cached one a second.
 qt=$(bash scripts/build-qt-mingw.sh | tail -n 1) || fail "building the Windows Qt"
+done_part "Windows Qt"
 
 cmake --preset windows -DQUELBO_WINDOWS_QT="$qt" -DQUELBO_WINEPREFIX="$prefix" >/dev/null ||
     fail "configuring the MinGW-w64 build"
 cmake --build --preset windows || fail "MinGW-w64 build"
+done_part "MinGW-w64 build"
 ctest --preset windows || fail "Wine tests"
+done_part "tests under Wine"
 
 # The release, and the programs run whole from its unpacked files, with nothing else on the
 # Wine search path but the stand-in powershell.
@@ -85,8 +95,11 @@ zip=$(bash scripts/build-windows.sh | tail -n 1) || fail "making the release zip
 unpacked="$wine_tmp/release"
 rm -rf "$unpacked" && mkdir -p "$unpacked"
 (cd "$unpacked" && cmake -E tar xf "$zip") || fail "unpacking $zip"
+done_part "release zip"
 release=$(find "$unpacked" -mindepth 1 -maxdepth 1 -type d -print -quit)
 export WINEPREFIX="$prefix"
 bash tests/windows/compare_reports.sh "$release" "$linux_report" || fail "reports of the Windows build"
+done_part "reports of the release"
 bash tests/windows/window_under_wine.sh "$release" || fail "the window under Wine"
+done_part "window of the release"
 echo "test-windows: PASSED (Windows build, Wine tests, release, reports and window, $((SECONDS - start)) s)"
