@@ -142,8 +142,10 @@ for target in "${targets[@]}"; do
     inputs=("$corpus" "fuzz/corpus/$target")
     if [ -d "$seeds/$target" ]; then inputs+=("$seeds/$target"); fi
     log="$build/fuzz-$target.log"
+    # libFuzzer takes a total time of 0 as no limit: no time means the inputs once each, no more.
+    if [ "$seconds" -gt 0 ]; then length=(-max_total_time="$seconds"); else length=(-runs=0); fi
     # New inputs go to the first folder (build/, not committed).
-    if ! "$program" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+    if ! "$program" "${length[@]}" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
         -print_final_stats=1 -artifact_prefix="$findings/" "${inputs[@]}" >"$log" 2>&1; then
         tail -60 "$log"
         echo "fuzz: $target found a fault; its input is in $findings/" >&2
