@@ -247,6 +247,8 @@ TEST(PowerShellRunsTest, AHungQueryEndsTheDetectionNearTheTimeLimit) {
         const TimedDetection alone = detectOnClock(machine, faults, withoutSharedRuns());
         const TimedDetection hung = detectOnClock(machine, faults);
         ASSERT_TRUE(healthy.snapshot.contains("CSM"));
+        // On a good day the runs overlap: at most three rounds of them at a second each.
+        EXPECT_LE(healthy.took, 3500ms);
 
         EXPECT_GE(hung.took, kPowerShellTimeLimit);
         EXPECT_LT(hung.took, kPowerShellTimeLimit + 5s);
