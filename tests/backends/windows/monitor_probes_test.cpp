@@ -286,7 +286,7 @@ TEST(QueryEdidRecords, ReadsOneDisplayOrManyAndDegradesOnFailure) {
     const Json display = {{"EDID", joined(panel, false)},
                           {"HardwareID", "MONITOR\\AUO11EC"},
                           {"FriendlyName", nullptr}};
-    for (const std::string& warning : {"", "WARNING: the key is being written\r\n"}) {
+    for (const char* warning : {"", "WARNING: the key is being written\r\n"}) {
         // One display: ConvertTo-Json prints a bare object; a warning before it costs nothing.
         Machine machine;
         machine.processes.answerOutput("Enum\\DISPLAY", warning + psJson(display));
