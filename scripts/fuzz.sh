@@ -82,6 +82,38 @@ for machine in samples/*/; do
     for file in "$m"/parent-device/*; do
         [ -f "$file" ] && tr -d '\r\n' <"$file" >"$seeds/device_id/$name-$(basename "$file")"
     done
+    # The shared runs' readers: the joined run's answer lines, each recorded value under the name
+    # the joined script gives its query (read whole, and stopped at the time limit with a copy
+    # cut after ten lines: first byte 0x20), and a batch's document.
+    mkdir -p "$seeds/keyed_answers" "$seeds/edid_redaction"
+    for choice in 00 20; do
+        { printf "\\x$choice"
+          for part in bios:BIOS processors:Processors base-board:BaseBoard \
+              computer-system:ComputerSystem operating-system:OperatingSystem \
+              memory-modules:MemoryModules physical-disks:PhysicalDisks \
+              monitor-identity:MonitorIdentity monitor-connections:MonitorConnections \
+              monitor-source-modes:MonitorSourceModes edid-registry:EdidRecords \
+              secure-boot:SecureBoot csm:CSM ahci:AHCI; do
+              file="$m/joined-queries/${part%%:*}.json"
+              [ -f "$file" ] || continue
+              printf '{"JoinedQuery":"%s","Printed":' "${part#*:}"
+              cat "$file"
+              printf '}\r\n'
+          done; } >"$seeds/keyed_answers/$name-joined-$choice"
+    done
+    first_batch=$(find "$m/device-properties-batch" -type f 2>/dev/null | sort | sed -n 1p)
+    if [ -n "$first_batch" ]; then
+        { printf '\x00'; printf '{\r\n    "ACPI\\\\PNP0103\\\\0":  '; cat "$first_batch"
+          printf '\r\n}\r\n'; } \
+            >"$seeds/keyed_answers/$name-batch"
+    fi
+    # Each recorded EDID as its bytes, which the target writes in the compact form (0x01).
+    grep -ohE '"EDID":  "[0-9, ]*"' "$m/edid-registry.json" 2>/dev/null | cut -d'"' -f4 |
+        while read -r decimals; do
+            { printf '\x01'
+              for byte in ${decimals//,/ }; do printf "\\x$(printf %02x "$byte")"; done; } \
+                >"$seeds/edid_redaction/$name-$(printf '%s' "$decimals" | md5sum | cut -c1-12)"
+        done
     grep -ohE '"(PCIROOT|ACPI)\([^"]*' "$m"/device-properties/* 2>/dev/null | sort -u |
         head -200 | while read -r path; do
             printf '%s' "${path#\"}" >"$seeds/device_paths/$name-$(printf '%s' "$path" | md5sum | cut -c1-12)"
@@ -110,8 +142,10 @@ for target in "${targets[@]}"; do
     inputs=("$corpus" "fuzz/corpus/$target")
     if [ -d "$seeds/$target" ]; then inputs+=("$seeds/$target"); fi
     log="$build/fuzz-$target.log"
+    # libFuzzer takes a total time of 0 as no limit: no time means the inputs once each, no more.
+    if [ "$seconds" -gt 0 ]; then length=(-max_total_time="$seconds"); else length=(-runs=0); fi
     # New inputs go to the first folder (build/, not committed).
-    if ! "$program" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+    if ! "$program" "${length[@]}" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
         -print_final_stats=1 -artifact_prefix="$findings/" "${inputs[@]}" >"$log" 2>&1; then
         tail -60 "$log"
         echo "fuzz: $target found a fault; its input is in $findings/" >&2

@@ -8,9 +8,9 @@
 
 namespace quelbo {
 
-namespace {
-
-// Resumes once the process has left the Starting state, either running or failed.
+// Resumes once the process has left the Starting state, either running or failed. Outside an
+// anonymous namespace: the coroutine frame holds it, and a unity build warns about a frame
+// member of internal linkage.
 struct StartSettled {
     QProcess* process;
 
@@ -32,8 +32,6 @@ struct StartSettled {
     }
     void await_resume() const {}
 };
-
-} // namespace
 
 QCoro::Task<ProcessResult> QtProcessRunner::run(QString program, QStringList arguments,
                                                 std::chrono::milliseconds timeLimit) {

@@ -3,8 +3,8 @@
 // keep its value, and a category that lost its value must say so (a failure status text or a
 // diagnostic line).
 
-#include "detection/hardware_info_service.h"
 #include "backends/windows/powershell_runner.h"
+#include "detection/hardware_info_service.h"
 
 #include "backends/windows/windows_probe.h"
 #include "support/pnp_inventory_output.h"
@@ -15,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <optional>
 #include <regex>
 #include <set>
 #include <string>
@@ -32,6 +34,31 @@ const std::string kGpuId = "PCI\\VEN_10DE&DEV_2684&SUBSYS_889D1043&REV_A1\\4&228
 const std::string kUsbControllerId =
     "PCI\\VEN_8086&DEV_7A60&SUBSYS_88821043&REV_11\\3&11583659&0&A0";
 const std::string kLpcId = "PCI\\VEN_8086&DEV_7A04&SUBSYS_88821043&REV_11\\3&11583659&0&F8";
+
+// The queries of the joined run, by their name in it and the needle of their own script.
+const std::pair<const char*, const char*> kJoinedParts[] = {
+    {"BIOS", "Win32_BIOS"},
+    {"Processors", "Win32_Processor"},
+    {"BaseBoard", "Win32_BaseBoard"},
+    {"ComputerSystem", "Win32_ComputerSystem"},
+    {"OperatingSystem", "Win32_OperatingSystem"},
+    {"MemoryModules", "Win32_PhysicalMemory"},
+    {"PhysicalDisks", "Get-PhysicalDisk"},
+    {"MonitorIdentity", "WmiMonitorID"},
+    {"MonitorConnections", "WmiMonitorConnectionParams"},
+    {"MonitorSourceModes", "WmiMonitorListedSupportedSourceModes"},
+    {"EdidRecords", "Enum\\DISPLAY"},
+};
+
+std::string outputOf(const std::vector<std::pair<std::string, std::string>>& outputs,
+                     const std::string& needle) {
+    for (const auto& [own, output] : outputs) {
+        if (own == needle) {
+            return output;
+        }
+    }
+    return {};
+}
 
 // A desktop with a USB controller, the chipset's LPC controller, a monitor on an NVIDIA card and
 // a keyboard: each script's needle and its output as Windows PowerShell 5.1 prints it.
@@ -99,30 +126,13 @@ std::vector<std::pair<std::string, std::string>> healthyOutputs() {
                           "    \"FriendlyName\":  null\r\n}\r\n"},
         {"DEVPKEY_Device_LocationPaths", test::devicePropertiesOutput("PCIROOT(0)#PCI(1400)", "")},
     };
+    std::vector<std::pair<std::string, std::string>> printed;
+    for (const auto& [name, needle] : kJoinedParts) {
+        printed.emplace_back(name, outputOf(outputs, needle));
+    }
     // The joined run of the machine-wide queries holds each one's script, so it goes first; it
     // prints what each of them prints alone.
-    const std::pair<const char*, const char*> joined[] = {
-        {"BIOS", "Win32_BIOS"},
-        {"Processors", "Win32_Processor"},
-        {"BaseBoard", "Win32_BaseBoard"},
-        {"ComputerSystem", "Win32_ComputerSystem"},
-        {"OperatingSystem", "Win32_OperatingSystem"},
-        {"MemoryModules", "Win32_PhysicalMemory"},
-        {"PhysicalDisks", "Get-PhysicalDisk"},
-        {"MonitorIdentity", "WmiMonitorID"},
-        {"MonitorConnections", "WmiMonitorConnectionParams"},
-        {"MonitorSourceModes", "WmiMonitorListedSupportedSourceModes"},
-        {"EdidRecords", "Enum\\DISPLAY"},
-    };
-    std::vector<std::pair<std::string, std::string>> printed;
-    for (const auto& [name, needle] : joined) {
-        for (const auto& [own, output] : outputs) {
-            if (own == needle) {
-                printed.emplace_back(name, output);
-            }
-        }
-    }
-    outputs.insert(outputs.begin(), {"$joinedAnswers", test::joinedOutput(printed)});
+    outputs.insert(outputs.begin(), {"$joinedPrinted", test::joinedOutput(printed)});
     return outputs;
 }
 
@@ -225,6 +235,47 @@ ProcessResult faultyRun(Fault fault, const std::string& healthy) {
     return result;
 }
 
+// The joined run's answer when the family's fault strikes queries of it: each shows the fault
+// where its line stands, as Windows PowerShell prints the joined script. Nothing when the family
+// has no query in the joined run.
+std::optional<ProcessResult>
+faultyJoinedRun(const Family& family, Fault fault,
+                const std::vector<std::pair<std::string, std::string>>& healthy) {
+    ProcessResult joined;
+    bool struck = false;
+    for (const auto& [name, needle] : kJoinedParts) {
+        const std::string output = outputOf(healthy, needle);
+        if (std::find(family.needles.begin(), family.needles.end(), needle) ==
+            family.needles.end()) {
+            joined.standardOutput += test::joinedLine(name, output);
+            continue;
+        }
+        struck = true;
+        switch (fault) {
+        case Fault::NonZeroExit:
+            // It wrote an error: no text, and its probe runs it alone.
+            joined.standardOutput += test::joinedLine(name, std::nullopt);
+            break;
+        case Fault::NeverEnds:
+            // Killed at the time limit while it ran: the lines of the queries before it.
+            joined.exitCode = -1;
+            joined.timedOut = true;
+            return joined;
+        case Fault::WarningBeforeJson:
+            joined.standardOutput +=
+                "WARNING: 此 cmdlet 已过时。\r\n" + test::joinedLine(name, output);
+            break;
+        default:
+            joined.standardOutput +=
+                test::joinedLine(name, faultyRun(fault, output).standardOutput);
+        }
+    }
+    if (!struck) {
+        return std::nullopt;
+    }
+    return joined;
+}
+
 struct Outcome {
     Json values = Json::object();
     std::vector<std::string> statuses;
@@ -239,6 +290,12 @@ Outcome detect(const Family* family, Fault fault) {
     const auto healthy = healthyOutputs();
     test::ScriptedProcessRunner processes;
     if (family != nullptr) {
+        // A joined run that cannot start is the family's rule below matching its script.
+        if (fault != Fault::CannotStart) {
+            if (auto joined = faultyJoinedRun(*family, fault, healthy)) {
+                processes.answer("$joinedPrinted", std::move(*joined));
+            }
+        }
         for (const auto& needle : family->needles) {
             if (fault == Fault::CannotStart) {
                 processes.failToStart(needle);

@@ -7,13 +7,18 @@
 
 #ifdef QUELBO_RECORDED_MACHINES
 
-#include "model/categories.h"
+#include "backends/windows/powershell_runner.h"
 #include "backends/windows/windows_probe.h"
+#include "model/categories.h"
+#include "support/manual_clock.h"
 #include "support/recorded/detection_tally.h"
+
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <string>
 #include <vector>
@@ -115,17 +120,159 @@ TEST(PowerShellRunsTest, CategoriesRunSideBySideAfterOneInventorySharingTheirRun
     }
 }
 
+// The operations as they ran before the joined and batched runs, and as a detection falls back
+// to when they fail: one run per query and device.
+CategoryOperations withoutSharedRuns() {
+    CategoryOperations separate = windowsCategoryOperations();
+    separate.startSharedQueries = nullptr;
+    return separate;
+}
+
 // The old path, one run per query and per device, stays what a detection falls back to;
 // without the shared runs a detailed detection runs each query on its own.
 TEST(PowerShellRunsTest, WithoutSharedRunsEachQueryRunsOnItsOwn) {
-    CategoryOperations separate = windowsCategoryOperations();
-    separate.startSharedQueries = nullptr;
     const DetectionTally tally = tallyDetection(test::samplesFolder() / "intel-desktop",
-                                                detailCategories(), false, std::move(separate));
+                                                detailCategories(), false, withoutSharedRuns());
     EXPECT_EQ(tally.runs.size(), 32u);
     EXPECT_EQ(tally.rounds, 7);
     for (const auto& run : tally.runs) {
         EXPECT_TRUE(run.kind == "pnp-inventory" || askedOnItsOwn(run.kind)) << run.kind;
+    }
+}
+
+// Audio asks every endpoint's and codec's parent at once, then every codec's controller at once:
+// on its own a device at a time, it still waits for two runs in a row after the inventory, not
+// one per device.
+TEST(PowerShellRunsTest, AudioAsksItsDevicesAtOnceEvenEachOnItsOwn) {
+    for (const std::string& machine : test::recordedMachineNames()) {
+        SCOPED_TRACE(machine);
+        const auto folder = test::samplesFolder() / machine;
+        const DetectionTally detailed =
+            tallyDetection(folder, {InfoCategory::Audio}, false, withoutSharedRuns());
+        EXPECT_EQ(detailed.rounds, 3);
+        EXPECT_GT(detailed.runs.size(), 3u);
+        EXPECT_EQ(tallyDetection(folder, {InfoCategory::Audio}, true, withoutSharedRuns()).rounds,
+                  2);
+        EXPECT_EQ(detailed.snapshot, tallyDetection(folder, {InfoCategory::Audio}, false).snapshot);
+    }
+}
+
+// A warning the console host prints on standard output, in a machine-wide query or in a
+// device's query, costs neither a value, nor a run, nor a line: the shared runs read past it,
+// and so does a query on its own.
+TEST(PowerShellRunsTest, AWarningCostsNoValueAndNoRun) {
+    const standin::FaultTarget warned[] = {
+        {"processors", {}},
+        {"device-properties", {}},
+        {"parent-device", {}},
+        {"edid-registry", {}},
+    };
+    for (const std::string& machine : test::recordedMachineNames()) {
+        const auto folder = test::samplesFolder() / machine;
+        const DetectionTally healthy = tallyDetection(folder, detailCategories(), false);
+        for (const standin::FaultTarget& target : warned) {
+            SCOPED_TRACE(machine + ", a warning in " + target.kind);
+            standin::Faults faults;
+            faults.warning = target;
+            const DetectionTally tally = tallyDetection(folder, detailCategories(), false,
+                                                        windowsCategoryOperations(), faults);
+            EXPECT_EQ(tally.snapshot, healthy.snapshot);
+            EXPECT_EQ(tally.runs.size(), healthy.runs.size());
+            EXPECT_EQ(tally.rounds, healthy.rounds);
+            EXPECT_EQ(tally.diagnostics, healthy.diagnostics);
+        }
+        // Each query on its own, as when the shared runs fail.
+        for (const char* kind : {"processors", "device-properties"}) {
+            SCOPED_TRACE(machine + ", a warning in " + kind + ", each query on its own");
+            standin::Faults faults;
+            faults.warning = standin::FaultTarget{kind, {}};
+            EXPECT_EQ(tallyDetection(folder, detailCategories(), false, withoutSharedRuns(), faults)
+                          .snapshot,
+                      healthy.snapshot);
+        }
+    }
+}
+
+// A detailed detection on a clock, each run lasting a second as Windows PowerShell takes to
+// start, with what it left behind and how long it took.
+struct TimedDetection {
+    Json snapshot;
+    std::string diagnostics;
+    std::chrono::milliseconds took{0};
+    std::vector<test::RecordedMachineRunner::Run> runs;
+};
+
+TimedDetection detectOnClock(const std::string& machine, standin::Faults faults,
+                             CategoryOperations operations = windowsCategoryOperations()) {
+    using namespace std::chrono_literals;
+    test::ManualClock clock;
+    test::RecordedMachineRunner runner(test::samplesFolder() / machine, clock, 1s,
+                                       std::move(faults));
+    test::RecordingDiagnosticLog diagnostics;
+    HardwareInfoService service(withPowerShell(std::move(operations), runner), diagnostics, clock);
+    const std::string key(kDetailSnapshotKey);
+    bool done = false;
+    auto body = [&]() -> QCoro::Task<void> {
+        DetectionProfile profile{detailCategories(), false, key};
+        co_await service.detect(std::move(profile));
+        done = true;
+    };
+    const auto start = clock.now();
+    auto task = body();
+    while (!done && clock.now() - start < 1000s) {
+        QCoreApplication::processEvents();
+        clock.advance(100ms);
+    }
+    QCoreApplication::processEvents();
+    TimedDetection timed;
+    timed.took = std::chrono::duration_cast<std::chrono::milliseconds>(clock.now() - start);
+    if (const auto snapshot = service.cachedSnapshot(key)) {
+        timed.snapshot = snapshot->toJson();
+    }
+    timed.diagnostics = diagnostics.text();
+    timed.runs = runner.runs();
+    return timed;
+}
+
+// The CSM query hangs for 150 s, well past the time limit of a run. The joined run is stopped at
+// the limit with the answers of the queries before it; the CSM query is not run again but ends
+// as when it hung on its own, with its line and the value its failure gives; the queries after
+// it run on their own. So the detection ends a moment after the limit, not at twice the limit,
+// and every other category keeps its value.
+TEST(PowerShellRunsTest, AHungQueryEndsTheDetectionNearTheTimeLimit) {
+    using namespace std::chrono_literals;
+    standin::Faults faults;
+    faults.hang = standin::FaultTarget{"csm", {}};
+    faults.hangFor = 150s;
+    for (const std::string& machine : test::recordedMachineNames()) {
+        SCOPED_TRACE(machine);
+        const TimedDetection healthy = detectOnClock(machine, {});
+        const TimedDetection alone = detectOnClock(machine, faults, withoutSharedRuns());
+        const TimedDetection hung = detectOnClock(machine, faults);
+        ASSERT_TRUE(healthy.snapshot.contains("CSM"));
+        // On a good day the runs overlap: at most three rounds of them at a second each.
+        EXPECT_LE(healthy.took, 3500ms);
+
+        EXPECT_GE(hung.took, kPowerShellTimeLimit);
+        EXPECT_LT(hung.took, kPowerShellTimeLimit + 5s);
+        EXPECT_EQ(hung.snapshot["CSM"], alone.snapshot["CSM"]);
+        EXPECT_EQ(hung.snapshot["CSM"], false);
+        Json others = hung.snapshot;
+        Json healthyOthers = healthy.snapshot;
+        others.erase("CSM");
+        healthyOthers.erase("CSM");
+        EXPECT_EQ(others, healthyOthers);
+
+        EXPECT_EQ(alone.diagnostics, "Error querying CSM state: PowerShell did not finish within "
+                                     "120 seconds and was stopped\n");
+        EXPECT_EQ(hung.diagnostics,
+                  "Joined machine-wide queries stopped at the time limit while this query ran; it "
+                  "ends as a run stopped at the limit, and the queries after it run on their "
+                  "own: CSM\n" +
+                      alone.diagnostics);
+        for (const auto& run : hung.runs) {
+            EXPECT_NE(run.kind, "csm") << "the hung query ran again";
+        }
     }
 }
 

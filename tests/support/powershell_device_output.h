@@ -177,14 +177,19 @@ inline std::string keyedOutput(const std::vector<std::pair<std::string, std::str
     return text + "\r\n}\r\n";
 }
 
-// The joined run of machine-wide queries as it prints its answer: under each query's name, the
-// text that query prints when it runs alone, as one JSON string.
+// The line the joined run of machine-wide queries prints as one query ends: ConvertTo-Json
+// -Compress of its name and the text it prints when it runs alone (null: it wrote an error).
+inline std::string joinedLine(const std::string& name, const std::optional<std::string>& printed) {
+    return "{\"JoinedQuery\":" + psText(name) + ",\"Printed\":" + psText(printed) + "}\r\n";
+}
+
+// The joined run's whole output: a line per query, in order.
 inline std::string joinedOutput(const std::vector<std::pair<std::string, std::string>>& printed) {
-    std::vector<std::pair<std::string, std::string>> members;
-    for (const auto& [name, text] : printed) {
-        members.emplace_back(name, psText(text));
+    std::string text;
+    for (const auto& [name, each] : printed) {
+        text += joinedLine(name, each);
     }
-    return keyedOutput(members);
+    return text;
 }
 
 // One Win32_DeviceMemoryAddress as ConvertTo-Json prints a CIM instance, at the given indent

@@ -8,12 +8,17 @@
 #include "backends/windows/pnp_inventory.h"
 
 #include "model/json.h"
+#include "model/text.h"
+#include "platform/process_runner.h"
+#include "support/wait.h"
 
 #include <QProcess>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quelbo::standin {
@@ -143,11 +148,19 @@ struct StandInRun {
     QByteArray err;
 };
 
-StandInRun runStandIn(const QStringList& arguments, const QString& machine) {
+StandInRun runStandIn(const QStringList& arguments, const QString& machine,
+                      const std::vector<std::pair<QString, QString>>& faults = {}) {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QUELBO_SAMPLE_MACHINE"), machine);
-    environment.remove(QStringLiteral("QUELBO_SAMPLE_LOG"));
+    for (const char* name :
+         {"QUELBO_SAMPLE_LOG", "QUELBO_STANDIN_DELAY_MS", "QUELBO_STANDIN_WARNING",
+          "QUELBO_STANDIN_HANG", "QUELBO_STANDIN_HANG_MS"}) {
+        environment.remove(QString::fromLatin1(name));
+    }
+    for (const auto& [name, value] : faults) {
+        environment.insert(name, value);
+    }
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(QUELBO_STAND_IN), arguments);
     if (!process.waitForFinished(30000)) {
@@ -156,6 +169,10 @@ StandInRun runStandIn(const QStringList& arguments, const QString& machine) {
         return {-1, {}, "did not finish"};
     }
     return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+QStringList commandOf(const std::string& script) {
+    return {QStringLiteral("-Command"), QString::fromStdString(script)};
 }
 
 // The program prints the recorded bytes unchanged (CRLF included) with the recorded exit code;
@@ -180,18 +197,20 @@ TEST(PowerShellStandIn, AnswersFromTheChosenMachineAndFailsOnWhatItCannotAnswer)
     EXPECT_EQ(parent.exitCode, 0) << parent.err.toStdString();
     EXPECT_EQ(parent.out, "PCI\\VEN_8086&DEV_A0C8&SUBSYS_380117AA&REV_20\\3&11583659&0&fb\r\n");
 
-    // A joined run prints, under each query's name, what that query prints alone.
+    // A joined run prints a line per query as it ends: its name and what it prints alone, in
+    // ConvertTo-Json's compressed form.
     const StandInRun joined = runStandIn(
-        {QStringLiteral("-Command"), QString::fromStdString(joinedQueriesScript(
-                                         {MachineQuery::Bios, MachineQuery::SecureBoot}))},
-        machine);
+        commandOf(joinedQueriesScript({MachineQuery::Bios, MachineQuery::SecureBoot})), machine);
     EXPECT_EQ(joined.exitCode, 0) << joined.err.toStdString();
-    EXPECT_TRUE(joined.out.startsWith("{\r\n    \"BIOS\":  \"{\\r\\n    \\\"Name\\\":  "))
+    EXPECT_TRUE(
+        joined.out.startsWith("{\"JoinedQuery\":\"BIOS\",\"Printed\":\"{\\r\\n    \\\"Name\\\":  "))
         << joined.out.toStdString();
-    EXPECT_TRUE(joined.out.endsWith(",\r\n    \"SecureBoot\":  \"1\\r\\n\"\r\n}\r\n"))
-        << joined.out.toStdString();
-    const Json members = Json::parse(joined.out.toStdString());
-    EXPECT_EQ(members.at("BIOS").get<std::string>(), bios.out.toStdString());
+    const QList<QByteArray> lines = joined.out.split('\n');
+    ASSERT_EQ(lines.size(), 3) << joined.out.toStdString();
+    EXPECT_EQ(Json::parse(lines[0].toStdString()).at("Printed").get<std::string>(),
+              bios.out.toStdString());
+    EXPECT_EQ(lines[1], "{\"JoinedQuery\":\"SecureBoot\",\"Printed\":\"1\\r\\n\"}\r");
+    EXPECT_EQ(lines[2], "");
 
     const StandInRun unknownDevice = runStandIn(
         {QStringLiteral("-Command"), QString::fromStdString(parentDeviceScript("ROOT\\NONE\\0"))},
@@ -211,6 +230,60 @@ TEST(PowerShellStandIn, AnswersFromTheChosenMachineAndFailsOnWhatItCannotAnswer)
                    QStringLiteral("no-such-machine"));
     EXPECT_EQ(noMachine.exitCode, 1);
     EXPECT_TRUE(noMachine.err.contains("no recorded machine")) << noMachine.err.toStdString();
+}
+
+// A query that warns gets the warning line the console host prints on standard output: before
+// its output alone, before the document of a batch asking about the device, before its answer
+// line in a joined run. A hung query holds its run: killed at its time limit, the run leaves
+// what it printed before the query behind.
+TEST(PowerShellStandIn, PlaysAWarningAndAHungQueryAsWindowsPowerShellPrintsThem) {
+    const QString machine = QStringLiteral("intel-laptop");
+    const std::pair<QString, QString> warnProcessors{QStringLiteral("QUELBO_STANDIN_WARNING"),
+                                                     QStringLiteral("processors")};
+    const QByteArray warning = QByteArray::fromStdString(std::string(kWarningLine));
+    const StandInRun plain =
+        runStandIn(commandOf(machineQueryScript(MachineQuery::Processors)), machine);
+    const StandInRun warned = runStandIn(commandOf(machineQueryScript(MachineQuery::Processors)),
+                                         machine, {warnProcessors});
+    EXPECT_EQ(warned.exitCode, 0);
+    EXPECT_EQ(warned.out, warning + plain.out);
+
+    const std::vector<MachineQuery> three = {MachineQuery::Bios, MachineQuery::Processors,
+                                             MachineQuery::Csm};
+    const StandInRun joinedPlain = runStandIn(commandOf(joinedQueriesScript(three)), machine);
+    const StandInRun joinedWarned =
+        runStandIn(commandOf(joinedQueriesScript(three)), machine, {warnProcessors});
+    const qsizetype second = joinedPlain.out.indexOf("{\"JoinedQuery\":\"Processors\"");
+    ASSERT_GT(second, 0);
+    EXPECT_EQ(joinedWarned.out, QByteArray(joinedPlain.out).insert(second, warning));
+
+    const std::string controller = "PCI\\VEN_8086&DEV_A0C8&SUBSYS_380117AA&REV_20\\3&11583659&0&FB";
+    const std::pair<QString, QString> warnDevice{
+        QStringLiteral("QUELBO_STANDIN_WARNING"),
+        QString::fromStdString("device-properties:" + asciiLower(controller))};
+    const StandInRun batchWarned =
+        runStandIn(commandOf(devicePropertiesBatchScript({controller})), machine, {warnDevice});
+    const StandInRun batchPlain =
+        runStandIn(commandOf(devicePropertiesBatchScript({controller})), machine);
+    EXPECT_EQ(batchWarned.exitCode, 0) << batchWarned.err.toStdString();
+    EXPECT_EQ(batchWarned.out, warning + batchPlain.out);
+    const StandInRun otherDevice = runStandIn(
+        commandOf(devicePropertiesBatchScript({"ACPI\\PNP0103\\0"})), machine, {warnDevice});
+    EXPECT_FALSE(otherDevice.out.contains(warning));
+
+    // CSM hangs for 20 s; the run is killed after 1 s with the BIOS line alone written.
+    QtProcessRunner processes;
+    qputenv("QUELBO_SAMPLE_MACHINE", machine.toUtf8());
+    qputenv("QUELBO_STANDIN_HANG", "csm");
+    qputenv("QUELBO_STANDIN_HANG_MS", "20000");
+    const ProcessResult hung = test::waitFor(processes.run(QStringLiteral(QUELBO_STAND_IN),
+                                                           commandOf(joinedQueriesScript(three)),
+                                                           std::chrono::milliseconds(1000)));
+    qunsetenv("QUELBO_STANDIN_HANG");
+    qunsetenv("QUELBO_STANDIN_HANG_MS");
+    EXPECT_TRUE(hung.timedOut);
+    EXPECT_EQ(QByteArray::fromStdString(hung.standardOutput),
+              joinedPlain.out.left(joinedPlain.out.indexOf("{\"JoinedQuery\":\"CSM\"")));
 }
 
 } // namespace

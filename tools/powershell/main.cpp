@@ -13,13 +13,18 @@
 // as Windows PowerShell takes 0.2 to 1 s to start: the concurrency benchmark uses it to see
 // whether a detection overlaps the runs it may.
 //
+// Faults of real PCs (recorded_machine.h), each naming the query it strikes as <kind> or, for a
+// per-device query, <kind>:<instance ID>: QUELBO_STANDIN_WARNING makes the query warn, as the
+// console host prints a warning on standard output; QUELBO_STANDIN_HANG makes it hang for
+// QUELBO_STANDIN_HANG_MS milliseconds, what was printed before it already written out.
+//
 // Built for Windows (the Windows program's tests under Wine), it writes what it prints in the
 // console's code page, as Windows PowerShell does when its output goes into a pipe: the
 // recordings hold UTF-8, so the program under test decodes exactly what it would on a PC.
 
 #include "query_table.h"
-#include "support/console_bytes.h"
 #include "recorded_machine.h"
+#include "support/console_bytes.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -34,6 +39,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -80,6 +86,30 @@ void writeAll(std::FILE* stream, const std::string& text) {
     std::fflush(stream);
 }
 
+// A fault's query from its variable: <kind> or <kind>:<instance ID>.
+std::optional<FaultTarget> faultTarget(const char* variable) {
+    const char* value = std::getenv(variable);
+    if (value == nullptr || *value == '\0') {
+        return std::nullopt;
+    }
+    const std::string text = value;
+    const std::size_t colon = text.find(':');
+    if (colon == std::string::npos) {
+        return FaultTarget{text, {}};
+    }
+    return FaultTarget{text.substr(0, colon), text.substr(colon + 1)};
+}
+
+Faults faultsFromEnvironment() {
+    Faults faults;
+    faults.warning = faultTarget("QUELBO_STANDIN_WARNING");
+    faults.hang = faultTarget("QUELBO_STANDIN_HANG");
+    if (const char* hangMs = std::getenv("QUELBO_STANDIN_HANG_MS")) {
+        faults.hangFor = std::chrono::milliseconds(std::atoll(hangMs));
+    }
+    return faults;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -116,42 +146,37 @@ int main(int argc, char** argv) {
     const char* chosen = std::getenv("QUELBO_SAMPLE_MACHINE");
     try {
         const RecordedMachine machine(sampleFolder(chosen ? chosen : "", QUELBO_SAMPLES_FOLDER));
-        if (query.kind->batch() || query.kind->joined()) {
-            const std::vector<KeyedMember> members = keyedMembers(query);
-            std::string ids, missing;
-            for (const KeyedMember& member : members) {
-                ids += (ids.empty() ? "" : " ") + member.recordedId;
-            }
-            const std::optional<std::string> out = keyedAnswer(
-                machine, kind, members,
-                [&](const RecordedAnswer& answer) {
-                    return machine.read(answer.standardOutputFile);
-                },
-                missing);
-            if (!out) {
-                std::cerr << kPrefix << "the recorded machine " << machine.folder().string()
-                          << " holds no answer to the " << kind << " query for " << missing << "\n";
-                appendToLog(kind, ids, "no recorded answer");
-                return 1;
-            }
-            appendToLog(kind, ids, "answered");
-            writeAll(stdout, *out);
-            return 0;
+        std::string ids = query.instanceId;
+        for (const std::string& id : query.instanceIds) {
+            ids += (ids.empty() ? "" : " ") + id;
         }
-        const RecordedAnswer* answer = machine.find(kind, query.instanceId);
-        if (answer == nullptr) {
+        for (const JoinedPart& part : query.parts) {
+            ids += (ids.empty() ? "" : " ") + std::string(part.kind->name);
+        }
+        std::string missing;
+        const std::optional<PlayedAnswer> played = playAnswer(
+            machine, query, faultsFromEnvironment(),
+            [&](const RecordedAnswer& answer) {
+                return RecordedText{machine.read(answer.standardOutputFile),
+                                    machine.read(answer.standardErrorFile)};
+            },
+            missing);
+        if (!played) {
             std::cerr << kPrefix << "the recorded machine " << machine.folder().string()
                       << " holds no answer to the " << kind << " query"
-                      << (query.instanceId.empty() ? "" : " for " + query.instanceId) << "\n";
-            appendToLog(kind, query.instanceId, "no recorded answer");
+                      << (missing.empty() || missing == kind ? "" : " for " + missing) << "\n";
+            appendToLog(kind, ids, "no recorded answer");
             return 1;
         }
-        const std::string out = machine.read(answer->standardOutputFile);
-        const std::string err = machine.read(answer->standardErrorFile);
-        appendToLog(kind, query.instanceId, "answered");
-        writeAll(stdout, out);
-        writeAll(stderr, err);
-        return answer->exitCode;
+        appendToLog(kind, ids, "answered");
+        // Each piece as soon as it is due, so that a run killed at its time limit leaves what
+        // came before behind, as PowerShell's console writes each line at once.
+        for (const PlayedAnswer::Piece& piece : played->standardOutput) {
+            std::this_thread::sleep_for(piece.after);
+            writeAll(stdout, piece.text);
+        }
+        writeAll(stderr, played->standardError);
+        return played->exitCode;
     } catch (const SampleError& error) {
         std::cerr << kPrefix << error.what() << "\n";
         appendToLog(kind, query.instanceId, std::string("sample error: ") + error.what());

@@ -92,8 +92,9 @@ const std::vector<QueryKind>& table() {
          {"$joinedQueries = [ordered]@{}",
           "& ([scriptblock]::Create($joinedQueries[$joinedName])) 2>&1 6>&1",
           "$_ -is [System.Management.Automation.ErrorRecord]",
-          "$joinedAnswers[$joinedName] = -join @($joinedOutput | ForEach-Object { \"$_`r`n\" })",
-          "$joinedAnswers | ConvertTo-Json"},
+          "$joinedPrinted = -join @($joinedOutput | ForEach-Object { \"$_`r`n\" })",
+          "[PSCustomObject]@{ JoinedQuery = $joinedName; Printed = $joinedPrinted } | "
+          "ConvertTo-Json -Compress"},
          {},
          {},
          "$joinedQueries["},

@@ -16,7 +16,7 @@ namespace quelbo::standin {
 // names its devices in the array of such literals, @('A', 'B'), that follows `listAnchor` and
 // is answered with one JSON object keyed by them. A joined run holds whole machine-wide
 // scripts, each as `<partAnchor>'Name'] = @'` followed by the script and a line `'@`, and is
-// answered with one JSON object whose member of each name holds the text its script prints.
+// answered with one line per script, holding its name and the text it prints.
 // The machine-wide queries have no anchor.
 struct QueryKind {
     std::string_view name;

@@ -172,33 +172,103 @@ std::string keyedDocument(const std::vector<std::pair<std::string, std::string>>
     return document + "\r\n}\r\n";
 }
 
-std::optional<std::string>
-keyedAnswer(const RecordedMachine& machine, std::string_view kind,
-            const std::vector<KeyedMember>& members,
-            const std::function<std::string(const RecordedAnswer&)>& output, std::string& missing) {
-    std::vector<std::pair<std::string, std::string>> values;
-    for (const KeyedMember& member : members) {
-        const RecordedAnswer* answer = machine.find(kind, member.recordedId);
-        if (answer == nullptr) {
-            missing = member.recordedId;
-            return std::nullopt;
-        }
-        if (answer->exitCode == 0) {
-            values.emplace_back(member.key, output(*answer));
+namespace {
+
+// Whether the fault strikes a query of the kind about the device (none for a machine-wide
+// query), or a batch of the kind that asks about one of the devices.
+bool strikes(const std::optional<FaultTarget>& fault, std::string_view kind,
+             const std::vector<std::string>& instanceIds) {
+    if (!fault) {
+        return false;
+    }
+    const bool batch = kind == fault->kind + "-batch";
+    if (kind != fault->kind && !batch) {
+        return false;
+    }
+    if (fault->instanceId.empty()) {
+        return true;
+    }
+    for (const std::string& id : instanceIds) {
+        if (equalIgnoringAsciiCase(id, fault->instanceId)) {
+            return true;
         }
     }
-    return keyedDocument(values);
+    return false;
 }
 
-std::vector<KeyedMember> keyedMembers(const RecognisedQuery& query) {
-    std::vector<KeyedMember> members;
-    for (const std::string& id : query.instanceIds) {
-        members.push_back({id, id});
+// The piece a query prints once its work is done, with the faults that strike it.
+PlayedAnswer::Piece struckPiece(const Faults& faults, std::string_view kind,
+                                const std::vector<std::string>& instanceIds, std::string text) {
+    PlayedAnswer::Piece piece;
+    if (strikes(faults.hang, kind, instanceIds)) {
+        piece.after = faults.hangFor;
     }
-    for (const JoinedPart& part : query.parts) {
-        members.push_back({part.member, std::string(part.kind->name)});
+    if (strikes(faults.warning, kind, instanceIds)) {
+        text.insert(0, kWarningLine);
     }
-    return members;
+    piece.text = std::move(text);
+    return piece;
+}
+
+} // namespace
+
+std::optional<PlayedAnswer>
+playAnswer(const RecordedMachine& machine, const RecognisedQuery& query, const Faults& faults,
+           const std::function<RecordedText(const RecordedAnswer&)>& recorded,
+           std::string& missing) {
+    const std::string kind(query.kind->name);
+    PlayedAnswer played;
+    if (query.kind->joined()) {
+        for (const JoinedPart& part : query.parts) {
+            const std::string partKind(part.kind->name);
+            const RecordedAnswer* answer = machine.find(kind, partKind);
+            if (answer == nullptr) {
+                missing = partKind;
+                return std::nullopt;
+            }
+            // The recorded value is the printed text as one JSON string, as ConvertTo-Json
+            // writes it compressed too.
+            std::string value = "null";
+            if (answer->exitCode == 0) {
+                value = recorded(*answer).standardOutput;
+                while (value.ends_with('\n') || value.ends_with('\r')) {
+                    value.pop_back();
+                }
+            }
+            played.standardOutput.push_back(struckPiece(
+                faults, partKind, {},
+                "{\"JoinedQuery\":" + psJsonText(part.member) + ",\"Printed\":" + value + "}\r\n"));
+        }
+        return played;
+    }
+    if (query.kind->batch()) {
+        std::vector<std::pair<std::string, std::string>> values;
+        for (const std::string& id : query.instanceIds) {
+            const RecordedAnswer* answer = machine.find(kind, id);
+            if (answer == nullptr) {
+                missing = id;
+                return std::nullopt;
+            }
+            // What the batch could not answer for a device it leaves out.
+            if (answer->exitCode == 0) {
+                values.emplace_back(id, recorded(*answer).standardOutput);
+            }
+        }
+        played.standardOutput.push_back(
+            struckPiece(faults, kind, query.instanceIds, keyedDocument(values)));
+        return played;
+    }
+    const RecordedAnswer* answer = machine.find(kind, query.instanceId);
+    if (answer == nullptr) {
+        missing = query.instanceId.empty() ? kind : query.instanceId;
+        return std::nullopt;
+    }
+    RecordedText text = recorded(*answer);
+    played.exitCode = answer->exitCode;
+    played.standardError = std::move(text.standardError);
+    played.standardOutput.push_back(
+        struckPiece(faults, kind, {query.instanceId}, std::move(text.standardOutput)));
+    return played;
 }
 
 std::filesystem::path sampleFolder(std::string_view value,

@@ -8,6 +8,7 @@
 
 #include "query_table.h"
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -61,29 +62,62 @@ std::filesystem::path sampleFolder(std::string_view value,
 
 inline constexpr std::string_view kDefaultSampleMachine = "intel-desktop";
 
-// ConvertTo-Json of an ordered dictionary, as a batch (keyed by instance ID) or a joined run
-// (keyed by query) prints it: each recorded value (ConvertTo-Json's layout starting at column 0,
-// as a document of its own) under its key, indented to stand under the key, in the order given.
+// ConvertTo-Json of an ordered dictionary, as a batch prints it (keyed by instance ID): each
+// recorded value (ConvertTo-Json's layout starting at column 0, as a document of its own) under
+// its key, indented to stand under the key, in the order given.
 std::string keyedDocument(const std::vector<std::pair<std::string, std::string>>& values);
 
-// One member of a keyed answer: the key it is printed under, and the instance ID column of the
-// recorded value (a batch's device, a joined run's query kind).
-struct KeyedMember {
-    std::string key;
-    std::string recordedId;
+// A query a fault strikes: its kind, and for a per-device query the instance ID (letter case
+// aside); an empty ID strikes every device of the kind. A batch holding the device of a struck
+// per-device kind ("device-properties" for "device-properties-batch"), and a joined run holding
+// a struck machine-wide query, show the fault where that query's work is.
+struct FaultTarget {
+    std::string kind;
+    std::string instanceId;
 };
 
-// The answer to a batch or a joined run of the kind: each member's recorded value under its key,
-// in the order given, as keyedDocument prints them. A value recorded with a non-zero exit code
-// is left out, as the run leaves out what it could not answer. Nothing when a member has no
-// recorded value at all; its recorded ID is then put in `missing`. `output` gives a recorded
-// answer's standard output.
-std::optional<std::string>
-keyedAnswer(const RecordedMachine& machine, std::string_view kind,
-            const std::vector<KeyedMember>& members,
-            const std::function<std::string(const RecordedAnswer&)>& output, std::string& missing);
+// Faults to play a recorded machine with, as real PCs show them now and then.
+struct Faults {
+    // The query writes a warning. Windows PowerShell's console host prints it on standard
+    // output, as a line of its own (kWarningLine) while the query runs: before what the query
+    // prints, and within a joined run before the query's answer line.
+    std::optional<FaultTarget> warning;
+    // The query hangs: for hangFor its run prints nothing more (a WMI provider that is stuck, a
+    // disk that sleeps). A run stopped at its time limit meanwhile holds only what came before.
+    std::optional<FaultTarget> hang;
+    std::chrono::milliseconds hangFor{0};
+};
 
-// The members of the recognised batch or joined run: its instance IDs, or its parts.
-std::vector<KeyedMember> keyedMembers(const RecognisedQuery& query);
+inline constexpr std::string_view kWarningLine =
+    "WARNING: 此命令的某些参数已过时，将在以后的版本中删除。\r\n";
+
+// A recorded answer's two streams, as the player of the machine holds them.
+struct RecordedText {
+    std::string standardOutput;
+    std::string standardError;
+};
+
+// What a run prints: its standard output in pieces, each after a pause from the one before.
+struct PlayedAnswer {
+    struct Piece {
+        std::chrono::milliseconds after{0};
+        std::string text;
+    };
+    int exitCode = 0;
+    std::vector<Piece> standardOutput;
+    std::string standardError;
+};
+
+// The answer to the recognised query as Windows PowerShell 5.1 prints it, with the faults: a
+// per-device or machine-wide query its recorded answer; a batch one document of the recorded
+// values of its devices (keyedDocument); a joined run one answer line per query, in order, as
+// its script prints them: {"JoinedQuery":"<name>","Printed":<recorded value>} compressed, with
+// null in place of a value recorded with a non-zero exit code. `recorded` gives an answer's
+// streams. Nothing when the machine lacks an answer; `missing` then names the instance ID or
+// query kind that has none.
+std::optional<PlayedAnswer>
+playAnswer(const RecordedMachine& machine, const RecognisedQuery& query, const Faults& faults,
+           const std::function<RecordedText(const RecordedAnswer&)>& recorded,
+           std::string& missing);
 
 } // namespace quelbo::standin

@@ -2,11 +2,11 @@
 
 #include "model/record_keys.h"
 
-#include "model/text.h"
 #include "backends/windows/device_class_probes.h"
 #include "backends/windows/device_id.h"
 #include "backends/windows/device_properties.h"
 #include "backends/windows/entity_fields.h"
+#include "model/text.h"
 
 #include <algorithm>
 #include <set>
@@ -58,8 +58,10 @@ DeviceBatches::DeviceBatches(PowerShellRunner& powerShell, DiagnosticLog& diagno
                              const DeviceBatchPlan& plan) {
     const auto start = [&](const std::vector<std::string>& instanceIds,
                            std::string (*script)(const std::vector<std::string>&)) {
+        // A batch is one query over all its devices: stopped at the time limit, it fails as a
+        // whole like any other failure, and each device is asked on its own.
         return startKeyedRun(runs_, powerShell, diagnostics, instanceIds, script(instanceIds),
-                             kBatchFailed);
+                             readKeyedDocument, {kBatchFailed, {}});
     };
     properties = start(plan.properties, devicePropertiesBatchScript);
     parents = start(plan.parents, parentDevicesBatchScript);

@@ -2,13 +2,13 @@
 
 #include "model/record_keys.h"
 
-#include "knowledge/id_lists.h"
-#include "knowledge/network_rules.h"
-#include "model/text.h"
 #include "backends/windows/device_batches.h"
 #include "backends/windows/device_id.h"
 #include "backends/windows/device_properties.h"
 #include "backends/windows/entity_fields.h"
+#include "knowledge/id_lists.h"
+#include "knowledge/network_rules.h"
+#include "model/text.h"
 
 #include <cstdint>
 #include <exception>
@@ -165,7 +165,7 @@ QCoro::Task<std::optional<Json>> queryDeviceMemoryAddresses(PowerShellRunner& po
         if (output.empty()) {
             co_return std::nullopt;
         }
-        Json decoded = Json::parse(output);
+        Json decoded = parsePrintedJson(output);
         if (decoded.is_object()) {
             // One range: ConvertTo-Json prints the bare object.
             Json ranges = Json::array();
@@ -218,18 +218,20 @@ QCoro::Task<Json> queryGpus(WindowsProbe& probe) {
 }
 
 QCoro::Task<Json> queryAudio(WindowsProbe& probe) {
-    // Endpoint names under their parent's instance ID in upper case, in bucket order.
-    std::map<std::string, std::vector<std::string>> endpoints;
-    for (const PnpEntity& entity : bucketOf(probe, "AudioEndpoint")) {
-        const std::optional<std::string> parent =
-            co_await parentDeviceOf(probe, textOf(entity, "PNPDeviceID").value_or(""));
-        if (!parent) {
-            continue;
-        }
-        endpoints[asciiUpper(*parent)].push_back(endpointName(entity));
+    // Every lookup of a step is started before any is awaited: they do not depend on one
+    // another, and where the shared runs cannot answer, each is a run of its own, which awaited
+    // in turn would add a run in a row per endpoint, codec and controller.
+    const std::vector<PnpEntity> endpointEntities = bucketOf(probe, "AudioEndpoint");
+    std::vector<QCoro::Task<std::optional<std::string>>> endpointParents;
+    for (const PnpEntity& entity : endpointEntities) {
+        endpointParents.push_back(
+            parentDeviceOf(probe, textOf(entity, "PNPDeviceID").value_or("")));
     }
 
-    Json codecs = Json::object();
+    // The codecs: MEDIA entities on an audio bus that are no graphics card's display audio.
+    std::vector<PnpEntity> codecEntities;
+    std::vector<std::string> codecIds;
+    std::vector<DeviceIdInfo> entries;
     for (const PnpEntity& entity : bucketOf(probe, "MEDIA")) {
         const std::optional<std::string> instanceId = textOf(entity, "PNPDeviceID");
         if (!instanceId) {
@@ -244,17 +246,64 @@ QCoro::Task<Json> queryAudio(WindowsProbe& probe) {
             deviceId && isDisplayAudioVendor(*deviceId)) {
             continue;
         }
+        codecEntities.push_back(entity);
+        codecIds.push_back(*instanceId);
+        entries.push_back(std::move(entry));
+    }
+    std::vector<QCoro::Task<std::optional<std::string>>> codecParents;
+    for (const std::string& instanceId : codecIds) {
+        codecParents.push_back(parentDeviceOf(probe, instanceId));
+    }
+
+    // Endpoint names under their parent's instance ID in upper case, in bucket order.
+    std::map<std::string, std::vector<std::string>> endpoints;
+    for (std::size_t i = 0; i < endpointParents.size(); ++i) {
+        const std::optional<std::string> parent = co_await std::move(endpointParents[i]);
+        if (parent) {
+            endpoints[asciiUpper(*parent)].push_back(endpointName(endpointEntities[i]));
+        }
+    }
+    std::vector<std::optional<std::string>> parents;
+    for (auto& parent : codecParents) {
+        parents.push_back(co_await std::move(parent));
+    }
+
+    // The paths of the audio controller each codec hangs on, on the detailed pass. An error of
+    // one fails the category, once every query started has ended.
+    std::vector<QCoro::Task<Json>> controllerQueries;
+    if (!probe.overview()) {
+        for (const std::optional<std::string>& parent : parents) {
+            if (parent) {
+                controllerQueries.push_back(devicePropertiesOf(probe, *parent));
+            }
+        }
+    }
+    std::vector<Json> controllers;
+    std::exception_ptr failure;
+    for (auto& query : controllerQueries) {
+        try {
+            controllers.push_back(co_await std::move(query));
+        } catch (...) {
+            failure = failure ? failure : std::current_exception();
+        }
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+
+    Json codecs = Json::object();
+    std::size_t controller = 0;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        DeviceIdInfo& entry = entries[i];
         // The codec's own ID as it comes: the endpoint lists are keyed in upper case, as
         // Windows writes instance IDs.
-        if (const auto found = endpoints.find(*instanceId); found != endpoints.end()) {
+        if (const auto found = endpoints.find(codecIds[i]); found != endpoints.end()) {
             entry["Audio Endpoints"] = listText(found->second);
         }
-        const std::optional<std::string> parent = co_await parentDeviceOf(probe, *instanceId);
-        if (parent) {
-            // The paths of the audio controller the codec hangs on.
-            co_await addDeviceProperties(probe, entry, *parent);
+        if (parents[i] && controller < controllers.size()) {
+            mergeKeys(entry, controllers[controller++]);
         }
-        const std::string key = uniqueDeviceKey(nameOf(entity), codecs);
+        const std::string key = uniqueDeviceKey(nameOf(codecEntities[i]), codecs);
         codecs[key] = std::move(entry);
     }
     co_return codecs;

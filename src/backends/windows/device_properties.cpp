@@ -65,7 +65,7 @@ QCoro::Task<Json> queryDeviceProperties(PowerShellRunner& powerShell, std::strin
     if (result.exitCode != 0) {
         throw std::runtime_error("Failed to get device info: " + result.standardError);
     }
-    co_return devicePropertiesFromOutput(Json::parse(result.standardOutput));
+    co_return devicePropertiesFromOutput(parsePrintedJson(result.standardOutput));
 }
 
 Json devicePropertiesFromOutput(const Json& info) {

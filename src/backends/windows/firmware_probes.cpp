@@ -96,7 +96,7 @@ QCoro::Task<Json> queryAhci(WindowsProbe& probe) {
             probe.diagnostics().write("", result.standardError);
             co_return false;
         }
-        const Json service = Json::parse(result.standardOutput);
+        const Json service = parsePrintedJson(result.standardOutput);
         if (!service.is_object()) {
             throw std::runtime_error("expected a JSON object, got " +
                                      std::string(service.type_name()));

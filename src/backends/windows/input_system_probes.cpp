@@ -2,18 +2,28 @@
 
 #include "model/record_keys.h"
 
-#include "knowledge/id_lists.h"
 #include "backends/windows/device_batches.h"
 #include "backends/windows/device_id.h"
 #include "backends/windows/entity_fields.h"
 #include "backends/windows/pnp_inventory.h"
+#include "knowledge/id_lists.h"
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <utility>
 #include <vector>
 
 namespace quelbo {
+
+// An entity the filter keeps: its instance ID and its entry. Outside the anonymous namespace, as
+// is the filter type deviceMap takes: coroutine frames hold them, and a unity build warns about
+// a frame member of internal linkage or none.
+struct KeptEntry {
+    std::string instanceId;
+    DeviceIdInfo entry;
+};
+using EntryFilter = std::function<bool(const PnpEntity&, const DeviceIdInfo&)>;
 
 namespace {
 
@@ -48,12 +58,6 @@ bool isWorking(const PnpEntity& entity, DiagnosticLog& diagnostics) {
     return found != entity.end() && found->is_number() && *found == 0;
 }
 
-// An entity the filter keeps: its instance ID and its entry.
-struct KeptEntry {
-    std::string instanceId;
-    DeviceIdInfo entry;
-};
-
 // Nothing for an entity without an instance ID or one the filter leaves out.
 template <typename Filter>
 std::optional<KeptEntry> keptEntry(const PnpEntity& entity, Filter& keep) {
@@ -76,9 +80,8 @@ void addDevice(Json& devices, const PnpEntity& entity, DeviceIdInfo entry) {
 
 // The entries of the buckets' entities that pass the filter, keyed by name. With properties
 // set, each entry also gets the device's properties, queried one device after another.
-template <typename Filter>
 QCoro::Task<Json> deviceMap(WindowsProbe& probe, std::vector<std::string_view> bucketNames,
-                            bool withProperties, Filter keep) {
+                            bool withProperties, EntryFilter keep) {
     // A copy: the buckets must not be read across a suspension point.
     std::vector<PnpEntity> entities;
     for (const std::string_view bucket : bucketNames) {
@@ -140,19 +143,17 @@ std::optional<std::string_view> inputDeviceTypeOfService(std::string_view servic
 QCoro::Task<Json> queryUsb(WindowsProbe& probe) {
     // Only the host controllers and storage matter for a USB port map; hubs, composite parents
     // and the functions behind them would repeat every attached device.
-    // GCC 12 rejects a braced list inside a co_await expression; hence the named local.
-    std::vector<std::string_view> buckets{"USB"};
-    co_return co_await deviceMap(probe, std::move(buckets), !probe.overview(),
-                                 [](const PnpEntity& entity, const DeviceIdInfo& entry) {
-                                     return textOf(entry, recordkey::kBusType) == "PCI" ||
-                                            textOf(entity, "Service") == "USBSTOR";
-                                 });
+    // deviceMap's task itself: its frame keeps the arguments, the filter as an EntryFilter.
+    return deviceMap(probe, {"USB"}, !probe.overview(),
+                     [](const PnpEntity& entity, const DeviceIdInfo& entry) {
+                         return textOf(entry, recordkey::kBusType) == "PCI" ||
+                                textOf(entity, "Service") == "USBSTOR";
+                     });
 }
 
 QCoro::Task<Json> querySystemDevices(WindowsProbe& probe) {
-    std::vector<std::string_view> buckets{"System"};
-    co_return co_await deviceMap(probe, std::move(buckets), !probe.overview(),
-                                 [](const PnpEntity&, const DeviceIdInfo&) { return true; });
+    return deviceMap(probe, {"System"}, !probe.overview(),
+                     [](const PnpEntity&, const DeviceIdInfo&) { return true; });
 }
 
 Json queryBiometric(const WindowsProbe& probe) {

@@ -4,7 +4,10 @@
 #include "backends/windows/monitor_probes.h"
 #include "backends/windows/platform_probes.h"
 
+#include "model/text.h"
+
 #include <algorithm>
+#include <set>
 #include <stdexcept>
 #include <utility>
 
@@ -62,29 +65,36 @@ std::vector<MachineQuery> queriesOf(T category) {
 
 constexpr const char* kJoinedRunFailed =
     "Joined machine-wide queries failed, running each query on its own: ";
+constexpr const char* kJoinedRunStopped =
+    "Joined machine-wide queries stopped at the time limit while this query ran; it ends as a "
+    "run stopped at the limit, and the queries after it run on their own: ";
 
 // Runs each query's script in a scope of its own and keeps what it printed: the output objects
 // (ConvertTo-Json's text) and, through 6>&1, what Write-Host printed, each followed by a line
-// break as the console writes them. A query that wrote an error record, or threw, gets no
-// member: run on its own it may have ended with a non-zero exit code, so its probe runs it
-// again alone rather than guess. Warnings are not redirected and go to standard error as they
-// would.
+// break as the console writes them. A query that wrote an error record, or threw, prints no
+// text (null): run on its own it may have ended with a non-zero exit code, so its probe runs it
+// again alone rather than guess.
+//
+// Each query's answer is printed as soon as it ends, as one line of compressed JSON: a run
+// stopped at its time limit still holds the answers of the queries before the one that hung,
+// and whatever the console host writes on standard output between them (warnings, which are
+// not redirected, verbose text) stays on lines of its own, outside every answer.
 constexpr std::string_view kJoinedTail =
-    "$joinedAnswers = [ordered]@{}\n"
     "foreach ($joinedName in $joinedQueries.Keys) {\n"
+    "    $joinedPrinted = $null\n"
     "    try {\n"
     "        $joinedOutput = @(& ([scriptblock]::Create($joinedQueries[$joinedName])) 2>&1 "
     "6>&1)\n"
     "        $joinedErrors = @($joinedOutput | Where-Object { $_ -is "
     "[System.Management.Automation.ErrorRecord] })\n"
     "        if ($joinedErrors.Count -eq 0) {\n"
-    "            $joinedAnswers[$joinedName] = -join @($joinedOutput | ForEach-Object { "
-    "\"$_`r`n\" })\n"
+    "            $joinedPrinted = -join @($joinedOutput | ForEach-Object { \"$_`r`n\" })\n"
     "        }\n"
     "    } catch {\n"
     "    }\n"
-    "}\n"
-    "$joinedAnswers | ConvertTo-Json";
+    "    [PSCustomObject]@{ JoinedQuery = $joinedName; Printed = $joinedPrinted } | "
+    "ConvertTo-Json -Compress\n"
+    "}";
 
 } // namespace
 
@@ -197,7 +207,7 @@ JoinedQueries::JoinedQueries(PowerShellRunner& powerShell, DiagnosticLog& diagno
         names.emplace_back(machineQueryName(query));
     }
     run = startKeyedRun(runs_, powerShell, diagnostics, names, joinedQueriesScript(queries),
-                        kJoinedRunFailed);
+                        readJoinedAnswers, {kJoinedRunFailed, kJoinedRunStopped});
 }
 
 JoinedQueries::~JoinedQueries() = default;
@@ -213,14 +223,72 @@ QCoro::Task<RunResult> runMachineQuery(WindowsProbe& probe, MachineQuery query) 
     if (probe.joinedQueries) {
         joined = probe.joinedQueries->run;
     }
-    const std::optional<Json> member =
-        co_await keyedEntry(std::move(joined), std::string(machineQueryName(query)));
-    if (member && member->is_string()) {
+    const KeyedReply reply =
+        co_await keyedReply(std::move(joined), std::string(machineQueryName(query)));
+    if (reply.answer && reply.answer->is_string()) {
         RunResult answered;
-        answered.standardOutput = member->get<std::string>();
+        answered.standardOutput = reply.answer->get<std::string>();
         co_return answered;
     }
+    if (reply.outOfTime) {
+        // Run again, it would hang as long once more: it ends as its own run would have.
+        co_return stoppedAtTimeLimit(RunResult{});
+    }
     co_return co_await probe.powerShell().run(machineQueryScript(query));
+}
+
+KeyedAnswers readJoinedAnswers(const RunResult& result, const std::vector<std::string>& asked) {
+    // The asked names and those whose query has ended, in upper case.
+    std::set<std::string> names;
+    for (const std::string& name : asked) {
+        names.insert(asciiUpper(name));
+    }
+    std::set<std::string> ended;
+    KeyedAnswers answers;
+    const std::string_view output = result.standardOutput;
+    for (std::size_t line = 0; line < output.size();) {
+        const std::size_t lineEnd = std::min(output.find('\n', line), output.size());
+        const std::string_view text = trimWhitespace(output.substr(line, lineEnd - line));
+        line = lineEnd + 1;
+        if (!text.starts_with('{')) {
+            continue;
+        }
+        const Json record = Json::parse(text, nullptr, false);
+        if (!record.is_object()) {
+            continue;
+        }
+        const auto name = record.find("JoinedQuery");
+        const auto printed = record.find("Printed");
+        if (name == record.end() || !name->is_string() || printed == record.end()) {
+            continue;
+        }
+        std::string key = asciiUpper(name->get<std::string>());
+        // Of a query named twice, the first line counts.
+        if (!names.contains(key) || !ended.insert(key).second) {
+            continue;
+        }
+        if (printed->is_string()) {
+            answers.entries.emplace(std::move(key), *printed);
+        }
+    }
+    if (result.timedOut) {
+        // The queries run in the order asked: the first without a line was running.
+        for (const std::string& name : asked) {
+            if (!ended.contains(asciiUpper(name))) {
+                answers.outOfTime = name;
+                break;
+            }
+        }
+        return answers;
+    }
+    if (result.exitCode != 0) {
+        throw std::runtime_error("exit code " + std::to_string(result.exitCode) + ": " +
+                                 std::string(trimWhitespace(result.standardError)));
+    }
+    if (ended.empty()) {
+        throw std::runtime_error("no query's answer among the lines it printed");
+    }
+    return answers;
 }
 
 } // namespace quelbo

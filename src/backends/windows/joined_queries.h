@@ -1,9 +1,9 @@
 #pragma once
 
-#include "model/categories.h"
 #include "backends/windows/keyed_run.h"
 #include "backends/windows/powershell_runner.h"
 #include "backends/windows/windows_probe.h"
+#include "model/categories.h"
 
 #include <QCoroTask>
 
@@ -20,11 +20,14 @@ namespace quelbo {
 // depend on one another or on the PnP inventory.
 //
 // The joined script holds each query's own script unchanged and runs them one after another.
-// It prints one JSON object with a member per query that ran without an error, holding the
-// text that query prints when it runs on its own, so each probe decodes exactly what it always
-// decoded. A query without a member (it wrote an error or threw), and every query when the
-// joined run fails as a whole, is run on its own as before; what a query's answer means,
-// including a failure, is therefore the same as with one run per query.
+// As each query ends, it prints one line: the query's name and the text that query prints when
+// it runs on its own, so each probe decodes exactly what it always decoded. A query that wrote
+// an error or threw prints no text, and is run on its own as before; so is every query when the
+// joined run fails as a whole. What a query's answer means, including a failure, is therefore
+// the same as with one run per query. Lines of other text between them (a warning the console
+// host writes) are read past. A run stopped at its time limit keeps the answers printed until
+// then; the query it was still running is not run again but ends as a run of its own stopped at
+// the limit would, and the queries it had not reached run on their own.
 
 enum class MachineQuery {
     Bios,
@@ -78,8 +81,14 @@ private:
 void startJoinedQueries(WindowsProbe& probe, const std::vector<InfoCategory>& categories);
 
 // The query's run as a run of its own delivers it: from the joined run when that answered the
-// query (exit code 0, the printed text, no error text), else from a run of its own, whose
-// failure to start is passed on as there.
+// query (exit code 0, the printed text, no error text), as stoppedAtTimeLimit when the joined
+// run was stopped at its time limit during the query, else from a run of its own, whose failure
+// to start is passed on as there.
 QCoro::Task<RunResult> runMachineQuery(WindowsProbe& probe, MachineQuery query);
+
+// The reader of the joined run: the answer lines among whatever else it printed. A run stopped
+// at its time limit answers what it printed and names the query it was still running; one that
+// ended with another non-zero exit code, or printed no answer line, fails as a whole.
+KeyedAnswers readJoinedAnswers(const RunResult& result, const std::vector<std::string>& asked);
 
 } // namespace quelbo

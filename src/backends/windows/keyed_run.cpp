@@ -2,13 +2,15 @@
 
 #include "model/text.h"
 
+#include <algorithm>
 #include <exception>
+#include <stdexcept>
 #include <utility>
 
 namespace quelbo {
 
-namespace {
-
+// Suspends a waiter until the run is done. Outside an anonymous namespace on purpose: coroutine
+// frames hold it, and a unity build would warn about a frame with a member of internal linkage.
 struct KeyedRunAwaiter {
     KeyedRun& run;
     bool await_ready() const noexcept { return run.done; }
@@ -16,27 +18,50 @@ struct KeyedRunAwaiter {
     void await_resume() const noexcept {}
 };
 
+namespace {
+
+bool asksAmong(const std::vector<std::string>& asked, std::string_view key) {
+    const std::string upper = asciiUpper(key);
+    return std::any_of(asked.begin(), asked.end(),
+                       [&](const std::string& each) { return asciiUpper(each) == upper; });
+}
+
 } // namespace
 
+bool KeyedRun::asks(std::string_view key) const {
+    return asksAmong(asked, key);
+}
+
+KeyedAnswers readKeyedDocument(const RunResult& result, const std::vector<std::string>& asked) {
+    if (result.exitCode != 0) {
+        throw std::runtime_error("exit code " + std::to_string(result.exitCode) + ": " +
+                                 std::string(trimWhitespace(result.standardError)));
+    }
+    const Json document = parsePrintedJson(trimWhitespace(result.standardOutput));
+    if (!document.is_object()) {
+        throw std::runtime_error("expected an object keyed by what was asked, got " +
+                                 std::string(document.type_name()));
+    }
+    KeyedAnswers answers;
+    for (const auto& item : document.items()) {
+        if (asksAmong(asked, item.key())) {
+            answers.entries.emplace(asciiUpper(item.key()), item.value());
+        }
+    }
+    return answers;
+}
+
 QCoro::Task<void> runKeyed(PowerShellRunner& powerShell, DiagnosticLog& diagnostics,
-                           std::string script, std::shared_ptr<KeyedRun> run,
-                           std::string failureLine) {
+                           std::string script, std::shared_ptr<KeyedRun> run, KeyedReader reader,
+                           KeyedRunLines lines) {
     std::string failure;
     try {
         const RunResult result = co_await powerShell.run(std::move(script));
-        if (result.exitCode != 0) {
-            failure = "exit code " + std::to_string(result.exitCode) + ": " +
-                      std::string(trimWhitespace(result.standardError));
-        } else {
-            const Json document = Json::parse(trimWhitespace(result.standardOutput));
-            if (!document.is_object()) {
-                failure = "expected an object keyed by what was asked, got " +
-                          std::string(document.type_name());
-            } else {
-                for (const auto& item : document.items()) {
-                    run->entries.emplace(asciiUpper(item.key()), item.value());
-                }
-            }
+        KeyedAnswers answers = reader(result, run->asked);
+        run->entries = std::move(answers.entries);
+        run->outOfTime = std::move(answers.outOfTime);
+        if (!run->outOfTime.empty()) {
+            diagnostics.write(lines.stopped, run->outOfTime);
         }
     } catch (const std::exception& error) {
         failure = error.what();
@@ -45,7 +70,8 @@ QCoro::Task<void> runKeyed(PowerShellRunner& powerShell, DiagnosticLog& diagnost
     }
     if (!failure.empty()) {
         run->entries.clear();
-        diagnostics.write(failureLine, failure);
+        run->outOfTime.clear();
+        diagnostics.write(lines.failed, failure);
     }
     run->done = true;
     for (const auto waiting : std::exchange(run->waiters, {})) {
@@ -56,31 +82,39 @@ QCoro::Task<void> runKeyed(PowerShellRunner& powerShell, DiagnosticLog& diagnost
 std::shared_ptr<KeyedRun> startKeyedRun(std::vector<QCoro::Task<void>>& running,
                                         PowerShellRunner& powerShell, DiagnosticLog& diagnostics,
                                         const std::vector<std::string>& keys, std::string script,
-                                        std::string failureLine) {
+                                        KeyedReader reader, KeyedRunLines lines) {
     if (keys.empty()) {
         return nullptr;
     }
     auto run = std::make_shared<KeyedRun>();
     for (const std::string& key : keys) {
-        run->asked.insert(asciiUpper(key));
+        if (!run->asks(key)) {
+            run->asked.push_back(key);
+        }
     }
     running.push_back(
-        runKeyed(powerShell, diagnostics, std::move(script), run, std::move(failureLine)));
+        runKeyed(powerShell, diagnostics, std::move(script), run, reader, std::move(lines)));
     return run;
 }
 
-QCoro::Task<std::optional<Json>> keyedEntry(std::shared_ptr<KeyedRun> run, std::string key) {
-    const std::string wanted = asciiUpper(key);
-    if (!run || !run->asked.contains(wanted)) {
-        co_return std::nullopt;
+QCoro::Task<KeyedReply> keyedReply(std::shared_ptr<KeyedRun> run, std::string key) {
+    KeyedReply reply;
+    if (!run || !run->asks(key)) {
+        co_return reply;
     }
     co_await KeyedRunAwaiter{*run};
-    const auto found = run->entries.find(wanted);
-    if (found == run->entries.end()) {
-        co_return std::nullopt;
+    const std::string wanted = asciiUpper(key);
+    // A copy: every waiter reads the same entry.
+    if (const auto found = run->entries.find(wanted); found != run->entries.end()) {
+        reply.answer = found->second;
     }
-    // A copy: co_return moves from a non-const lvalue, and every waiter reads the same entry.
-    const Json answer = found->second;
+    reply.outOfTime = !run->outOfTime.empty() && asciiUpper(run->outOfTime) == wanted;
+    co_return reply;
+}
+
+QCoro::Task<std::optional<Json>> keyedEntry(std::shared_ptr<KeyedRun> run, std::string key) {
+    const KeyedReply reply = co_await keyedReply(std::move(run), std::move(key));
+    const std::optional<Json> answer = reply.answer;
     co_return answer;
 }
 

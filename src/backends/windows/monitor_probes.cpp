@@ -1,9 +1,9 @@
 #include "backends/windows/monitor_probes.h"
 
-#include "model/text.h"
 #include "backends/windows/device_batches.h"
 #include "backends/windows/device_id.h"
 #include "backends/windows/joined_queries.h"
+#include "model/text.h"
 
 #include <algorithm>
 #include <charconv>
@@ -216,7 +216,7 @@ QCoro::Task<std::vector<Json>> edidRecords(QCoro::Task<RunResult> run, Diagnosti
         if (result.exitCode != 0) {
             throw std::runtime_error("Failed to retrieve EDID on Windows: " + result.standardError);
         }
-        Json parsed = Json::parse(result.standardOutput);
+        Json parsed = parsePrintedJson(result.standardOutput);
         // ConvertTo-Json prints a single display as a bare object.
         if (parsed.is_array()) {
             records.assign(parsed.begin(), parsed.end());

@@ -1,8 +1,8 @@
 #include "backends/windows/platform_probes.h"
 
+#include "backends/windows/joined_queries.h"
 #include "knowledge/cpu_identification.h"
 #include "model/records.h"
-#include "backends/windows/joined_queries.h"
 
 #include <cmath>
 #include <cstdint>
@@ -14,6 +14,14 @@
 #include <vector>
 
 namespace quelbo {
+
+// The diagnostic lines of one single-record query. Outside the anonymous namespace: coroutine
+// frames hold it, and a unity build warns about a frame member of internal linkage.
+struct SingleRecordLines {
+    std::string_view failedRun;   // followed by the standard error text
+    std::string_view emptyOutput; // the whole line
+    std::string_view error;       // followed by the error's text
+};
 
 namespace {
 
@@ -67,13 +75,6 @@ constexpr std::string_view kDiskScript =
     "LogicalSectorSize\n"
     "$result | ConvertTo-Json";
 
-// The diagnostic lines of one single-record query.
-struct SingleRecordLines {
-    std::string_view failedRun;   // followed by the standard error text
-    std::string_view emptyOutput; // the whole line
-    std::string_view error;       // followed by the error's text
-};
-
 // Runs a script that prints one object and decodes its trimmed output. Empty output is no
 // error but a line of its own. With requireObject unset the decoded value is returned whatever
 // its JSON type, for the caller to judge. Every failure gives {}.
@@ -91,7 +92,7 @@ QCoro::Task<Json> querySingleRecord(WindowsProbe& probe, MachineQuery query,
             probe.diagnostics().write(lines.emptyOutput);
             co_return Json::object();
         }
-        Json value = Json::parse(output);
+        Json value = parsePrintedJson(output);
         if (requireObject && !value.is_object()) {
             throw std::runtime_error("expected a JSON object, got " +
                                      std::string(value.type_name()));

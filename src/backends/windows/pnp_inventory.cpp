@@ -4,9 +4,9 @@
 
 #include "model/text.h"
 
+#include "backends/windows/device_id.h"
 #include "knowledge/device_id_lists.h"
 #include "knowledge/gpu_identifier.h"
-#include "backends/windows/device_id.h"
 
 #include <exception>
 #include <stdexcept>
@@ -77,7 +77,7 @@ std::string pnpInventoryScript() {
 QCoro::Task<void> enumeratePnpDevices(WindowsProbe& probe) {
     try {
         const RunResult result = co_await probe.powerShell().run(pnpInventoryScript());
-        Json entities = Json::parse(result.standardOutput);
+        Json entities = parsePrintedJson(result.standardOutput);
         // Windows PowerShell 5.1 prints a machine's only entity as a bare object.
         if (entities.is_object()) {
             entities = Json::array({std::move(entities)});

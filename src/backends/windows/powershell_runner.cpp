@@ -2,16 +2,61 @@
 
 #include "platform/native_console.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace quelbo {
 
 namespace {
+
 std::string timeLimitMessage() {
     return "PowerShell did not finish within " + std::to_string(kPowerShellTimeLimit.count()) +
            " seconds and was stopped";
 }
+
+// Blanks within a line: a CR stays behind at a line's end when lines are cut at LF.
+bool isLineBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// One past the end of the JSON value that starts at `start` with "[" or "{": where its brackets
+// close again, the brackets inside strings not counted. npos when they never close.
+std::size_t valueEnd(std::string_view text, std::size_t start) {
+    std::size_t depth = 0;
+    bool inString = false;
+    for (std::size_t i = start; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            ++depth;
+        } else if ((c == ']' || c == '}') && --depth == 0) {
+            return i + 1;
+        }
+    }
+    return std::string_view::npos;
+}
+
 } // namespace
+
+RunResult stoppedAtTimeLimit(RunResult printed) {
+    printed.timedOut = true;
+    if (printed.exitCode == 0) {
+        printed.exitCode = -1;
+    }
+    if (!printed.standardError.empty() && printed.standardError.back() != '\n') {
+        printed.standardError.push_back('\n');
+    }
+    printed.standardError += timeLimitMessage();
+    return printed;
+}
 
 QCoro::Task<RunResult> PowerShellRunner::run(std::string script) {
     QStringList arguments;
@@ -23,15 +68,66 @@ QCoro::Task<RunResult> PowerShellRunner::run(std::string script) {
     result.standardOutput = native::consoleBytesToUtf8(process.standardOutput);
     result.standardError = native::consoleBytesToUtf8(process.standardError);
     if (process.timedOut) {
-        if (result.exitCode == 0) {
-            result.exitCode = -1;
-        }
-        if (!result.standardError.empty() && result.standardError.back() != '\n') {
-            result.standardError.push_back('\n');
-        }
-        result.standardError += timeLimitMessage();
+        result = stoppedAtTimeLimit(std::move(result));
     }
     co_return result;
+}
+
+std::optional<Json> readPrintedJson(std::string_view output, Trim trim) {
+    if (trim == Trim::Yes) {
+        output = output.substr(std::min(output.size(), output.find_first_not_of(" \t\r\n\v\f")));
+    }
+    std::size_t line = 0;
+    while (line < output.size()) {
+        const std::size_t lineEnd = std::min(output.find('\n', line), output.size());
+        if (std::all_of(output.begin() + static_cast<std::ptrdiff_t>(line),
+                        output.begin() + static_cast<std::ptrdiff_t>(lineEnd), isLineBlank)) {
+            if (trim == Trim::No) {
+                return std::nullopt;
+            }
+            line = lineEnd + 1;
+            continue;
+        }
+        // ConvertTo-Json writes a document from the first column and indents what is inside it,
+        // so an object within a broken document is never taken for the document.
+        if (output[line] != '[' && output[line] != '{') {
+            line = lineEnd + 1;
+            continue;
+        }
+        const std::size_t end = valueEnd(output, line);
+        if (end == std::string_view::npos) {
+            // Brackets that never close leave no line after them to start a document.
+            return std::nullopt;
+        }
+        std::size_t after = end;
+        while (after < output.size() && isLineBlank(output[after])) {
+            ++after;
+        }
+        if (after == output.size() || output[after] == '\n') {
+            Json parsed = Json::parse(output.substr(line, end - line), nullptr, false);
+            if (!parsed.is_discarded()) {
+                return parsed;
+            }
+        }
+        // Text that only looks like JSON: the search goes on after the line it closes on.
+        const std::size_t closingLineEnd = output.find('\n', end - 1);
+        if (closingLineEnd == std::string_view::npos) {
+            return std::nullopt;
+        }
+        line = closingLineEnd + 1;
+    }
+    return std::nullopt;
+}
+
+Json parsePrintedJson(std::string_view output) {
+    Json whole = Json::parse(output, nullptr, false);
+    if (!whole.is_discarded()) {
+        return whole;
+    }
+    if (std::optional<Json> document = readPrintedJson(output)) {
+        return std::move(*document);
+    }
+    return Json::parse(output);
 }
 
 std::vector<Json> decodeRecordList(const RunResult& result, Trim trim, DiagnosticLog* unexpected) {
@@ -40,15 +136,17 @@ std::vector<Json> decodeRecordList(const RunResult& result, Trim trim, Diagnosti
     }
     const std::string_view text = trim == Trim::Yes ? trimWhitespace(result.standardOutput)
                                                     : std::string_view(result.standardOutput);
-    if (text.starts_with('[')) {
-        Json parsed = Json::parse(text);
-        if (!parsed.is_array()) {
-            throw std::runtime_error("expected a JSON array");
-        }
-        return std::vector<Json>(parsed.begin(), parsed.end());
+    std::optional<Json> document = readPrintedJson(text, trim);
+    if (!document && (text.starts_with('[') || text.starts_with('{'))) {
+        // Output that starts as JSON and is none fails with the parser's reason.
+        document = Json::parse(text);
     }
-    if (text.starts_with('{')) {
-        return {Json::parse(text)};
+    // A document starts with "[" or "{": an array, or the bare object of a single record.
+    if (document && document->is_array()) {
+        return std::vector<Json>(document->begin(), document->end());
+    }
+    if (document) {
+        return {std::move(*document)};
     }
     if (unexpected) {
         unexpected->write("Unexpected output format: ", text);
@@ -62,7 +160,7 @@ Json decodeSingleRecord(const RunResult& result, std::string_view failurePrefix,
         diagnostics.write(failurePrefix, result.standardError);
         return Json::object();
     }
-    Json parsed = Json::parse(trimWhitespace(result.standardOutput));
+    Json parsed = parsePrintedJson(trimWhitespace(result.standardOutput));
     if (!parsed.is_object()) {
         throw std::runtime_error("expected a JSON object, got " + std::string(parsed.type_name()));
     }
@@ -70,7 +168,18 @@ Json decodeSingleRecord(const RunResult& result, std::string_view failurePrefix,
 }
 
 bool decodeFlag(const RunResult& result) {
-    return result.exitCode == 0 && trimWhitespace(result.standardOutput) == "1";
+    if (result.exitCode != 0) {
+        return false;
+    }
+    const std::string_view output = result.standardOutput;
+    for (std::size_t line = 0; line <= output.size();) {
+        const std::size_t lineEnd = std::min(output.find('\n', line), output.size());
+        if (trimWhitespace(output.substr(line, lineEnd - line)) == "1") {
+            return true;
+        }
+        line = lineEnd + 1;
+    }
+    return false;
 }
 
 std::string powerShellLiteral(std::string_view text) {

@@ -8,6 +8,7 @@
 #include <QCoroTask>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,7 +24,14 @@ struct RunResult {
     int exitCode = 0;
     std::string standardOutput;
     std::string standardError;
+    // The run was stopped at kPowerShellTimeLimit: the exit code is then non-zero, the standard
+    // error ends with a line saying so, and the standard output holds what was printed until then.
+    bool timedOut = false;
 };
+
+// What a run stopped at kPowerShellTimeLimit delivers in place of an answer, with what it had
+// written: a non-zero exit code and the time limit's line at the end of the standard error.
+RunResult stoppedAtTimeLimit(RunResult printed);
 
 // The one place that starts PowerShell: `powershell -Command <script>`, the program looked up
 // on PATH, the script passed unchanged as one argument.
@@ -42,20 +50,36 @@ private:
 // Whether a decoding looks at the standard output with or without its surrounding white space.
 enum class Trim { Yes, No };
 
-// Output of `ConvertTo-Json` over zero, one or many objects: the empty list for a non-zero exit
-// code or output that starts with neither "[" nor "{" (written to `unexpected` as "Unexpected
-// output format: " when a log is given); a bare object becomes a one-element list. Fails on
-// invalid JSON or when text starting with "[" is not an array.
+// The JSON document a script printed with ConvertTo-Json, read past the lines of other text
+// around it: the console host writes warnings ("WARNING: ..." or its translation), verbose text
+// and the like on standard output, as lines of their own before or after the document. The
+// document starts a line, in its first column, with "[" or "{" and ends a line; of several, the
+// first that is valid JSON counts, and brackets that never close end the search. With Trim::Yes
+// the output's surrounding white space and blank lines are read past too; with Trim::No the
+// document must follow the lines of text directly, as the untrimmed decodings never read past
+// a blank line. Nothing when no line holds a document; never throws.
+std::optional<Json> readPrintedJson(std::string_view output, Trim trim = Trim::Yes);
+
+// The JSON value of a script's output as Json::parse reads it, or the document found by
+// readPrintedJson past lines of other text when the whole is no JSON. Throws Json::parse's
+// error when neither holds.
+Json parsePrintedJson(std::string_view output);
+
+// Output of `ConvertTo-Json` over zero, one or many objects, read past lines of other text
+// (readPrintedJson): the empty list for a non-zero exit code or output that holds no document
+// (written to `unexpected` as "Unexpected output format: " when a log is given); a bare object
+// becomes a one-element list. Fails on output that starts as JSON and is none.
 std::vector<Json> decodeRecordList(const RunResult& result, Trim trim = Trim::Yes,
                                    DiagnosticLog* unexpected = nullptr);
 
-// Output of `ConvertTo-Json` over one object. A non-zero exit code writes failurePrefix with
-// the standard error text to the log and gives an empty object. Fails on invalid JSON or a
-// value that is not an object.
+// Output of `ConvertTo-Json` over one object, read past lines of other text (parsePrintedJson).
+// A non-zero exit code writes failurePrefix with the standard error text to the log and gives
+// an empty object. Fails on output without JSON or a value that is not an object.
 Json decodeSingleRecord(const RunResult& result, std::string_view failurePrefix,
                         DiagnosticLog& diagnostics);
 
-// Output "1" (surrounding white space ignored) with exit code 0 is true; anything else false.
+// Exit code 0 and a line "1" (surrounding white space ignored) among the lines of output is
+// true, whatever text the console host wrote around it; anything else false.
 bool decodeFlag(const RunResult& result);
 
 // A PowerShell single-quoted literal holding text exactly. PowerShell takes the typographic

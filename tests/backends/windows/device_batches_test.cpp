@@ -1,7 +1,7 @@
 #include "backends/windows/device_batches.h"
 
-#include "model/text.h"
 #include "backends/windows/device_class_probes.h"
+#include "model/text.h"
 #include "support/powershell_device_output.h"
 #include "support/probe_machine.h"
 #include "support/wait.h"
@@ -84,12 +84,13 @@ TEST(DeviceBatches, ADeviceTheBatchCannotAnswerIsAskedOnItsOwn) {
         {"exits non-zero",
          failedRun("Get-PnpDeviceProperty : 拒绝访问。\r\n"),
          {kWired, kWireless}},
-        {"prints a warning before its JSON",
+        {"prints warnings around its JSON",
          {0,
-          "WARNING: 此 cmdlet 已过时。\r\n" + keyedOutput({{kWired, kWiredProperties}}),
+          "WARNING: 此 cmdlet 已过时。\r\n" + keyedOutput({{kWired, kWiredProperties}}) +
+              "警告: 1\r\n",
           {},
           false},
-         {kWired, kWireless}},
+         {kWireless}},
         {"prints one device's object unkeyed",
          {0, kWiredProperties, {}, false},
          {kWired, kWireless}},

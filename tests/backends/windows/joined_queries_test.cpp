@@ -1,8 +1,8 @@
 #include "backends/windows/joined_queries.h"
 
-#include "platform/cpuid.h"
 #include "backends/windows/firmware_probes.h"
 #include "backends/windows/platform_probes.h"
+#include "platform/cpuid.h"
 #include "support/powershell_device_output.h"
 #include "support/probe_machine.h"
 #include "support/wait.h"
@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -80,17 +81,19 @@ const std::vector<T> kCategories = {T::BIOS,   T::CPU,  T::Motherboard, T::Opera
                                     T::Memory, T::Disk, T::SecureBoot,  T::CSM,
                                     T::AHCI};
 
-// The joined run's answer: the members of the queries that printed without an error, except
-// those left out.
-std::string joinedAnswer(const std::vector<std::string>& leftOut = {}) {
-    std::vector<std::pair<std::string, std::string>> members;
+// The joined run's output: a line per query, with the text of those that printed without an
+// error, except those named (null, as for a query that wrote an error).
+std::string joinedAnswer(const std::vector<std::string>& withError = {}) {
+    std::string lines;
     for (const Query& query : queries()) {
-        if (query.alone.exitCode == 0 &&
-            std::find(leftOut.begin(), leftOut.end(), query.member) == leftOut.end()) {
-            members.emplace_back(query.member, query.alone.standardOutput);
-        }
+        const bool printed =
+            query.alone.exitCode == 0 &&
+            std::find(withError.begin(), withError.end(), query.member) == withError.end();
+        lines += test::joinedLine(query.member,
+                                  printed ? std::optional<std::string>(query.alone.standardOutput)
+                                          : std::nullopt);
     }
-    return test::joinedOutput(members);
+    return lines;
 }
 
 struct Outcome {
@@ -101,11 +104,16 @@ struct Outcome {
 };
 
 // The categories' values on the overview pass, one probe after another, with the joined run
-// answering as given (no joined run at all when `joined` is unset).
-Outcome detect(const std::function<void(test::ScriptedProcessRunner&)>& joined) {
+// answering as given (no joined run at all when `joined` is unset) and each query alone as in
+// queries(), but for the one answering `aloneInstead`.
+Outcome detect(const std::function<void(test::ScriptedProcessRunner&)>& joined,
+               const std::pair<std::string, ProcessResult>& aloneInstead = {}) {
     test::ProbeMachine machine(true);
     if (joined) {
         joined(machine.processes);
+    }
+    if (!aloneInstead.first.empty()) {
+        machine.processes.answer(aloneInstead.first, aloneInstead.second);
     }
     for (const Query& query : queries()) {
         machine.processes.answer(query.needle, query.alone);
@@ -130,7 +138,7 @@ Outcome detect(const std::function<void(test::ScriptedProcessRunner&)>& joined) 
     }
     outcome.diagnostics = machine.diagnostics.text();
     for (const auto& call : machine.processes.calls) {
-        if (call.script().find("$joinedAnswers") != std::string::npos) {
+        if (call.script().find("$joinedPrinted") != std::string::npos) {
             continue;
         }
         for (const Query& query : queries()) {
@@ -142,9 +150,19 @@ Outcome detect(const std::function<void(test::ScriptedProcessRunner&)>& joined) 
     return outcome;
 }
 
+// The line before the rest of the diagnostics, and the rest.
+std::pair<std::string, std::string> firstLineAndRest(const std::string& diagnostics) {
+    const std::size_t end = diagnostics.find('\n');
+    if (end == std::string::npos) {
+        return {diagnostics, ""};
+    }
+    return {diagnostics.substr(0, end), diagnostics.substr(end + 1)};
+}
+
 // Whatever the joined run does, every category comes out as when each query runs on its own,
-// with the same diagnostic lines: a query the run left out, or every query of a run that failed
-// as a whole (one line more, first), runs on its own.
+// with the same diagnostic lines: a query the run did not answer, or every query of a run that
+// failed as a whole (one line more, first), runs on its own. Text the console host writes
+// between the answers costs nothing.
 TEST(JoinedQueries, EachQueryReadsWhatItsOwnRunPrints) {
     const Outcome separate = detect(nullptr);
     ASSERT_EQ(separate.alone.size(), queries().size());
@@ -164,41 +182,47 @@ TEST(JoinedQueries, EachQueryReadsWhatItsOwnRunPrints) {
         bool failsAsAWhole;
     } cases[] = {
         {"answers what ran without an error",
-         [](auto& processes) { processes.answerOutput("$joinedAnswers", joinedAnswer()); },
+         [](auto& processes) { processes.answerOutput("$joinedPrinted", joinedAnswer()); },
          {"AHCI"},
          false},
-        {"leaves out two more",
+        {"has two more that wrote an error",
          [](auto& processes) {
-             processes.answerOutput("$joinedAnswers",
+             processes.answerOutput("$joinedPrinted",
                                     joinedAnswer({"Processors", "OperatingSystem"}));
          },
          {"Processors", "OperatingSystem", "AHCI"},
          false},
-        {"holds a member that is no text",
+        {"prints warnings, verbose text and blank lines between its answers",
          [](auto& processes) {
-             std::string answer = joinedAnswer({"BIOS"});
-             answer.insert(3, "    \"BIOS\":  {\r\n\r\n             },\r\n");
-             processes.answerOutput("$joinedAnswers", answer);
+             std::string answer = joinedAnswer();
+             answer.insert(0, "WARNING: 此 cmdlet 已过时。\r\n");
+             answer.insert(answer.find("{\"JoinedQuery\":\"MemoryModules\""),
+                           "\r\nVERBOSE: Perform operation 'Enumerate CimInstances'.\r\n"
+                           "{ stray text in braces }\r\n");
+             processes.answerOutput("$joinedPrinted", answer + "警告: 磁盘正忙。\r\n");
+         },
+         {"AHCI"},
+         false},
+        {"holds an answer that is no text, and one query twice",
+         [](auto& processes) {
+             std::string answer = joinedAnswer();
+             answer.insert(0, "{\"JoinedQuery\":\"BIOS\",\"Printed\":{}}\r\n");
+             answer += test::joinedLine("Processors", "[]\r\n");
+             processes.answerOutput("$joinedPrinted", answer);
          },
          {"BIOS", "AHCI"},
          false},
         {"exits non-zero",
          [](auto& processes) {
-             processes.answer("$joinedAnswers", failedRun("Get-CimInstance : 拒绝访问。\r\n"));
+             processes.answer("$joinedPrinted", failedRun("Get-CimInstance : 拒绝访问。\r\n"));
          },
          everyQuery, true},
-        {"prints a warning before its JSON",
+        {"prints one query's object and no answer line",
          [](auto& processes) {
-             processes.answerOutput("$joinedAnswers",
-                                    "WARNING: 此 cmdlet 已过时。\r\n" + joinedAnswer());
+             processes.answerOutput("$joinedPrinted", queries().front().alone.standardOutput);
          },
          everyQuery, true},
-        {"prints one query's object unkeyed",
-         [](auto& processes) {
-             processes.answerOutput("$joinedAnswers", queries().front().alone.standardOutput);
-         },
-         everyQuery, false},
-        {"cannot start", [](auto& processes) { processes.failToStart("$joinedAnswers"); },
+        {"cannot start", [](auto& processes) { processes.failToStart("$joinedPrinted"); },
          everyQuery, true},
     };
     for (const auto& c : cases) {
@@ -207,15 +231,62 @@ TEST(JoinedQueries, EachQueryReadsWhatItsOwnRunPrints) {
         EXPECT_EQ(outcome.values, separate.values);
         EXPECT_THAT(outcome.alone, ElementsAreArray(c.alone));
         if (c.failsAsAWhole) {
-            const std::string first = outcome.diagnostics.substr(0, outcome.diagnostics.find('\n'));
+            const auto [first, rest] = firstLineAndRest(outcome.diagnostics);
             EXPECT_THAT(first,
                         StartsWith("Joined machine-wide queries failed, running each query on "
                                    "its own: "));
-            EXPECT_EQ(outcome.diagnostics.substr(first.size() + 1), separate.diagnostics);
+            EXPECT_EQ(rest, separate.diagnostics);
         } else {
             EXPECT_EQ(outcome.diagnostics, separate.diagnostics);
         }
     }
+}
+
+// A joined run stopped at its time limit keeps the answers printed until then, cut-off line
+// aside. The query it was still running is not run again: its category ends as when that query
+// ran alone and was stopped at the limit, with the same lines, after one line that names it; the
+// queries it had not reached run on their own.
+TEST(JoinedQueries, ARunStoppedAtTheTimeLimitEndsTheQueryItWasRunningAsAStoppedRun) {
+    ProcessResult stoppedAlone;
+    stoppedAlone.exitCode = -1;
+    stoppedAlone.timedOut = true;
+    const Outcome hungAlone = detect(nullptr, {"Win32_ComputerSystem", stoppedAlone});
+    const Outcome healthy = detect(nullptr);
+    ASSERT_NE(hungAlone.values["Motherboard"], healthy.values["Motherboard"]);
+    ASSERT_THAT(hungAlone.diagnostics, ::testing::HasSubstr("did not finish within 120 seconds"));
+
+    const Outcome outcome = detect([](auto& processes) {
+        const std::string answer = joinedAnswer();
+        const std::size_t hung = answer.find("{\"JoinedQuery\":\"ComputerSystem\"");
+        ProcessResult stopped;
+        stopped.exitCode = -1;
+        stopped.timedOut = true;
+        // What was printed when the process was killed: the lines before the query that hung,
+        // and a warning it wrote.
+        stopped.standardOutput = answer.substr(0, hung) + "WARNING: 此 cmdlet 已过时。\r\n";
+        processes.answer("$joinedPrinted", stopped);
+    });
+    EXPECT_EQ(outcome.values, hungAlone.values);
+    EXPECT_THAT(outcome.alone, ElementsAre("OperatingSystem", "MemoryModules", "PhysicalDisks",
+                                           "SecureBoot", "CSM", "AHCI"));
+    const auto [first, rest] = firstLineAndRest(outcome.diagnostics);
+    EXPECT_EQ(first, "Joined machine-wide queries stopped at the time limit while this query "
+                     "ran; it ends as a run stopped at the limit, and the queries after it run "
+                     "on their own: ComputerSystem");
+    EXPECT_EQ(rest, hungAlone.diagnostics);
+
+    // Killed while the line of the query was being written: that query was still running.
+    const Outcome cutLine = detect([](auto& processes) {
+        const std::string answer = joinedAnswer();
+        ProcessResult stopped;
+        stopped.exitCode = -1;
+        stopped.timedOut = true;
+        stopped.standardOutput =
+            answer.substr(0, answer.find("{\"JoinedQuery\":\"ComputerSystem\"") + 20);
+        processes.answer("$joinedPrinted", stopped);
+    });
+    EXPECT_EQ(cutLine.values, hungAlone.values);
+    EXPECT_EQ(cutLine.diagnostics, outcome.diagnostics);
 }
 
 // Each query the categories ask goes into the joined run once, in a fixed order; a single query

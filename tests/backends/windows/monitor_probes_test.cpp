@@ -1,7 +1,7 @@
 #include "backends/windows/monitor_probes.h"
 
-#include "model/records.h"
 #include "backends/windows/windows_probe.h"
+#include "model/records.h"
 #include "support/capturing.h"
 #include "support/probe_machine.h"
 #include "support/scripted_process_runner.h"
@@ -286,9 +286,10 @@ TEST(QueryEdidRecords, ReadsOneDisplayOrManyAndDegradesOnFailure) {
     const Json display = {{"EDID", joined(panel, false)},
                           {"HardwareID", "MONITOR\\AUO11EC"},
                           {"FriendlyName", nullptr}};
-    {
-        Machine machine; // one display: ConvertTo-Json prints a bare object
-        machine.answerEdid(display);
+    for (const char* warning : {"", "WARNING: the key is being written\r\n"}) {
+        // One display: ConvertTo-Json prints a bare object; a warning before it costs nothing.
+        Machine machine;
+        machine.processes.answerOutput("Enum\\DISPLAY", warning + psJson(display));
         std::string diagnostics;
         const std::vector<Json> edids = capturing(
             machine.diagnostics, [&] { return machine.queryEdidRecords(); }, diagnostics);
@@ -303,7 +304,7 @@ TEST(QueryEdidRecords, ReadsOneDisplayOrManyAndDegradesOnFailure) {
         std::string line;
     };
     ProcessResult notJson;
-    notJson.standardOutput = "WARNING: something\r\n[]\r\n";
+    notJson.standardOutput = "WARNING: something\r\n";
     ProcessResult nothing; // no display at all: an empty pipeline prints nothing
     const Failure failures[] = {
         {failedRun("Access denied"),

@@ -277,19 +277,25 @@ const std::string kTwoProcessors = crlf(R"([
 )");
 
 TEST(QueryProcessors, DetailedPassAddsCodenameAndFeatures) {
-    Machine machine(false);
-    machine.processes.answerOutput("Win32_Processor", kLaptopProcessor);
-    const FakeCpuid cpuid;
-    std::string diagnostics;
-    const Json processors = capturing(
-        machine.diagnostics, [&] { return queryProcessors(machine.probe, cpuid); }, diagnostics);
-
     Json expected = Json::array({Json::parse(kLaptopProcessor)});
     expected[0]["Codename"] = "Kaby Lake-R";
     expected[0]["SIMD Features"] = "SSE3, SSSE3, SSE4.1, SSE4.2, AVX, AVX2";
-    EXPECT_EQ(processors, expected);
-    EXPECT_EQ(processors.dump(), expected.dump()); // the eighteen keys in order
-    EXPECT_EQ(diagnostics, "");
+    // A warning the console host writes on standard output, before or after the JSON, costs
+    // nothing.
+    for (const std::string& output :
+         {kLaptopProcessor, crlf("WARNING: CIM is slow\n") + kLaptopProcessor,
+          kLaptopProcessor + crlf("警告: CIM 服务器正忙。\n")}) {
+        Machine machine(false);
+        machine.processes.answerOutput("Win32_Processor", output);
+        const FakeCpuid cpuid;
+        std::string diagnostics;
+        const Json processors = capturing(
+            machine.diagnostics, [&] { return queryProcessors(machine.probe, cpuid); },
+            diagnostics);
+        EXPECT_EQ(processors, expected) << output;
+        EXPECT_EQ(processors.dump(), expected.dump()); // the eighteen keys in order
+        EXPECT_EQ(diagnostics, "");
+    }
 }
 
 TEST(QueryProcessors, OverviewPassLeavesFeaturesUnset) {
@@ -316,7 +322,6 @@ TEST(QueryProcessors, OverviewPassLeavesFeaturesUnset) {
 }
 
 TEST(QueryProcessors, FailuresGiveNoProcessors) {
-    const std::string kWarnedProcessor = crlf("WARNING: CIM is slow\n") + kLaptopProcessor;
     struct Case {
         const char* what;
         ProcessResult answer;
@@ -324,9 +329,8 @@ TEST(QueryProcessors, FailuresGiveNoProcessors) {
         std::string diagnostics; // whole text, or a prefix when it ends in ": "
     };
     const Case cases[] = {
-        {"warning before the JSON", printedRun(kWarnedProcessor), false,
-         "Unexpected output format: " + std::string(trimWhitespace(kWarnedProcessor)) +
-             "\nNo CPU information found.\n"},
+        {"a warning and no JSON", printedRun(crlf("WARNING: CIM is slow\n")), false,
+         "Unexpected output format: WARNING: CIM is slow\nNo CPU information found.\n"},
         {"no processors", printedRun("[\r\n\r\n]\r\n"), false, "No CPU information found.\n"},
         {"failed run", failedRun("Access denied"), false,
          "Failed to fetch CPU info: Access denied\n"},

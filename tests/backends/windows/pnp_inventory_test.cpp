@@ -168,7 +168,7 @@ TEST(PnpInventoryTest, FailuresKeepWhatWasFiledAndWriteADiagnostic) {
     };
     const Case cases[] = {
         {"empty output", "", 0, "UNKNOWN"},
-        {"warning text before the JSON", "WARNING: something\r\n" + listOf({net}), 0, "UNKNOWN"},
+        {"warning text and no JSON", "WARNING: something\r\n", 0, "UNKNOWN"},
         {"a number instead of a list", "5\r\n", 0, "UNKNOWN"},
         {"an element that is no object",
          "[\r\n" + lpc + ",\r\n" + net + ",\r\n    5,\r\n" + net + "\r\n]", 2, "Z790"},
@@ -192,8 +192,9 @@ TEST(PnpInventoryTest, ABareObjectIsTheOnlyEntity) {
     Inventory inventory;
     const std::string lpc =
         entity("\"LPC\"", "\"System\"", R"(PCI\VEN_8086&DEV_7A04&SUBSYS_00000000&REV_11\3&1)");
-    // What PowerShell prints for one hashtable: the object alone, indented one level less.
-    inventory.run("{\r\n" + lpc.substr(6) + "\r\n");
+    // What PowerShell prints for one hashtable: the object alone, indented one level less; a
+    // warning the console host writes before it costs nothing.
+    inventory.run("WARNING: something\r\n{\r\n" + lpc.substr(6) + "\r\n");
     EXPECT_EQ(inventory.filed(),
               (std::map<std::string, std::vector<std::string>>{
                   {"System", {R"(PCI\VEN_8086&DEV_7A04&SUBSYS_00000000&REV_11\3&1)"}}}));

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 namespace quelbo {
 namespace {
 
@@ -60,6 +63,7 @@ TEST(PowerShellRunner, AStartFailurePropagatesAndATimeoutIsAFailedRun) {
     PowerShellRunner runner(slow);
     const RunResult result = test::waitFor(runner.run("Get-PhysicalDisk"));
     EXPECT_NE(result.exitCode, 0);
+    EXPECT_TRUE(result.timedOut);
     EXPECT_NE(result.standardError.find("120 seconds"), std::string::npos);
     EXPECT_TRUE(decodeRecordList(result).empty());
 }
@@ -86,6 +90,51 @@ TEST(PowerShellDecoding, RecordList) {
 
     EXPECT_TRUE(decodeRecordList(output(two, 1)).empty());
     EXPECT_THROW(decodeRecordList(output("[\r\n    {\r\n")), Json::exception);
+
+    // A warning before or after is read past; broken JSON after one is no list.
+    EXPECT_EQ(decodeRecordList(output("WARNING: slow\r\n" + two + "WARNING: x\r\n"), Trim::No),
+              both);
+    EXPECT_TRUE(decodeRecordList(output("WARNING: slow\r\n[\r\n    {\r\n")).empty());
+}
+
+// The console host writes warnings and verbose text on standard output as lines of their own,
+// before or after the document; only a document that starts and ends a line counts.
+TEST(PowerShellDecoding, ReadsTheDocumentPastLinesOfOtherText) {
+    const std::string one = "{\r\n    \"Name\":  \"A [x] {y}\"\r\n}\r\n";
+    const Json a = Json::parse(one);
+    const struct {
+        const char* what;
+        std::string output;
+        Trim trim;
+        std::optional<Json> expected;
+    } cases[] = {
+        {"the document alone", one, Trim::No, a},
+        {"a warning before", "WARNING: 此 cmdlet 已过时。\r\n" + one, Trim::No, a},
+        {"translated warnings before and after", "警告: 1\r\n警告: 2\r\n" + one + "警告: 3\r\n",
+         Trim::No, a},
+        {"a line in brackets before", "[WARNING] {x}\r\n" + one, Trim::No, a},
+        {"a blank line before", "\r\n" + one, Trim::Yes, a},
+        {"a blank line before, untrimmed", "\r\n" + one, Trim::No, std::nullopt},
+        {"a warning and a blank line, untrimmed", "WARNING: x\r\n\r\n" + one, Trim::No,
+         std::nullopt},
+        {"surrounded by white space", " \r\n " + one + " \r\n", Trim::Yes, a},
+        // Only the document itself starts in the first column: an object inside one is no
+        // document even when the document around it is broken.
+        {"indented", "WARNING: x\r\n  " + one, Trim::Yes, std::nullopt},
+        {"inside a broken document",
+         "\xEF\xBF\xBD[\r\n    {\r\n        \"A\":  1\r\n    }\r\n]\r\n", Trim::Yes, std::nullopt},
+        {"text after the document on its line", "[1, 2] and more\r\n", Trim::Yes, std::nullopt},
+        {"the first of two", "[1]\r\n" + one, Trim::Yes, Json::array({1})},
+        {"brackets that never close", "[\r\n" + one, Trim::Yes, std::nullopt},
+        {"no document", "WARNING: x\r\n1\r\n", Trim::Yes, std::nullopt},
+        {"nothing", "", Trim::Yes, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(readPrintedJson(c.output, c.trim), c.expected) << c.what;
+    }
+    EXPECT_EQ(parsePrintedJson("WARNING: x\r\n" + one), a);
+    EXPECT_EQ(parsePrintedJson(" \"text\" "), "text");
+    EXPECT_THROW(parsePrintedJson("WARNING: x\r\n"), Json::exception);
 }
 
 TEST(PowerShellDecoding, RecordListLogsUnexpectedOutputOnlyWhenAsked) {
@@ -106,6 +155,9 @@ TEST(PowerShellDecoding, SingleRecord) {
               "Microsoft Windows 11 专业版");
     EXPECT_THROW(decodeSingleRecord(output(""), "x", diagnostics), Json::exception);
     EXPECT_THROW(decodeSingleRecord(output("[]"), "x", diagnostics), std::runtime_error);
+    EXPECT_EQ(decodeSingleRecord(output("WARNING: x\r\n{\r\n    \"Caption\":  \"A\"\r\n}\r\n"), "x",
+                                 diagnostics)["Caption"],
+              "A");
     EXPECT_TRUE(diagnostics.lines.empty());
 
     RunResult failed = output("", 1);
@@ -122,8 +174,17 @@ TEST(PowerShellDecoding, Flag) {
         bool expected;
     };
     const Case cases[] = {
-        {"1\r\n", 0, true}, {" 1 ", 0, true},    {"0\r\n", 0, false}, {"True", 0, false},
-        {"", 0, false},     {"1\r\n", 1, false}, {"11", 0, false},
+        {"1\r\n", 0, true},
+        {" 1 ", 0, true},
+        {"0\r\n", 0, false},
+        {"True", 0, false},
+        {"", 0, false},
+        {"1\r\n", 1, false},
+        {"11", 0, false},
+        // Lines the console host writes around the flag.
+        {"WARNING: x\r\n1\r\n", 0, true},
+        {"1\r\nWARNING: x\r\n", 0, true},
+        {"WARNING: 1 disk\r\n0\r\n", 0, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(decodeFlag(output(c.out, c.exitCode)), c.expected)

@@ -4,9 +4,9 @@
 // longest chain of them it awaits one after another. Header-only; the user links the detection
 // layer.
 
+#include "backends/windows/windows_probe.h"
 #include "detection/hardware_info_service.h"
 #include "model/categories.h"
-#include "backends/windows/windows_probe.h"
 #include "support/recorded/recorded_machine_runner.h"
 #include "support/recording_diagnostic_log.h"
 
@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quelbo::test {
@@ -25,15 +26,20 @@ struct DetectionTally {
     // The rounds the detection needed: the PnP inventory's one plus the longest chain of runs
     // that a category awaits one after another.
     int rounds = 0;
+    // The snapshot's JSON with the device maps beside it, and the diagnostic lines written.
+    Json snapshot;
+    std::string diagnostics;
 };
 
 // Runs the detection through the real coordinator and probes, answering the runs in rounds.
 // The operations are the program's own unless given (the benchmarks compare them with the
-// per-device path).
+// per-device path); the machine answers with the faults given.
 inline DetectionTally tallyDetection(const std::filesystem::path& machineFolder,
                                      std::vector<InfoCategory> categories, bool overview,
-                                     CategoryOperations operations = windowsCategoryOperations()) {
-    RecordedMachineRunner runner(machineFolder, RecordedMachineRunner::Pace::Rounds);
+                                     CategoryOperations operations = windowsCategoryOperations(),
+                                     standin::Faults faults = {}) {
+    RecordedMachineRunner runner(machineFolder, RecordedMachineRunner::Pace::Rounds,
+                                 std::move(faults));
     RecordingDiagnosticLog diagnostics;
     HardwareInfoService service(withPowerShell(std::move(operations), runner), diagnostics);
     const std::string key(overview ? kOverviewSnapshotKey : kDetailSnapshotKey);
@@ -61,7 +67,12 @@ inline DetectionTally tallyDetection(const std::filesystem::path& machineFolder,
     if (failure) {
         std::rethrow_exception(failure);
     }
-    return {runner.runs(), runner.rounds()};
+    DetectionTally tally{runner.runs(), runner.rounds(), Json::object(), diagnostics.text()};
+    if (const auto snapshot = service.cachedSnapshot(key)) {
+        tally.snapshot["snapshot"] = snapshot->toJson();
+    }
+    tally.snapshot["deviceMaps"] = service.deviceMaps(key);
+    return tally;
 }
 
 } // namespace quelbo::test

@@ -15,10 +15,9 @@ struct RecordedMachineRunner::Held {
     std::coroutine_handle<> handle;
 };
 
-namespace {
-
 // Suspends a run into its Held slot. The awaiter only points at the slot, since the compiler
-// may copy an awaiter.
+// may copy an awaiter. Outside an anonymous namespace: a coroutine frame holds it, and a unity
+// build warns about a frame member of internal linkage.
 struct HoldUntilRound {
     RecordedMachineRunner::Held* slot;
 
@@ -27,14 +26,22 @@ struct HoldUntilRound {
     void await_resume() const noexcept {}
 };
 
-} // namespace
-
-RecordedMachineRunner::RecordedMachineRunner(const std::filesystem::path& machineFolder, Pace pace)
-    : pace_(pace), machine_(std::make_unique<standin::RecordedMachine>(machineFolder)) {
+RecordedMachineRunner::RecordedMachineRunner(const std::filesystem::path& machineFolder, Pace pace,
+                                             standin::Faults faults)
+    : pace_(pace), faults_(std::move(faults)),
+      machine_(std::make_unique<standin::RecordedMachine>(machineFolder)) {
     for (const standin::RecordedAnswer& recorded : machine_->answers()) {
-        results_.push_back({recorded.exitCode, machine_->read(recorded.standardOutputFile),
-                            machine_->read(recorded.standardErrorFile), false});
+        recorded_.push_back({machine_->read(recorded.standardOutputFile),
+                             machine_->read(recorded.standardErrorFile)});
     }
+}
+
+RecordedMachineRunner::RecordedMachineRunner(const std::filesystem::path& machineFolder,
+                                             Clock& clock, std::chrono::milliseconds runTime,
+                                             standin::Faults faults)
+    : RecordedMachineRunner(machineFolder, Pace::AtOnce, std::move(faults)) {
+    clock_ = &clock;
+    runTime_ = runTime;
 }
 
 RecordedMachineRunner::~RecordedMachineRunner() = default;
@@ -47,51 +54,61 @@ void RecordedMachineRunner::clearRuns() {
 // The answer is written in UTF-8, as recorded, and reaches the program as PowerShell's bytes
 // would: in the console's code page on Windows, where a Chinese text decoded from UTF-8 bytes
 // would both garble and break the JSON of a joined or batched answer around it.
-ProcessResult RecordedMachineRunner::answerOf(const std::string& script, Run& run) const {
-    ProcessResult result = utf8AnswerOf(script, run);
-    result.standardOutput = asConsoleBytes(result.standardOutput);
-    result.standardError = asConsoleBytes(result.standardError);
-    return result;
-}
-
-ProcessResult RecordedMachineRunner::utf8AnswerOf(const std::string& script, Run& run) const {
+RecordedMachineRunner::Played
+RecordedMachineRunner::play(const std::string& script, Run& run,
+                            std::chrono::milliseconds timeLimit) const {
+    Played played;
+    played.lasts = runTime_;
+    ProcessResult& result = played.result;
     const standin::Recognition recognition = standin::recogniseScript(script);
     if (!recognition.query) {
         run.kind = "unrecognised";
-        return {1, {}, "unrecognised script (" + recognition.problem + ")\n", false};
+        result = {
+            1, {}, asConsoleBytes("unrecognised script (" + recognition.problem + ")\n"), false};
+        return played;
     }
-    run.kind = std::string(recognition.query->kind->name);
-    run.instanceId = recognition.query->instanceId;
-    if (recognition.query->kind->batch() || recognition.query->kind->joined()) {
-        run.instanceIds = recognition.query->instanceIds;
-        for (const standin::JoinedPart& part : recognition.query->parts) {
-            run.instanceIds.emplace_back(part.kind->name);
+    const standin::RecognisedQuery& query = *recognition.query;
+    run.kind = std::string(query.kind->name);
+    run.instanceId = query.instanceId;
+    run.instanceIds = query.instanceIds;
+    for (const standin::JoinedPart& part : query.parts) {
+        run.instanceIds.emplace_back(part.kind->name);
+    }
+    std::string missing;
+    const std::optional<standin::PlayedAnswer> answer = standin::playAnswer(
+        *machine_, query, faults_,
+        [&](const standin::RecordedAnswer& recorded) {
+            return recorded_[static_cast<std::size_t>(&recorded - machine_->answers().data())];
+        },
+        missing);
+    if (!answer) {
+        result = {1,
+                  {},
+                  asConsoleBytes("no recorded answer to the " + run.kind + " query" +
+                                 (missing == run.kind ? "" : " for " + missing) + "\n"),
+                  false};
+        return played;
+    }
+    result.exitCode = answer->exitCode;
+    for (const standin::PlayedAnswer::Piece& piece : answer->standardOutput) {
+        played.lasts += piece.after;
+        if (played.lasts > timeLimit) {
+            // Killed at the limit, as the process runner delivers it: what came before the hang.
+            played.lasts = timeLimit;
+            result.exitCode = -1;
+            result.timedOut = true;
+            result.standardOutput = asConsoleBytes(result.standardOutput);
+            return played;
         }
-        std::string missing;
-        const std::optional<std::string> document = standin::keyedAnswer(
-            *machine_, run.kind, standin::keyedMembers(*recognition.query),
-            [&](const standin::RecordedAnswer& answer) {
-                return results_[static_cast<std::size_t>(&answer - machine_->answers().data())]
-                    .standardOutput;
-            },
-            missing);
-        if (!document) {
-            return {1,
-                    {},
-                    "no recorded answer to the " + run.kind + " query for " + missing + "\n",
-                    false};
-        }
-        return {0, *document, {}, false};
+        result.standardOutput += piece.text;
     }
-    const standin::RecordedAnswer* answer = machine_->find(run.kind, run.instanceId);
-    if (answer == nullptr) {
-        return {1, {}, "no recorded answer to the " + run.kind + " query\n", false};
-    }
-    return results_[static_cast<std::size_t>(answer - machine_->answers().data())];
+    result.standardOutput = asConsoleBytes(result.standardOutput);
+    result.standardError = asConsoleBytes(answer->standardError);
+    return played;
 }
 
 QCoro::Task<ProcessResult> RecordedMachineRunner::run(QString, QStringList arguments,
-                                                      std::chrono::milliseconds) {
+                                                      std::chrono::milliseconds timeLimit) {
     const std::size_t index = runs_.size();
     runs_.push_back({});
     const std::string script = arguments.isEmpty() ? std::string() : arguments.last().toStdString();
@@ -101,8 +118,11 @@ QCoro::Task<ProcessResult> RecordedMachineRunner::run(QString, QStringList argum
         co_await HoldUntilRound{&held};
         runs_[index].round = rounds_;
     }
-    ProcessResult result = answerOf(script, runs_[index]);
-    co_return result;
+    Played played = play(script, runs_[index], timeLimit);
+    if (clock_ != nullptr) {
+        co_await clock_->sleepFor(played.lasts);
+    }
+    co_return std::move(played.result);
 }
 
 bool RecordedMachineRunner::answerRound() {

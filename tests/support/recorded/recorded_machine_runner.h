@@ -2,10 +2,15 @@
 
 // A process runner that plays a recorded machine of samples/ inside the process: each
 // PowerShell script is recognised by the stand-in powershell's own table and answered with the
-// recorded output, without starting anything. It counts the runs, and it can hold them back and
-// answer them in rounds, which shows how many runs a detection starts one after another.
+// recorded output, as the stand-in prints it, without starting anything. It counts the runs, and
+// it can hold them back and answer them in rounds, which shows how many runs a detection starts
+// one after another, or let each last its time on a clock. It plays the stand-in's faults too: a
+// hung query holds its run, and a run that outlives its time limit is delivered as the process
+// runner delivers a killed process, with what was printed before the hang.
 
+#include "platform/clock.h"
 #include "platform/process_runner.h"
+#include "recorded_machine.h"
 
 #include <QCoroTask>
 
@@ -15,10 +20,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace quelbo::standin {
-class RecordedMachine;
-}
 
 namespace quelbo::test {
 
@@ -35,7 +36,12 @@ public:
     // Reads the machine's answer list and every answer into memory. Throws when the folder is
     // not a recorded machine.
     explicit RecordedMachineRunner(const std::filesystem::path& machineFolder,
-                                   Pace pace = Pace::AtOnce);
+                                   Pace pace = Pace::AtOnce, standin::Faults faults = {});
+
+    // Each run lasts `runTime` on the clock, plus the pause of a hung query, and ends at its
+    // time limit at the latest.
+    RecordedMachineRunner(const std::filesystem::path& machineFolder, Clock& clock,
+                          std::chrono::milliseconds runTime, standin::Faults faults = {});
     ~RecordedMachineRunner() override;
 
     // A script the stand-in would not recognise, or whose answer the machine lacks, gets exit
@@ -67,13 +73,20 @@ public:
     struct Held;
 
 private:
-    ProcessResult answerOf(const std::string& script, Run& run) const;
-    ProcessResult utf8AnswerOf(const std::string& script, Run& run) const;
+    // The run's answer and how long it lasts, both as far as its time limit lets it.
+    struct Played {
+        ProcessResult result;
+        std::chrono::milliseconds lasts{0};
+    };
+    Played play(const std::string& script, Run& run, std::chrono::milliseconds timeLimit) const;
 
     Pace pace_;
+    Clock* clock_ = nullptr;
+    std::chrono::milliseconds runTime_{0};
+    standin::Faults faults_;
     std::unique_ptr<standin::RecordedMachine> machine_;
     // The recorded answers, in the order of the machine's answer list.
-    std::vector<ProcessResult> results_;
+    std::vector<standin::RecordedText> recorded_;
     std::vector<Run> runs_;
     std::vector<Held*> held_;
     int rounds_ = 0;
