@@ -540,9 +540,11 @@ private:
             if (!device.is_object()) {
                 continue;
             }
-            const auto textAt = [&device](const char* key) {
-                const auto found = device.find(key);
-                return found != device.end() && found->is_string() ? found->get<std::string>()
+            // clang 14 cannot capture a structured binding.
+            const Json& record = device;
+            const auto textAt = [&record](const char* key) {
+                const auto found = record.find(key);
+                return found != record.end() && found->is_string() ? found->get<std::string>()
                                                                    : std::string();
             };
             const std::string type = textAt(recordkey::kDeviceType);

@@ -266,8 +266,10 @@ Conclusion concludeMachine(const SystemSnapshot& snapshot) {
     // A monitor on an adapter without a driver stays dark under macOS.
     if (!driven.empty() && snapshot.monitor) {
         for (const auto& [monitorName, monitor] : *snapshot.monitor) {
-            const auto on = std::find_if(gpus.begin(), gpus.end(), [&monitor](const JudgedPart& gpu) {
-                return monitor.connectedGpu && gpu.name == *monitor.connectedGpu;
+            // clang 14 cannot capture a structured binding.
+            const OptText& connected = monitor.connectedGpu;
+            const auto on = std::find_if(gpus.begin(), gpus.end(), [&connected](const JudgedPart& gpu) {
+                return connected && gpu.name == *connected;
             });
             if (on != gpus.end() && on->judgement.support == PartSupport::None) {
                 add(conclusion.actions, monitorName,
