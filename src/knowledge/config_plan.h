@@ -85,9 +85,10 @@ ConfigPlan planConfiguration(const SystemSnapshot& snapshot, const Conclusion& c
 
 // The OpenCore config.plist fragment in Apple's XML plist form: DeviceProperties → Add keyed by
 // the PCI paths (data values), NVRAM → Add → 7C436110-AB2A-4BBB-A880-FE41995C9F82 → boot-args
-// (string) and the plan's NVRAM variables (data), PlatformInfo → Generic → SystemProductName
+// (string), PlatformInfo → Generic → SystemProductName
 // (the model of the newest releases the machine runs: the last SMBIOS step that names one). No
-// serial numbers and no kext list. An unavailable plan gives an empty dictionary.
+// serial numbers and no kext list; the other NVRAM variables stay in the plan's text, as no
+// source names their GUID. An unavailable plan gives an empty dictionary.
 std::string configFragment(const ConfigPlan& plan);
 
 // The plan as text, one section per heading ("SMBIOS", "驱动 (kext)", ...), each line with
