@@ -10,6 +10,7 @@
 #include "model/json.h"
 #include "model/text.h"
 #include "platform/process_runner.h"
+#include "support/console_bytes.h"
 #include "support/wait.h"
 
 #include <QProcess>
@@ -240,7 +241,10 @@ TEST(PowerShellStandIn, PlaysAWarningAndAHungQueryAsWindowsPowerShellPrintsThem)
     const QString machine = QStringLiteral("intel-laptop");
     const std::pair<QString, QString> warnProcessors{QStringLiteral("QUELBO_STANDIN_WARNING"),
                                                      QStringLiteral("processors")};
-    const QByteArray warning = QByteArray::fromStdString(std::string(kWarningLine));
+    // The warning reaches the pipe as every other text does: in the console's code page on
+    // Windows (its Chinese words), UTF-8 elsewhere.
+    const QByteArray warning =
+        QByteArray::fromStdString(test::asConsoleBytes(std::string(kWarningLine)));
     const StandInRun plain =
         runStandIn(commandOf(machineQueryScript(MachineQuery::Processors)), machine);
     const StandInRun warned = runStandIn(commandOf(machineQueryScript(MachineQuery::Processors)),
