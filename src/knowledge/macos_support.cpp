@@ -337,11 +337,11 @@ using S = WirelessSupport;
 constexpr WirelessRow kWifi[] = {
     // Broadcom cards Apple fitted. 14 removed the driver of the BCM4360 family (4331, 43224,
     // 4360, 4352, 43602); the BCM4350 and later stay driven.
-    {"14E4-4331", S::Native, "", kOldAppleBroadcom},
-    {"14E4-4353", S::Native, "", kOldAppleBroadcom},
-    {"14E4-43A0", S::Native, "", kOldAppleBroadcom},
-    {"14E4-43B1", S::Native, "", kOldAppleBroadcom},
-    {"14E4-43BA", S::Native, "", kOldAppleBroadcom},
+    {"14E4-4331", S::Native, "", kOldAppleBroadcom, "13"},
+    {"14E4-4353", S::Native, "", kOldAppleBroadcom, "13"},
+    {"14E4-43A0", S::Native, "", kOldAppleBroadcom, "13"},
+    {"14E4-43B1", S::Native, "", kOldAppleBroadcom, "13"},
+    {"14E4-43BA", S::Native, "", kOldAppleBroadcom, "13"},
     {"14E4-43A3", S::Native, "", kAppleBroadcom},
     {"14E4-43DC", S::Native, "", kAppleBroadcom},
     {"14E4-4464", S::Native, "", kAppleBroadcom},
@@ -433,7 +433,7 @@ std::optional<WirelessVerdict> verdictOf(std::span<const WirelessRow> rows,
             const std::string_view driver = row.support == S::Native ? "原生驱动"
                                             : row.support == S::None ? "不支持"
                                                                      : row.driver;
-            return WirelessVerdict{row.support, driver, row.reason};
+            return WirelessVerdict{row.support, driver, row.reason, row.lastRelease};
         }
     }
     return std::nullopt;

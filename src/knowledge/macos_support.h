@@ -87,6 +87,8 @@ struct WirelessVerdict {
     // name, or "原生驱动"; "不支持" when there is none.
     std::string_view driver;
     std::string_view reason;
+    // The last release that drives the adapter; empty when no release has dropped it.
+    std::string_view lastRelease;
 };
 
 // One wireless adapter or its Bluetooth function by device identifier (VVVV-DDDD, upper case).
@@ -95,6 +97,7 @@ struct WirelessRow {
     WirelessSupport support;
     std::string_view driver; // community driver's name; empty otherwise
     std::string_view reason;
+    std::string_view lastRelease = {}; // see WirelessVerdict
 };
 
 std::span<const WirelessRow> wifiSupportTable();

@@ -305,9 +305,8 @@ PartJudgement judgeNetwork(const NetworkDevice& adapter, std::string_view name) 
     if (const auto wireless = wifiSupportOf(adapter)) {
         // Apple's cards of the BCM4360 family lost their driver in 14.
         std::optional<MacosRange> range;
-        if (wireless->support == WirelessSupport::Native &&
-            wireless->reason.find("14 起") != std::string_view::npos) {
-            range = MacosRange{"", "13", false};
+        if (wireless->support == WirelessSupport::Native && !wireless->lastRelease.empty()) {
+            range = MacosRange{"", std::string(wireless->lastRelease), false};
         }
         return fromWireless(*wireless, std::move(range));
     }
