@@ -67,7 +67,7 @@ struct PartJudgement {
     std::string driver;
     // The generation the judgement rests on ("Haswell", "Navi 23"), for a processor or a
     // graphics adapter the tables know; empty otherwise.
-    std::string generation;
+    std::string generation = {};
 
     bool usable() const {
         return support == PartSupport::Native || support == PartSupport::Community ||
