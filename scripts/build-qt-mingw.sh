@@ -14,7 +14,11 @@
 # short never leaves a finished-looking folder. The build folder is kept, and an interrupted
 # build resumes from it.
 #
-# Environment: QUELBO_CACHE (default ~/.cache/quelbo), QUELBO_QT_JOBS (default 2).
+# Where the folder beside the project holds shared/cache/<the folder's name>.tar.xz (as CI lays
+# it out), that archive is unpacked instead of building, after checking its marker.
+#
+# Environment: QUELBO_CACHE (default ~/.cache/quelbo), QUELBO_QT_JOBS (default 2),
+# QUELBO_PREBUILT_QT (the folder of prebuilt archives, default ../shared/cache beside the project).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -138,6 +142,42 @@ if [ -f "$marker" ]; then
     exit 0
 fi
 
+# --- A prebuilt archive ----------------------------------------------------------------------
+# CI lays a shared cache folder beside the project; an archive there named after the folder this
+# script would build is that folder packed (tar -cJf from inside the cache folder). It is taken
+# only when its marker holds exactly this script's version and options; anything else builds from
+# source. It is unpacked into the staging folder and renamed into place like a build, so that an
+# interrupted unpack never looks finished.
+prebuilt_dir=${QUELBO_PREBUILT_QT:-$(cd "$root/.." && pwd)/shared/cache}
+archive="$prebuilt_dir/$name.tar.xz"
+staging="$cache/$name.staging"
+expected_marker=$(printf '%s\n' "$deb_version" "${qt_options[@]}")
+if [ -f "$archive" ]; then
+    say "unpacking the prebuilt Qt $archive"
+    rm -rf "$staging"
+    mkdir -p "$staging"
+    if ! tar -xJf "$archive" -C "$staging" 2>"$cache/$name.unpack.log"; then
+        say "the archive $archive failed to unpack ($(tail -n 1 "$cache/$name.unpack.log")): building from source"
+    elif [ ! -f "$staging/$name/quelbo-qt-complete" ]; then
+        say "the archive $archive holds no finished $name folder: building from source"
+    elif [ "$(cat "$staging/$name/quelbo-qt-complete")" != "$expected_marker" ]; then
+        say "the archive $archive was built with other options than this script's: building from source"
+    elif [ ! -f "$staging/$name/lib/cmake/Qt6/qt.toolchain.cmake" ]; then
+        say "the archive $archive lacks qt.toolchain.cmake: building from source"
+    else
+        rm -rf "$prefix"
+        mv "$staging/$name" "$prefix"
+        rm -rf "$staging" "$cache/$name.unpack.log"
+        say "Qt $qt_version for MinGW-w64 unpacked into $prefix ($(du -sh "$prefix" | cut -f1))"
+        echo "$prefix"
+        exit 0
+    fi
+    rm -rf "$staging" "$cache/$name.unpack.log"
+elif [ -d "$prebuilt_dir" ]; then
+    others=$(cd "$prebuilt_dir" && ls -1 qt6-mingw-*.tar.xz 2>/dev/null | tr '\n' ' ')
+    say "$prebuilt_dir holds no $name.tar.xz${others:+ (only ${others% }, built with other options or another Qt)}: building from source"
+fi
+
 # --- The source -----------------------------------------------------------------------------
 work="$cache/$name.work"
 src_parent="$work/source"
@@ -186,7 +226,6 @@ fi
 
 # --- Configure, build, install --------------------------------------------------------------
 build="$work/build"
-staging="$cache/$name.staging"
 mkdir -p "$build"
 if [ ! -f "$build/build.ninja" ]; then
     say "configuring Qt $qt_version for MinGW-w64"
@@ -252,7 +291,7 @@ staged="$staging$prefix"
 mkdir -p "$staged/licenses"
 cp -r "$src_dir/LICENSES/." "$staged/licenses/"
 cp "$src_dir/debian/copyright" "$staged/licenses/debian-copyright"
-printf '%s\n' "$deb_version" "${qt_options[@]}" >"$staged/quelbo-qt-complete"
+printf '%s\n' "$expected_marker" >"$staged/quelbo-qt-complete"
 rm -rf "$prefix"
 mv "$staged" "$prefix"
 rm -rf "$staging"

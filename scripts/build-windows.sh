@@ -9,7 +9,9 @@
 # programs, so a user can replace them with a Qt of their own; LICENSES.txt in the zip says
 # where the Qt source is and how it was configured.
 #
-# Environment: QUELBO_BUILD_NUMBER (appended to the version, as in the other builds).
+# Environment: QUELBO_BUILD_NUMBER (appended to the version, as in the other builds),
+# QUELBO_WINEPREFIX (the Wine prefix of the build's Windows programs, default
+# build/windows/wineprefix).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -22,7 +24,13 @@ qt=$(bash scripts/build-qt-mingw.sh | tail -n 1) || fail "building the Windows Q
 [ -f "$qt/quelbo-qt-complete" ] || fail "no finished Windows Qt in '$qt'"
 
 build="$root/build/windows"
-cmake --preset windows -DQUELBO_WINDOWS_QT="$qt" ${QUELBO_BUILD_NUMBER:+-DQUELBO_BUILD_NUMBER="$QUELBO_BUILD_NUMBER"} \
+# The build runs Windows programs under Wine (the ID list embedder). Its Wine prefix is named on
+# every configure: the tests configure this build folder with a temporary prefix that they remove
+# when they end, and a prefix kept from the CMake cache would then point at a removed folder.
+# The tests pass theirs in QUELBO_WINEPREFIX; alone, the build keeps its own in the build folder.
+wineprefix=${QUELBO_WINEPREFIX:-$build/wineprefix}
+cmake --preset windows -DQUELBO_WINDOWS_QT="$qt" -DQUELBO_WINEPREFIX="$wineprefix" \
+    ${QUELBO_BUILD_NUMBER:+-DQUELBO_BUILD_NUMBER="$QUELBO_BUILD_NUMBER"} \
     >"$root/build/windows-configure.log" 2>&1 || {
     tail -n 30 "$root/build/windows-configure.log" >&2
     fail "configuring the Windows build"

@@ -91,7 +91,7 @@ done_part "tests under Wine"
 
 # The release, and the programs run whole from its unpacked files, with nothing else on the
 # Wine search path but the stand-in powershell.
-zip=$(bash scripts/build-windows.sh | tail -n 1) || fail "making the release zip"
+zip=$(QUELBO_WINEPREFIX="$prefix" bash scripts/build-windows.sh | tail -n 1) || fail "making the release zip"
 unpacked="$wine_tmp/release"
 rm -rf "$unpacked" && mkdir -p "$unpacked"
 (cd "$unpacked" && cmake -E tar xf "$zip") || fail "unpacking $zip"
