@@ -6,7 +6,7 @@
 
 #include "cli/report_command.h"
 #include "detection/hardware_info_service.h"
-#include "knowledge/id_lists.h"
+#include "knowledge/identification/id_lists.h"
 #include "platform/diagnostics.h"
 #include "backends/windows/windows_probe.h"
 #include "ratio_reporter.h"

@@ -1,7 +1,7 @@
 // The parse of both ID lists (once per process, on the first name lookup) against the cheapest
 // possible pass over the same bytes: counting line feeds with memchr.
 
-#include "knowledge/id_lists.h"
+#include "knowledge/identification/id_lists.h"
 #include "ratio_reporter.h"
 
 #include <benchmark/benchmark.h>

@@ -1,10 +1,14 @@
 # One static library per layer. Sources are picked up from the layer's folder so that adding a
 # unit needs no edit here; Windows-only sources live in a "win" sub-folder and are compiled only
-# for Windows.
+# for Windows. A layer split into stages names their sub-folders in FOLDERS.
 function(quelbo_layer name)
-    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-    file(GLOB sources CONFIGURE_DEPENDS
-        "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+    cmake_parse_arguments(ARG "" "" "DEPS;FOLDERS" ${ARGN})
+    set(patterns "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+    foreach(folder IN LISTS ARG_FOLDERS)
+        list(APPEND patterns "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp"
+             "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.h")
+    endforeach()
+    file(GLOB sources CONFIGURE_DEPENDS ${patterns})
     if(WIN32)
         file(GLOB win_sources CONFIGURE_DEPENDS
             "${CMAKE_CURRENT_SOURCE_DIR}/win/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/win/*.h")
@@ -27,10 +31,16 @@ function(quelbo_layer name)
     target_link_libraries(quelbo_${name} ${scope} ${ARG_DEPS})
 endfunction()
 
-# One test executable per layer, from every *_test.cpp in the folder.
+# One test executable per layer, from every *_test.cpp in the folder and in the FOLDERS of a
+# layer split into stages.
 function(quelbo_layer_tests name)
-    cmake_parse_arguments(ARG "OWN_MAIN" "" "DEPS;LABELS" ${ARGN})
-    file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+    cmake_parse_arguments(ARG "OWN_MAIN" "" "DEPS;LABELS;FOLDERS" ${ARGN})
+    set(patterns "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+    foreach(folder IN LISTS ARG_FOLDERS)
+        list(APPEND patterns "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp"
+             "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.h")
+    endforeach()
+    file(GLOB sources CONFIGURE_DEPENDS ${patterns})
     if(NOT sources)
         return()
     endif()

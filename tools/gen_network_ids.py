@@ -175,7 +175,7 @@ def render(rows):
         "// Each row says where it came from: a list's device name, a macOS network driver that",
         "// supports the adapter, or an adapter named in the generator.",
         "",
-        '#include "knowledge/device_id_lists.h"',
+        '#include "knowledge/identification/device_id_lists.h"',
         "",
         "namespace quelbo {",
         "",

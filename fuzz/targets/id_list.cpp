@@ -3,7 +3,7 @@
 
 #include "support/fuzz_support.h"
 
-#include "knowledge/id_lists.h"
+#include "knowledge/identification/id_lists.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "knowledge/gpu_identifier.h"
-#include "knowledge/id_lists.h"
+#include "knowledge/identification/gpu_identifier.h"
+#include "knowledge/identification/id_lists.h"
 #include "model/categories.h"
 #include "model/json.h"
 #include "platform/diagnostics.h"

@@ -2,8 +2,8 @@
 
 #include "cli/report_text.h"
 #include "detection/status_feed.h"
-#include "knowledge/config_plan.h"
-#include "knowledge/machine_conclusion.h"
+#include "knowledge/advice/config_plan.h"
+#include "knowledge/advice/machine_conclusion.h"
 #include "model/records.h"
 #include "model/redaction.h"
 #include "platform/diagnostics.h"

@@ -1,7 +1,7 @@
 #include "presentation/forum_summary.h"
 
-#include "knowledge/machine_conclusion.h"
-#include "knowledge/part_judgement.h"
+#include "knowledge/advice/machine_conclusion.h"
+#include "knowledge/judgement/part_judgement.h"
 #include "model/redaction.h"
 #include "presentation/presenter.h"
 

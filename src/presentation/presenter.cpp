@@ -2,10 +2,10 @@
 
 #include "model/record_keys.h"
 
-#include "knowledge/audio_rules.h"
-#include "knowledge/gpu_identifier.h"
-#include "knowledge/macos_support.h"
-#include "knowledge/network_rules.h"
+#include "knowledge/judgement/audio_rules.h"
+#include "knowledge/identification/gpu_identifier.h"
+#include "knowledge/judgement/macos_support.h"
+#include "knowledge/judgement/network_rules.h"
 
 #include <utility>
 

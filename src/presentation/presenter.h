@@ -5,8 +5,8 @@
 // carry their own colons and blanks); colours are roles that each front end maps to its own
 // colours. Nothing here knows of widgets or terminals.
 
-#include "knowledge/compat_rules.h"
-#include "knowledge/machine_conclusion.h"
+#include "knowledge/judgement/compat_rules.h"
+#include "knowledge/advice/machine_conclusion.h"
 #include "model/records.h"
 #include "platform/diagnostics.h"
 

@@ -1,7 +1,7 @@
 #include "ui/card_list.h"
 
 #include "detection/hardware_info_service.h"
-#include "knowledge/part_judgement.h"
+#include "knowledge/judgement/part_judgement.h"
 #include "model/categories.h"
 #include "ui/bios_settings_panel.h"
 #include "ui/category_cards.h"

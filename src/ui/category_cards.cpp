@@ -1,6 +1,6 @@
 #include "ui/category_cards.h"
 
-#include "knowledge/config_plan.h"
+#include "knowledge/advice/config_plan.h"
 #include "presentation/presenter.h"
 #include "ui/copyable_text.h"
 #include "ui/message_bar.h"

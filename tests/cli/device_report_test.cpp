@@ -3,7 +3,7 @@
 
 #include "cli/report_command.h"
 
-#include "knowledge/gpu_identifier.h"
+#include "knowledge/identification/gpu_identifier.h"
 #include "backends/windows/windows_probe.h"
 #include "support/powershell_device_output.h"
 #include "support/recording_diagnostic_log.h"

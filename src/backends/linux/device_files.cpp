@@ -1,6 +1,6 @@
-#include "knowledge/device_id_lists.h"
+#include "knowledge/identification/device_id_lists.h"
 
-#include "knowledge/id_lists.h"
+#include "knowledge/identification/id_lists.h"
 #include "backends/linux/linux_probes.h"
 #include "backends/linux/sysfs_devices.h"
 #include "model/record_keys.h"

@@ -1,4 +1,4 @@
-#include "knowledge/cpu_identification.h"
+#include "knowledge/identification/cpu_identification.h"
 #include "backends/linux/linux_probes.h"
 #include "backends/linux/sysfs_devices.h"
 #include "model/records.h"

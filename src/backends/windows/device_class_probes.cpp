@@ -6,8 +6,8 @@
 #include "backends/windows/device_id.h"
 #include "backends/windows/device_properties.h"
 #include "backends/windows/entity_fields.h"
-#include "knowledge/id_lists.h"
-#include "knowledge/network_rules.h"
+#include "knowledge/identification/id_lists.h"
+#include "knowledge/judgement/network_rules.h"
 #include "model/text.h"
 
 #include <cstdint>

@@ -6,7 +6,7 @@
 #include "backends/windows/device_id.h"
 #include "backends/windows/entity_fields.h"
 #include "backends/windows/pnp_inventory.h"
-#include "knowledge/id_lists.h"
+#include "knowledge/identification/id_lists.h"
 
 #include <algorithm>
 #include <functional>

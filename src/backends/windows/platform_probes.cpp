@@ -1,7 +1,7 @@
 #include "backends/windows/platform_probes.h"
 
 #include "backends/windows/joined_queries.h"
-#include "knowledge/cpu_identification.h"
+#include "knowledge/identification/cpu_identification.h"
 #include "model/records.h"
 
 #include <cmath>

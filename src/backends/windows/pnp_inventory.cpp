@@ -5,8 +5,8 @@
 #include "model/text.h"
 
 #include "backends/windows/device_id.h"
-#include "knowledge/device_id_lists.h"
-#include "knowledge/gpu_identifier.h"
+#include "knowledge/identification/device_id_lists.h"
+#include "knowledge/identification/gpu_identifier.h"
 
 #include <exception>
 #include <stdexcept>

@@ -1,7 +1,7 @@
 #include "backends/windows/device_class_probes.h"
 
-#include "knowledge/gpu_identifier.h"
-#include "knowledge/macos_support.h"
+#include "knowledge/identification/gpu_identifier.h"
+#include "knowledge/judgement/macos_support.h"
 #include "model/records.h"
 #include "backends/windows/device_properties.h"
 #include "support/powershell_device_output.h"

@@ -1,6 +1,6 @@
 #include "backends/windows/platform_probes.h"
 
-#include "knowledge/cpu_identification.h"
+#include "knowledge/identification/cpu_identification.h"
 #include "support/capturing.h"
 #include "support/probe_machine.h"
 #include "support/scripted_process_runner.h"

@@ -1,0 +1,109 @@
+#pragma once
+
+// A starter plan for the bootloader (OpenCore) configuration of a PC that can run macOS: the Mac
+// model to pose as, the kexts, the ACPI tables, the graphics and audio properties at the PCI
+// paths the detection found, the boot arguments and quirks, and the firmware settings, each
+// with its reason; and the config.plist fragment a user can paste. Drawn from the snapshot and
+// its whole-machine conclusion each time it is shown; nothing of it is stored. Pure functions of
+// records and constant tables (config_plan_tables.cpp); none fails.
+
+#include "knowledge/advice/machine_conclusion.h"
+#include "model/json.h"
+#include "model/records.h"
+
+#include <string>
+#include <vector>
+
+namespace quelbo {
+
+// One line of the plan: what to add or set, the part it is for (empty for the machine as a
+// whole), and why. `unconfirmed` marks a choice the public sources do not confirm or disagree
+// on; the text then says "未经确认".
+struct PlanItem {
+    std::string name;
+    std::string part;
+    std::string reason;
+    bool unconfirmed = false;
+
+    bool operator==(const PlanItem&) const = default;
+};
+
+// One DeviceProperties value. `value` is the bytes in hexadecimal as typed into config.plist
+// ("07009B3E") for data.
+struct PlanProperty {
+    std::string key;
+    std::string value;
+    std::string reason;
+
+    bool operator==(const PlanProperty&) const = default;
+};
+
+// The properties for one device at its PCI path.
+struct PlanDevice {
+    std::string path;
+    std::string part;
+    std::vector<PlanProperty> properties;
+    // Further values to try in turn when the first does not work ("layout-id 11, 12, ...").
+    std::string alternatives;
+
+    bool operator==(const PlanDevice&) const = default;
+};
+
+// A Mac model for a span of releases: the first model covers the machine's first releases;
+// each further one takes over after the previous one's own last release.
+struct SmbiosStep {
+    std::string model;       // "iMac20,1"; empty when no source names one
+    std::string lastRelease; // the model's own last macOS ("15"); empty: none known
+    std::string reason;
+    bool unconfirmed = false;
+
+    bool operator==(const SmbiosStep&) const = default;
+};
+
+struct ConfigPlan {
+    // False when the conclusion's verdict is not Runs: then `unavailable` says why and what
+    // would change it, and the lists are empty.
+    bool available = false;
+    std::string unavailable;
+    std::vector<SmbiosStep> smbios;
+    std::vector<PlanItem> kexts;
+    std::vector<PlanItem> ssdts;
+    std::vector<PlanDevice> deviceProperties;
+    std::vector<PlanItem> bootArgs;
+    std::vector<PlanItem> quirks;
+    std::vector<PlanItem> firmware;
+    // NVRAM variables besides boot-args (name and hexadecimal bytes in `name` as
+    // "bluetoothExternalDongleFailed=00").
+    std::vector<PlanItem> nvram;
+};
+
+// The plan for a snapshot and its conclusion (concludeMachine of the same snapshot).
+// `deviceMaps` is the detection's device maps (HardwareInfoService::deviceMaps): its "Input"
+// map tells PS/2 and I2C input devices; null or missing means none known.
+ConfigPlan planConfiguration(const SystemSnapshot& snapshot, const Conclusion& conclusion,
+                             const Json& deviceMaps = Json());
+
+// The OpenCore config.plist fragment in Apple's XML plist form: DeviceProperties → Add keyed by
+// the PCI paths (data values), NVRAM → Add → 7C436110-AB2A-4BBB-A880-FE41995C9F82 → boot-args
+// (string), PlatformInfo → Generic → SystemProductName
+// (the model of the newest releases the machine runs: the last SMBIOS step that names one). No
+// serial numbers and no kext list; the other NVRAM variables stay in the plan's text, as no
+// source names their GUID. An unavailable plan gives an empty dictionary.
+std::string configFragment(const ConfigPlan& plan);
+
+// The plan as text, one section per heading ("SMBIOS", "驱动 (kext)", ...), each line with
+// its reason.
+std::string planText(const ConfigPlan& plan);
+
+// The JSON form a report carries under "Plan".
+Json planJson(const ConfigPlan& plan);
+
+// The sections of the plan's item lists in the order they are shown.
+struct PlanSection {
+    const char* key;   // "Kexts", "SSDTs", "BootArgs", "Quirks", "Firmware", "NVRAM"
+    const char* title; // "驱动 (kext)", ...
+    const std::vector<PlanItem>* items;
+};
+std::vector<PlanSection> planSections(const ConfigPlan& plan);
+
+} // namespace quelbo

@@ -1,0 +1,102 @@
+// Board and notebook brands by the lower-case first word of the manufacturer text, with the
+// brand's Chinese name. Several words may stand for one brand (the full company name, a
+// sub-brand or a former name).
+
+#include "knowledge/judgement/compat_rules.h"
+
+namespace quelbo {
+namespace {
+
+constexpr BoardBrandRow kBoardBrandNames[] = {
+    {"apple", "苹果"},
+    {"asus", "华硕"},
+    {"asustek", "华硕"},
+    {"gigabyte", "技嘉"},
+    {"msi", "微星"},
+    {"micro-star", "微星"},
+    {"micro", "微星"},
+    {"asrock", "华擎"},
+    {"dell", "戴尔"},
+    {"hewlett-packard", "惠普"},
+    {"hewlett", "惠普"},
+    {"hp", "惠普"},
+    {"lenovo", "联想"},
+    {"lg", "LG"},
+    {"panasonic", "松下"},
+    {"tyan", "泰安"},
+    {"biostar", "映泰"},
+    {"colorful", "七彩虹"},
+    {"zotac", "索泰"},
+    {"palit", "耕升"},
+    {"evga", "映众"},
+    {"supermicro", "超微"},
+    {"onda", "昂达"},
+    {"spark", "斯巴达克"},
+    {"epox", "磐正"},
+    {"huanan", "华南"},
+    {"huananzhi", "华南"},
+    {"jginyue", "精粤"},
+    {"koloe", "科脑"},
+    {"guoshuo", "国硕"},
+    {"intel", "英特尔"},
+    {"jetway", "捷波"},
+    {"dfi", "钻石"},
+    {"topstar", "顶星"},
+    {"maxsun", "铭瑄"},
+    {"soyo", "梅捷"},
+    {"ecs", "精英"},
+    {"foxconn", "富士康"},
+    {"abit", "升技"},
+    {"unika", "双敏"},
+    {"nzxt", "恩杰"},
+    {"galaxy", "影驰"},
+    {"sanflag", "圣旗"},
+    {"jingsha", "劲鲨"},
+    {"seewo", "希沃"},
+    {"aimb", "研华"},
+    {"advantech", "研华"},
+    {"adlink", "凌华"},
+    {"juxieshi", "巨械师"},
+    {"aigo", "爱国者"},
+    {"asl", "翔升"},
+    {"erying", "尔英"},
+    {"sapphire", "蓝宝石"},
+    {"contec", "康泰克"},
+    {"albatron", "青云"},
+    {"lakeport", "青云"},
+    {"thinkpad", "联想"},
+    {"huawei", "华为"},
+    {"xiaomi", "小米"},
+    {"redmi", "红米"},
+    {"honor", "荣耀"},
+    {"samsung", "三星"},
+    {"microsoft", "微软"},
+    {"mechrevo", "机械革命"},
+    {"machenike", "机械师"},
+    {"thunderobot", "雷神"},
+    {"razer", "雷蛇"},
+    {"vaio", "索尼"},
+    {"acer", "宏碁"},
+    {"toshiba", "东芝"},
+    {"dynabook", "东芝"},
+    {"fujitsu", "富士通"},
+    {"clevo", "蓝天"},
+    {"alienware", "外星人"},
+    {"chrome", "谷歌"},
+    {"hasee", "神舟"},
+    {"haier", "海尔"},
+    {"jumper", "中柏"},
+    {"shinelon", "炫龙"},
+    {"terrans", "未来人类"},
+    {"cube", "酷比魔方"},
+    {"nec", "NEC"},
+    {"metamech", "玄派玄机星"},
+};
+
+} // namespace
+
+std::span<const BoardBrandRow> boardBrandNames() {
+    return kBoardBrandNames;
+}
+
+} // namespace quelbo

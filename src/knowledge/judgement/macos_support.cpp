@@ -1,0 +1,479 @@
+#include "knowledge/judgement/macos_support.h"
+
+#include "knowledge/judgement/audio_rules.h"
+#include "knowledge/identification/gpu_identifier.h"
+#include "knowledge/identification/id_lists.h"
+#include "model/text.h"
+
+#include <unordered_map>
+
+namespace quelbo {
+namespace {
+
+constexpr std::string_view kNvidiaNoDriver =
+    "没有 macOS 原生驱动, NVIDIA 官方驱动也只支持到 macOS 10.13";
+constexpr std::string_view kNoDriver = "没有任何 macOS 版本的驱动";
+constexpr std::string_view kAtomNoDriver = "Atom 级核显没有 macOS 驱动";
+constexpr std::string_view kApuNoDriver = "AMD APU 核显没有 macOS 驱动";
+constexpr std::string_view kVegaApuNoDriver =
+    "AMD APU 核显没有 macOS 原生驱动, 只有社区驱动 NootedRed";
+constexpr std::string_view kArcNoDriver = "Intel 独立显卡没有 macOS 驱动";
+constexpr std::string_view kNavi22NoDriver =
+    "没有 macOS 原生驱动, 只有尚不完整的社区驱动 NootRX";
+
+constexpr bool kUnconfirmedLater = true;
+
+// Which macOS releases drive each generation with Apple's own drivers, as the public buyers'
+// guides and the WhateverGreen FAQ give them (first release with drivers for PC parts).
+//
+// The last release: 26 is the newest, and the last for Intel Macs. Generations that the Intel
+// Macs on its list carry run up to it: Coffee Lake and Comet Lake UHD 630 (iMac20,x,
+// MacBookPro16,x), Ice Lake (MacBookPro16,2), and the AMD cards of MacPro7,1 and iMac20,x
+// (Polaris 20, Vega 20, Navi 10, 14, 21 and 23). The guides stop at 14 for Vega 10 and Vega 12
+// (no Mac on the 26 list carries them), and for Kaby Lake graphics, whose Macs 14 dropped;
+// later releases drive Kaby Lake only under a Coffee Lake identity. Those rows say that newer
+// releases are not confirmed. Skylake graphics are driven up to 12, and from 13 only when
+// posed as Kaby Lake; the row gives the range as it is.
+//
+// Not settled, and therefore left out, so that such an adapter keeps its plain verdict and
+// shows "无法判断": NVIDIA Curie and older, AMD TeraScale and GCN 1 to 3 (Tahiti to Fiji;
+// dropped in 13, each with its own first release), Lexa (Polaris 12) and Polaris 22 (Vega M),
+// which the drivers take only under another device ID, Navi 12, which no guide covers, and the
+// Atom generations before Apollo Lake except Cedarview. Navi 22 has no driver of Apple's at
+// all: the community's NootRX is incomplete, so the card does not count as driven. Maxwell and
+// Pascal ran only on 10.13 with NVIDIA's own web drivers, which no later release loads.
+// clang-format off
+constexpr GpuGenerationRow kGenerations[] = {
+    // NVIDIA, by chip family.
+    {"NVIDIA", "Tesla", {"G8", "G9", "GT", "MCP7", "MCP8", "C7"}, "10.5", "10.13.6", "", false},
+    {"NVIDIA", "Fermi", {"GF"}, "10.7", "10.13.6", "", false},
+    {"NVIDIA", "Kepler", {"GK"}, "10.8", "11", "", false},
+    {"NVIDIA", "Maxwell", {"GM"}, "", "", kNvidiaNoDriver, false},
+    {"NVIDIA", "Pascal", {"GP"}, "", "", kNvidiaNoDriver, false},
+    {"NVIDIA", "Volta", {"GV"}, "", "", kNoDriver, false},
+    {"NVIDIA", "Turing", {"TU"}, "", "", kNoDriver, false},
+    {"NVIDIA", "Ampere", {"GA"}, "", "", kNoDriver, false},
+    {"NVIDIA", "Hopper", {"GH"}, "", "", kNoDriver, false},
+    {"NVIDIA", "Ada Lovelace", {"AD"}, "", "", kNoDriver, false},
+    {"NVIDIA", "Blackwell", {"GB"}, "", "", kNoDriver, false},
+
+    // Intel, by identification codename.
+    {"Intel", "Iron Lake", {"Iron Lake"}, "10.6.4", "10.13.6", "", false},
+    {"Intel", "Sandy Bridge", {"Sandy Bridge"}, "10.7", "10.13.6", "", false},
+    {"Intel", "Ivy Bridge", {"Ivy Bridge"}, "10.8", "11", "", false},
+    {"Intel", "Haswell", {"Haswell"}, "10.9", "12", "", false},
+    {"Intel", "Broadwell", {"Broadwell"}, "10.10.2", "12", "", false},
+    {"Intel", "Skylake", {"Skylake"}, "10.11.4", "12", "", false},
+    {"Intel", "Kaby Lake", {"Kaby Lake"}, "10.12.6", "14", "", kUnconfirmedLater},
+    {"Intel", "Coffee Lake", {"Coffee Lake"}, "10.14", "26", "", false},
+    {"Intel", "Whiskey Lake", {"Whiskey Lake"}, "10.14", "26", "", false},
+    {"Intel", "Comet Lake", {"Comet Lake"}, "10.15.4", "26", "", false},
+    {"Intel", "Ice Lake", {"Ice Lake"}, "10.15.4", "26", "", false},
+    {"Intel", "Tiger Lake", {"Tiger Lake"}, "", "", kNoDriver, false},
+    {"Intel", "Rocket Lake", {"Rocket Lake"}, "", "", kNoDriver, false},
+    {"Intel", "Alder Lake", {"Alder Lake-P", "Alder Lake-S"}, "", "", kNoDriver, false},
+    {"Intel", "Raptor Lake", {"Raptor Lake-P", "Raptor Lake-S"}, "", "", kNoDriver, false},
+    {"Intel", "Meteor Lake", {"Meteor Lake"}, "", "", kNoDriver, false},
+    {"Intel", "Arrow Lake", {"Arrow Lake"}, "", "", kNoDriver, false},
+    {"Intel", "Lunar Lake", {"Lunar Lake"}, "", "", kNoDriver, false},
+    {"Intel", "Panther Lake", {"Panther Lake"}, "", "", kNoDriver, false},
+    {"Intel", "Lakefield", {"Lakefield"}, "", "", kNoDriver, false},
+    {"Intel", "Atom", {"Cedarview", "Apollo Lake", "Gemini Lake", "Elkhart Lake", "Jasper Lake",
+                       "Alder Lake-N"}, "", "", kAtomNoDriver, false},
+    {"Intel", "Arc", {"DG1", "Alchemist", "Battlemage"}, "", "", kArcNoDriver, false},
+
+    // AMD, by identification codename.
+    {"AMD", "Polaris", {"Ellesmere", "Baffin", "Polaris 20"}, "10.12.6", "26", "", false},
+    {"AMD", "Vega 10", {"Vega 10"}, "10.13", "14", "", kUnconfirmedLater},
+    {"AMD", "Vega 12", {"Vega 12"}, "10.14", "14", "", kUnconfirmedLater},
+    {"AMD", "Vega 20", {"Vega 20"}, "10.14.5", "26", "", false},
+    {"AMD", "Navi 10", {"Navi 10"}, "10.15.1", "26", "", false},
+    {"AMD", "Navi 14", {"Navi 14"}, "10.15.1", "26", "", false},
+    {"AMD", "Navi 21", {"Navi 21"}, "11.4", "26", "", false},
+    {"AMD", "Navi 23", {"Navi 23"}, "12.1", "26", "", false},
+    {"AMD", "Navi 22", {"Navi 22"}, "", "", kNavi22NoDriver, false},
+    {"AMD", "Navi 24", {"Navi 24"}, "", "", kNoDriver, false},
+    {"AMD", "RDNA 3", {"Navi 31", "Navi 32", "Navi 33"}, "", "", kNoDriver, false},
+    {"AMD", "RDNA 4", {"Navi 44", "Navi 48"}, "", "", kNoDriver, false},
+    {"AMD", "APU", {"Raven Ridge", "Picasso", "Renoir", "Lucienne", "Cezanne", "Barcelo"},
+     "", "", kVegaApuNoDriver, false},
+    {"AMD", "APU", {"Rembrandt", "Mendocino", "Van Gogh", "Raphael", "Granite Ridge", "Phoenix",
+                    "Strix Point", "Strix Halo"}, "", "", kApuNoDriver, false},
+    {"AMD", "APU", {"Krackan Point"}, "", "", kApuNoDriver, false},
+};
+// clang-format on
+
+// The family key of an NVIDIA chip code: its capital letters, and for the families whose
+// letters span several architectures (G7x and G8x, NV4x, MCP7x) also its first digit.
+std::string nvidiaFamilyKey(std::string_view chip) {
+    std::size_t letters = 0;
+    while (letters < chip.size() && chip[letters] >= 'A' && chip[letters] <= 'Z') {
+        ++letters;
+    }
+    std::string key(chip.substr(0, letters));
+    if ((key == "G" || key == "NV" || key == "MCP" || key == "C") && letters < chip.size()) {
+        key += chip[letters];
+    }
+    return key;
+}
+
+// The chip code in an NVIDIA codename "Architecture (CHIP)"; empty when there is none.
+std::string_view chipOfCodename(std::string_view codename) {
+    const auto open = codename.find('(');
+    const auto close = codename.rfind(')');
+    if (open == std::string_view::npos || close == std::string_view::npos || close < open) {
+        return {};
+    }
+    return codename.substr(open + 1, close - open - 1);
+}
+
+const GpuGenerationRow* findGeneration(std::string_view manufacturer, std::string_view key) {
+    if (key.empty() || key == kGpuUnknown) {
+        return nullptr;
+    }
+    for (const GpuGenerationRow& row : kGenerations) {
+        if (row.manufacturer != manufacturer) {
+            continue;
+        }
+        for (const std::string_view candidate : row.keys) {
+            if (!candidate.empty() && candidate == key) {
+                return &row;
+            }
+        }
+    }
+    return nullptr;
+}
+
+bool isListedUnsupported(const GpuDevice& gpu) {
+    if (!gpu.deviceId) {
+        return false;
+    }
+    for (const auto table :
+         {unsupportedIntelGpus(), unsupportedNvidiaGpus(), unsupportedAmdGpus()}) {
+        for (const GpuTableRow& row : table) {
+            if (row.deviceId == *gpu.deviceId) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The codename the adapter is judged by: today's identification of its ID, else the stored one.
+struct Judged {
+    std::string manufacturer;
+    std::string codename;
+};
+
+Judged judgedIdentity(const GpuDevice& gpu) {
+    if (gpu.deviceId) {
+        GpuIdentification identity = GpuIdentifier().identifyGpu(*gpu.deviceId);
+        // An Nvidia card the tables lack is named by the PCI ID list, as a detection names it;
+        // the list is parsed only when such a card is judged.
+        if (identity.manufacturer == "NVIDIA" && chipOfCodename(identity.codename) == kGpuUnknown) {
+            identity = GpuIdentifier().identifyGpu(*gpu.deviceId, &pciIdList());
+        }
+        const bool known = identity.manufacturer == "NVIDIA"
+                               ? !chipOfCodename(identity.codename).empty() &&
+                                     chipOfCodename(identity.codename) != kGpuUnknown
+                               : identity.codename != kGpuUnknown;
+        if (known) {
+            return {identity.manufacturer, identity.codename};
+        }
+        if (identity.manufacturer != kGpuUnknown) {
+            return {identity.manufacturer, gpu.codename.value_or("")};
+        }
+    }
+    return {gpu.manufacturer.value_or(""), gpu.codename.value_or("")};
+}
+
+bool isUnknownCodename(const Judged& judged) {
+    if (judged.codename.empty() || judged.codename == kGpuUnknown) {
+        return true;
+    }
+    if (judged.manufacturer == "NVIDIA") {
+        const std::string_view chip = chipOfCodename(judged.codename);
+        return chip.empty() || chip == kGpuUnknown;
+    }
+    return false;
+}
+
+} // namespace
+
+std::span<const GpuGenerationRow> gpuGenerationTable() {
+    return kGenerations;
+}
+
+const GpuGenerationRow* gpuGenerationOf(const GpuDevice& gpu) {
+    const Judged judged = judgedIdentity(gpu);
+    if (isUnknownCodename(judged)) {
+        return nullptr;
+    }
+    if (judged.manufacturer == "NVIDIA") {
+        return findGeneration("NVIDIA", nvidiaFamilyKey(chipOfCodename(judged.codename)));
+    }
+    return findGeneration(judged.manufacturer, judged.codename);
+}
+
+PartJudgement judgeGpu(const GpuDevice& gpu) {
+    PartJudgement judgement;
+    const GpuGenerationRow* generation = gpuGenerationOf(gpu);
+    if (generation != nullptr) {
+        judgement.generation = std::string(generation->name);
+    }
+    // The generation says more than the list: it tells the user that no other card of it will
+    // do either. The list is the reason only for an adapter of a driven or unknown generation.
+    if (generation != nullptr && !generation->isDriven()) {
+        judgement.support = PartSupport::None;
+        judgement.reason = std::string(generation->name) + ": " + std::string(generation->reason);
+    } else if (isListedUnsupported(gpu)) {
+        judgement.support = PartSupport::None;
+        judgement.reason = "在已知不兼容的显卡列表中";
+    } else if (generation != nullptr) {
+        judgement.support = PartSupport::Native;
+        judgement.range = MacosRange{std::string(generation->firstRelease),
+                                     std::string(generation->lastRelease),
+                                     generation->lastUnconfirmed};
+        judgement.reason =
+            std::string(generation->name) + ": macOS 自带驱动, " + judgement.range->text();
+    } else {
+        judgement.reason =
+            isUnknownCodename(judgedIdentity(gpu)) ? "未知型号" : "驱动情况未确认";
+    }
+    return judgement;
+}
+
+std::string gpuRangeText(const PartJudgement& judgement) {
+    switch (judgement.support) {
+    case PartSupport::None:
+        return "无原生驱动";
+    case PartSupport::Unknown:
+        return "无法判断: " + judgement.reason;
+    default:
+        return judgement.range ? judgement.range->text() : std::string();
+    }
+}
+
+bool isGpuSupported(const GpuDevice& gpu) {
+    return judgeGpu(gpu).support != PartSupport::None;
+}
+
+std::string gpuUnsuitableReason(const GpuDevice& gpu) {
+    const PartJudgement judgement = judgeGpu(gpu);
+    return judgement.support == PartSupport::None ? judgement.reason : std::string();
+}
+
+std::string gpuMacosRange(const GpuDevice& gpu) {
+    return gpuRangeText(judgeGpu(gpu));
+}
+
+std::string diskUnsuitableReason(const DiskInfo& disk) {
+    if (isDiskSupported(disk)) {
+        return {};
+    }
+    return disk.friendlyName ? "该型号 NVMe 硬盘在已知不兼容的列表中"
+                             : "NVMe 硬盘没有型号名称, 无法确认兼容";
+}
+
+std::string diskInterfaceReason(const DiskInfo& disk) {
+    return needsAhciMode(disk) ? "硬盘接在 RAID 或 IDE 模式下, 需在 BIOS 中改为 AHCI 模式"
+                               : std::string();
+}
+
+std::string audioUnsuitableReason(const AudioDevice& device) {
+    constexpr std::string_view kUnsupportedMark = " (不支持)";
+    const std::string label = audioCodecLabel(device);
+    if (!label.ends_with(kUnsupportedMark)) {
+        return {};
+    }
+    return "声卡芯片 " + label.substr(0, label.size() - kUnsupportedMark.size()) +
+           " 不受 macOS 声卡驱动支持";
+}
+
+std::string firmwareSettingReason(const FirmwareSettingState& state) {
+    if (state.isAsItShouldBe()) {
+        return {};
+    }
+    switch (state.setting) {
+    case FirmwareSetting::SecureBoot:
+        return "需在 BIOS 中关闭安全启动";
+    case FirmwareSetting::Csm:
+        return "建议在 BIOS 中关闭 CSM";
+    case FirmwareSetting::ResizableBar:
+        return "建议在 BIOS 中关闭 Resizable BAR";
+    case FirmwareSetting::Above4GDecoding:
+        return "建议在 BIOS 中开启 Above 4G Decoding";
+    case FirmwareSetting::Ahci:
+        return "需在 BIOS 中开启 AHCI";
+    }
+    return {};
+}
+
+// ---- Wireless adapters ----
+
+namespace {
+
+constexpr std::string_view kAppleBroadcom = "Apple 原装的博通网卡, macOS 自带驱动";
+constexpr std::string_view kOldAppleBroadcom =
+    "Apple 原装的博通网卡, macOS 13 及以前自带驱动, 14 起系统已移除";
+constexpr std::string_view kIntelWifi = "Intel 无线网卡, 需要社区驱动 AirportItlwm";
+constexpr std::string_view kIntelWifi7 = "Intel Wi-Fi 7 网卡, 社区驱动尚不支持";
+constexpr std::string_view kRealtekWifi = "瑞昱无线网卡没有 macOS 驱动";
+constexpr std::string_view kMediatekWifi = "联发科无线网卡没有 macOS 驱动";
+constexpr std::string_view kQualcommWifi = "高通无线网卡没有 macOS 驱动";
+
+constexpr std::string_view kBroadcomBluetooth = "博通蓝牙, macOS 自带驱动";
+constexpr std::string_view kIntelBluetooth = "Intel 蓝牙, 需要社区驱动 IntelBluetoothFirmware";
+constexpr std::string_view kRealtekBluetooth = "瑞昱蓝牙没有 macOS 驱动";
+constexpr std::string_view kMediatekBluetooth = "联发科蓝牙没有 macOS 驱动";
+constexpr std::string_view kQualcommBluetooth = "高通蓝牙没有 macOS 驱动";
+
+constexpr std::string_view kItlwm = "AirportItlwm";
+constexpr std::string_view kIntelBtDriver = "IntelBluetoothFirmware";
+
+using S = WirelessSupport;
+
+// clang-format off
+constexpr WirelessRow kWifi[] = {
+    // Broadcom cards Apple fitted. 14 removed the driver of the BCM4360 family (4331, 43224,
+    // 4360, 4352, 43602); the BCM4350 and later stay driven.
+    {"14E4-4331", S::Native, "", kOldAppleBroadcom, "13"},
+    {"14E4-4353", S::Native, "", kOldAppleBroadcom, "13"},
+    {"14E4-43A0", S::Native, "", kOldAppleBroadcom, "13"},
+    {"14E4-43B1", S::Native, "", kOldAppleBroadcom, "13"},
+    {"14E4-43BA", S::Native, "", kOldAppleBroadcom, "13"},
+    {"14E4-43A3", S::Native, "", kAppleBroadcom},
+    {"14E4-43DC", S::Native, "", kAppleBroadcom},
+    {"14E4-4464", S::Native, "", kAppleBroadcom},
+    // Intel Wi-Fi 4 to 6E: PCIe cards and the CNVi parts of the chipsets.
+    {"8086-08B1", S::Community, kItlwm, kIntelWifi},  // Wireless 7260
+    {"8086-08B2", S::Community, kItlwm, kIntelWifi},
+    {"8086-095A", S::Community, kItlwm, kIntelWifi},  // Wireless 7265
+    {"8086-095B", S::Community, kItlwm, kIntelWifi},
+    {"8086-3165", S::Community, kItlwm, kIntelWifi},  // Wireless 3165
+    {"8086-3166", S::Community, kItlwm, kIntelWifi},
+    {"8086-24F3", S::Community, kItlwm, kIntelWifi},  // Wireless 8260
+    {"8086-24F4", S::Community, kItlwm, kIntelWifi},
+    {"8086-24FD", S::Community, kItlwm, kIntelWifi},  // Wireless 8265
+    {"8086-2526", S::Community, kItlwm, kIntelWifi},  // Wireless-AC 9260
+    {"8086-271B", S::Community, kItlwm, kIntelWifi},
+    {"8086-271C", S::Community, kItlwm, kIntelWifi},
+    {"8086-30DC", S::Community, kItlwm, kIntelWifi},  // Wireless-AC 9560 (CNVi)
+    {"8086-31DC", S::Community, kItlwm, kIntelWifi},
+    {"8086-9DF0", S::Community, kItlwm, kIntelWifi},
+    {"8086-A370", S::Community, kItlwm, kIntelWifi},
+    {"8086-2723", S::Community, kItlwm, kIntelWifi},  // Wi-Fi 6 AX200
+    {"8086-02F0", S::Community, kItlwm, kIntelWifi},  // Wi-Fi 6 AX201 (CNVi)
+    {"8086-06F0", S::Community, kItlwm, kIntelWifi},
+    {"8086-34F0", S::Community, kItlwm, kIntelWifi},
+    {"8086-3DF0", S::Community, kItlwm, kIntelWifi},
+    {"8086-43F0", S::Community, kItlwm, kIntelWifi},
+    {"8086-4DF0", S::Community, kItlwm, kIntelWifi},
+    {"8086-A0F0", S::Community, kItlwm, kIntelWifi},
+    {"8086-2725", S::Community, kItlwm, kIntelWifi},  // Wi-Fi 6E AX210
+    {"8086-51F0", S::Community, kItlwm, kIntelWifi},  // Wi-Fi 6E AX211 (CNVi)
+    {"8086-54F0", S::Community, kItlwm, kIntelWifi},
+    {"8086-7A70", S::Community, kItlwm, kIntelWifi},
+    {"8086-7AF0", S::Community, kItlwm, kIntelWifi},
+    {"8086-272B", S::None, "", kIntelWifi7},          // Wi-Fi 7 BE200
+    // Realtek.
+    {"10EC-B723", S::None, "", kRealtekWifi},         // RTL8723BE
+    {"10EC-D723", S::None, "", kRealtekWifi},         // RTL8723DE
+    {"10EC-B822", S::None, "", kRealtekWifi},         // RTL8822BE
+    {"10EC-C822", S::None, "", kRealtekWifi},         // RTL8822CE
+    {"10EC-C821", S::None, "", kRealtekWifi},         // RTL8821CE
+    {"10EC-B821", S::None, "", kRealtekWifi},
+    {"10EC-8852", S::None, "", kRealtekWifi},         // RTL8852AE
+    {"10EC-B852", S::None, "", kRealtekWifi},         // RTL8852BE
+    {"10EC-C852", S::None, "", kRealtekWifi},         // RTL8852CE
+    // MediaTek.
+    {"14C3-7961", S::None, "", kMediatekWifi},        // MT7921
+    {"14C3-0608", S::None, "", kMediatekWifi},        // MT7921K (RZ608)
+    {"14C3-0616", S::None, "", kMediatekWifi},        // MT7922 (RZ616)
+    {"14C3-7922", S::None, "", kMediatekWifi},
+    // Qualcomm.
+    {"168C-003E", S::None, "", kQualcommWifi},        // QCA6174
+    {"168C-0042", S::None, "", kQualcommWifi},        // QCA9377
+    {"17CB-1101", S::None, "", kQualcommWifi},        // QCA6390
+    {"17CB-1103", S::None, "", kQualcommWifi},        // WCN6855
+};
+
+// The Bluetooth functions of the same cards, as USB devices.
+constexpr WirelessRow kBluetooth[] = {
+    {"05AC-8290", S::Native, "", kBroadcomBluetooth},
+    {"05AC-828D", S::Native, "", kBroadcomBluetooth},
+    {"0A5C-216F", S::Native, "", kBroadcomBluetooth},  // BCM94360CD
+    {"0A5C-21E8", S::Native, "", kBroadcomBluetooth},
+    {"8087-07DC", S::Community, kIntelBtDriver, kIntelBluetooth},  // 7260
+    {"8087-0A2A", S::Community, kIntelBtDriver, kIntelBluetooth},  // 7265, 3165
+    {"8087-0A2B", S::Community, kIntelBtDriver, kIntelBluetooth},  // 8260, 8265
+    {"8087-0AAA", S::Community, kIntelBtDriver, kIntelBluetooth},  // 9260, 9560
+    {"8087-0025", S::Community, kIntelBtDriver, kIntelBluetooth},  // 9260
+    {"8087-0026", S::Community, kIntelBtDriver, kIntelBluetooth},  // AX201
+    {"8087-0029", S::Community, kIntelBtDriver, kIntelBluetooth},  // AX200
+    {"8087-0032", S::Community, kIntelBtDriver, kIntelBluetooth},  // AX210
+    {"8087-0033", S::Community, kIntelBtDriver, kIntelBluetooth},  // AX211
+    {"0BDA-B00C", S::None, "", kRealtekBluetooth},                 // RTL8822BE
+    {"0BDA-C822", S::None, "", kRealtekBluetooth},                 // RTL8822CE
+    {"0BDA-B85B", S::None, "", kRealtekBluetooth},                 // RTL8852BE
+    {"0E8D-0608", S::None, "", kMediatekBluetooth},                // MT7921K
+    {"0E8D-0616", S::None, "", kMediatekBluetooth},                // MT7922
+    {"0CF3-E300", S::None, "", kQualcommBluetooth},                // QCA6174
+    {"0CF3-E007", S::None, "", kQualcommBluetooth},                // QCA9377
+};
+// clang-format on
+
+std::optional<WirelessVerdict> verdictOf(std::span<const WirelessRow> rows,
+                                         const std::optional<std::string>& deviceId) {
+    if (!deviceId) {
+        return std::nullopt;
+    }
+    for (const WirelessRow& row : rows) {
+        if (row.deviceId == *deviceId) {
+            const std::string_view driver = row.support == S::Native ? "原生驱动"
+                                            : row.support == S::None ? "不支持"
+                                                                     : row.driver;
+            return WirelessVerdict{row.support, driver, row.reason, row.lastRelease};
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::span<const WirelessRow> wifiSupportTable() {
+    return kWifi;
+}
+
+std::span<const WirelessRow> bluetoothSupportTable() {
+    return kBluetooth;
+}
+
+std::optional<WirelessVerdict> wifiSupportOf(const NetworkDevice& adapter) {
+    return verdictOf(kWifi, adapter.deviceId);
+}
+
+std::optional<WirelessVerdict> bluetoothSupportOf(const BluetoothDevice& adapter) {
+    return verdictOf(kBluetooth, adapter.deviceId);
+}
+
+// ---- The processor ----
+
+std::string cpuSupportText(const PartJudgement& judgement) {
+    const std::string range = judgement.range ? ", " + judgement.range->text() : std::string();
+    switch (judgement.support) {
+    case PartSupport::Native:
+        return "原生支持" + range;
+    case PartSupport::Community:
+    case PartSupport::Patched:
+        return "需要" + judgement.driver + range;
+    case PartSupport::None:
+        return "不支持";
+    case PartSupport::Unknown:
+        break;
+    }
+    // A processor the tables know but the sources do not settle carries its reason.
+    return judgement.reason.empty() ? "无法判断: 未知处理器" : "无法判断: 未经确认";
+}
+
+} // namespace quelbo

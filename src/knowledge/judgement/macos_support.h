@@ -1,0 +1,118 @@
+#pragma once
+
+// What macOS drives of this PC, in the words shown beside each part: the macOS releases that
+// drive a graphics adapter, the one-line reason for every part judged unsuitable, the support
+// of wireless adapters and their Bluetooth, and what it takes to run macOS on the processor.
+// Everything is computed from a snapshot's records when it is shown; nothing here is stored.
+// Pure functions of records and constant tables; none fails.
+
+#include "knowledge/judgement/compat_rules.h"
+#include "knowledge/judgement/part_judgement.h"
+#include "model/records.h"
+
+#include <array>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace quelbo {
+
+// ---- Graphics generations ----
+
+// One GPU generation or chip family and the macOS releases whose own drivers drive it. A
+// generation no release drives has empty first and last releases and a reason.
+struct GpuGenerationRow {
+    std::string_view manufacturer; // "Intel", "AMD" or "NVIDIA", as identification names them
+    std::string_view name;         // shown in the reason ("Turing", "Navi 24", "Tiger Lake")
+    // Intel and AMD: the identification codenames of the generation. NVIDIA: the chip code
+    // families ("TU" of TU104; "G8" of G84; "NV4" of NV43).
+    std::array<std::string_view, 8> keys;
+    std::string_view firstRelease; // "10.13"; empty when no release drives it
+    std::string_view lastRelease;  // "26"
+    std::string_view reason;       // why no release drives it; empty for driven generations
+    // The sources confirm the drivers only up to lastRelease.
+    bool lastUnconfirmed = false;
+
+    bool isDriven() const { return !firstRelease.empty(); }
+};
+
+std::span<const GpuGenerationRow> gpuGenerationTable();
+
+// The generation of an adapter: identified again from its "Device ID" (so a snapshot stored
+// by an older identification is judged by today's tables, and an Nvidia card they lack by the
+// chip the PCI ID list names), else from the stored "Codename". None when the codename is
+// unknown or its generation is not in the table.
+const GpuGenerationRow* gpuGenerationOf(const GpuDevice& gpu);
+
+// Why the adapter does not suit: on the list of known-bad adapters, or of a generation no
+// release drives. Empty when it suits (isGpuSupported).
+std::string gpuUnsuitableReason(const GpuDevice& gpu);
+
+// The releases that drive the adapter: "macOS 10.13–13" (en dash), "无原生驱动" for an adapter
+// that does not suit, "无法判断: 未知型号" when identification does not know it and
+// "无法判断: 驱动情况未确认" for a known chip whose drivers are not settled here.
+std::string gpuMacosRange(const GpuDevice& gpu);
+
+// The same as one value (part_judgement.h): Native with the generation's range, None with the
+// reason, Unknown with "未知型号" or "驱动情况未确认".
+PartJudgement judgeGpu(const GpuDevice& gpu);
+
+// The text of a judgement where a part's macOS range is shown: the range, "无原生驱动" for a
+// part without a driver, "无法判断: <reason>" for one that could not be judged.
+std::string gpuRangeText(const PartJudgement& judgement);
+
+// ---- Reasons for the other parts shown in red ----
+
+// An NVMe disk of a model known to fail; empty when the disk suits (isDiskSupported).
+std::string diskUnsuitableReason(const DiskInfo& disk);
+// A disk behind a RAID or legacy interface; empty unless needsAhciMode.
+std::string diskInterfaceReason(const DiskInfo& disk);
+// A codec the audio rules name unsupported; empty otherwise.
+std::string audioUnsuitableReason(const AudioDevice& device);
+// The change the firmware setting needs; empty when it is as it should be.
+std::string firmwareSettingReason(const FirmwareSettingState& state);
+
+// ---- Wireless adapters and their Bluetooth ----
+
+enum class WirelessSupport {
+    Native,    // macOS's own driver (the Broadcom cards Apple fitted)
+    Community, // a driver of the macOS-on-PC community, named like the wired drivers
+    None,      // no driver at all
+};
+
+struct WirelessVerdict {
+    WirelessSupport support;
+    // The driver to show where a wired adapter's driver name stands: the community driver's
+    // name, or "原生驱动"; "不支持" when there is none.
+    std::string_view driver;
+    std::string_view reason;
+    // The last release that drives the adapter; empty when no release has dropped it.
+    std::string_view lastRelease;
+};
+
+// One wireless adapter or its Bluetooth function by device identifier (VVVV-DDDD, upper case).
+struct WirelessRow {
+    std::string_view deviceId;
+    WirelessSupport support;
+    std::string_view driver; // community driver's name; empty otherwise
+    std::string_view reason;
+    std::string_view lastRelease = {}; // see WirelessVerdict
+};
+
+std::span<const WirelessRow> wifiSupportTable();
+std::span<const WirelessRow> bluetoothSupportTable();
+
+// The Wi-Fi verdict of a network adapter, by its "Device ID" (exact, case-sensitive); none for
+// an adapter no row names (wired adapters among them).
+std::optional<WirelessVerdict> wifiSupportOf(const NetworkDevice& adapter);
+std::optional<WirelessVerdict> bluetoothSupportOf(const BluetoothDevice& adapter);
+
+// ---- The processor ----
+
+// How macOS runs on the processor, from its judgement (judgeCpu), for example
+// "原生支持, macOS 10.8.5–26", "需要内核补丁, macOS 10.13–26", "不支持" or
+// "无法判断: 未知处理器". Shown without a colour.
+std::string cpuSupportText(const PartJudgement& judgement);
+
+} // namespace quelbo
