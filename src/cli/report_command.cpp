@@ -2,11 +2,12 @@
 
 #include "cli/report_text.h"
 #include "detection/status_feed.h"
-#include "knowledge/advice/config_plan.h"
-#include "knowledge/advice/machine_conclusion.h"
+#include "knowledge/advice/assessment.h"
+#include "knowledge/configuration/config_fragment.h"
 #include "model/records.h"
 #include "model/redaction.h"
 #include "platform/diagnostics.h"
+#include "presentation/advice_view.h"
 
 #include <QCoreApplication>
 #include <QObject>
@@ -96,16 +97,16 @@ DetectionProfile detectionProfile(ReportProfile profile) {
     return DetectionProfile::everything();
 }
 
-Json reportJson(const SystemSnapshot& snapshot, const Json& deviceMaps) {
+Json reportJson(const SystemSnapshot& snapshot, const Assessment& assessment,
+                const Json& deviceMaps) {
     Json report = snapshot.toJson();
     for (const auto& [key, value] : deviceMaps.items()) {
         // The snapshot's "System" is the computer system record; the device map goes beside it.
         report[key == "System" ? "SystemDevices" : key] = value;
     }
     // After every key a reader of earlier reports knows.
-    const Conclusion conclusion = concludeMachine(snapshot);
-    report["Conclusion"] = conclusionJson(conclusion);
-    report["Plan"] = planJson(planConfiguration(snapshot, conclusion, deviceMaps));
+    report["Conclusion"] = conclusionJson(assessment.conclusion);
+    report["Plan"] = planJson(assessment.plan);
     return report;
 }
 
@@ -135,24 +136,25 @@ runReport(ReportOptions options, HardwareInfoService& service, std::FILE* status
     }
     try {
         Json deviceMaps = service.deviceMaps(request.snapshotKey);
+        // Everything concluded about the snapshot, once, for whichever output is asked for.
+        const Assessment assessment = assessSnapshot(*snapshot, deviceMaps);
         if (options.plan) {
             // The plan names no serial numbers, so it is the same redacted or not.
-            const ConfigPlan plan =
-                planConfiguration(*snapshot, concludeMachine(*snapshot), deviceMaps);
-            co_return options.plist ? configFragment(plan) : planText(plan);
+            co_return options.plist ? configFragment(assessment.plan) : planText(assessment.plan);
         }
         if (options.text) {
             if (!options.redact) {
-                co_return formatSnapshotText(*snapshot, colour, service.diagnostics(), deviceMaps);
+                co_return formatSnapshotText(*snapshot, assessment, colour, service.diagnostics(),
+                                             deviceMaps);
             }
             // The summary is drawn from the redacted JSON, so that it cannot show anything the
-            // JSON would not.
+            // JSON would not; redaction changes nothing the assessment rests on.
             const SystemSnapshot redacted =
                 SystemSnapshot::fromJson(redactReport(snapshot->toJson()));
-            co_return formatSnapshotText(redacted, colour, service.diagnostics(),
+            co_return formatSnapshotText(redacted, assessment, colour, service.diagnostics(),
                                          redactReport(deviceMaps));
         }
-        const Json report = reportJson(*snapshot, deviceMaps);
+        const Json report = reportJson(*snapshot, assessment, deviceMaps);
         co_return toReportJson(options.redact ? redactReport(report) : report);
     } catch (const std::exception& error) {
         service.diagnostics().write("quelbo-report: ", error.what());

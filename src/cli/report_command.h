@@ -1,6 +1,7 @@
 #pragma once
 
 #include "detection/hardware_info_service.h"
+#include "knowledge/advice/assessment.h"
 #include "model/categories.h"
 
 #include <QCoroTask>
@@ -50,9 +51,11 @@ DetectionProfile detectionProfile(ReportProfile profile);
 
 // The JSON that quelbo-report prints: the snapshot as the report files hold it, followed by the
 // device maps a snapshot has no place for (HardwareInfoService::deviceMaps) under their category
-// keys, System's under "SystemDevices", the whole-machine conclusion under "Conclusion"
-// (conclusionJson) and last the configuration plan under "Plan" (planJson).
-Json reportJson(const SystemSnapshot& snapshot, const Json& deviceMaps);
+// keys, System's under "SystemDevices", the whole-machine conclusion of the snapshot's
+// assessment under "Conclusion" (conclusionJson) and last its configuration plan under "Plan"
+// (planJson).
+Json reportJson(const SystemSnapshot& snapshot, const Assessment& assessment,
+                const Json& deviceMaps);
 
 // Runs the detection of the options' profile on the service, writing every status text as one
 // line to `status` while it runs. Gives the text for standard output (reportJson, the plan as

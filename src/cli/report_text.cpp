@@ -1,5 +1,6 @@
 #include "cli/report_text.h"
 
+#include "presentation/advice_view.h"
 #include "presentation/presenter.h"
 
 #include <string_view>
@@ -174,20 +175,16 @@ void writeFirmwareSettings(TextWriter& out, const SystemSnapshot& snapshot,
 
 // The whole-machine answer first: the range or why there is none, the limiting parts, then each
 // further section under its title.
-void writeConclusion(TextWriter& out, const SystemSnapshot& snapshot) {
-    const Conclusion conclusion = concludeMachine(snapshot);
+void writeConclusion(TextWriter& out, const Conclusion& conclusion) {
+    const ConclusionView view = presentConclusion(conclusion);
     out.title("结论");
-    out.line({{.text = conclusion.headline, .tone = conclusionTone(conclusion)}});
-    for (const ConclusionSection& section : conclusionSections(conclusion)) {
-        if (section.items->empty()) {
-            continue;
-        }
-        // The limiting parts say "受限于" themselves.
-        const bool titled = std::string_view(section.key) != "Limits";
+    out.line({{.text = view.headline, .tone = view.tone}});
+    for (const AdviceSection& section : view.sections) {
+        const bool titled = !section.title.empty();
         if (titled) {
-            out.line({{.text = std::string(section.title) + ":"}});
+            out.line({{.text = section.title}});
         }
-        for (const ConclusionItem& item : *section.items) {
+        for (const AdviceLine& item : section.lines) {
             out.line({{.text = (titled ? "  " : "") + item.text}});
         }
     }
@@ -195,11 +192,11 @@ void writeConclusion(TextWriter& out, const SystemSnapshot& snapshot) {
 
 } // namespace
 
-std::string formatSnapshotText(const SystemSnapshot& snapshot, bool colour,
-                               DiagnosticLog& diagnostics, const Json& deviceMaps) {
+std::string formatSnapshotText(const SystemSnapshot& snapshot, const Assessment& assessment,
+                               bool colour, DiagnosticLog& diagnostics, const Json& deviceMaps) {
     TextWriter out(colour);
-    writeConclusion(out, snapshot);
-    for (const CategoryView& view : presentSnapshot(snapshot, deviceMaps)) {
+    writeConclusion(out, assessment.conclusion);
+    for (const CategoryView& view : presentSnapshot(snapshot, assessment.parts, deviceMaps)) {
         writeCategory(out, view);
     }
     writeFirmwareSettings(out, snapshot, diagnostics);

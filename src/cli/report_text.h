@@ -1,5 +1,7 @@
 #pragma once
 
+#include "knowledge/advice/assessment.h"
+#include "model/json.h"
 #include "model/records.h"
 #include "platform/diagnostics.h"
 
@@ -7,7 +9,8 @@
 
 namespace quelbo {
 
-// A readable summary of a snapshot for a terminal: one block per category in the snapshot's
+// A readable summary of a snapshot for a terminal: the whole-machine conclusion of its
+// assessment (assessSnapshot of it), then one block per category in the snapshot's
 // order, a title line and one indented line per device, with the verdicts of the compatibility
 // rules followed by the part's notes (a GPU's macOS releases, the processor's macOS support,
 // the reason of a red part or of a wireless adapter's support), and below the firmware
@@ -18,7 +21,8 @@ namespace quelbo {
 // maps a snapshot does not keep (HardwareInfoService::deviceMaps: Input, Biometric, SDCard,
 // System) get blocks of their own. Choosing the reference GPU of the firmware settings may
 // write a diagnostic line to the log.
-std::string formatSnapshotText(const SystemSnapshot& snapshot, bool colour,
-                               DiagnosticLog& diagnostics, const Json& deviceMaps = Json::object());
+std::string formatSnapshotText(const SystemSnapshot& snapshot, const Assessment& assessment,
+                               bool colour, DiagnosticLog& diagnostics,
+                               const Json& deviceMaps = Json::object());
 
 } // namespace quelbo

@@ -74,8 +74,8 @@ void addEntries(std::string& out, std::string_view label, const CategoryView& vi
     }
 }
 
-void addCpus(std::string& out, const CpuList& cpus, bool laptop) {
-    const CategoryView view = presentCpus(cpus, laptop);
+void addCpus(std::string& out, const CpuList& cpus, const PartJudgements& judgements) {
+    const CategoryView view = presentCpus(cpus, judgements.cpus);
     std::vector<Field> simd;
     for (const Entry& entry : view.entries) {
         if (entry.key == "SimdLine") {
@@ -146,18 +146,19 @@ void addFirmwareChanges(std::string& out, const SystemSnapshot& snapshot,
 
 } // namespace
 
-std::string forumSummary(const SystemSnapshot& original, DiagnosticLog& diagnostics) {
+std::string forumSummary(const SystemSnapshot& original, const Assessment& assessment,
+                         DiagnosticLog& diagnostics) {
     // Whatever the lines below come to show, nothing the redaction list names can reach them.
     const SystemSnapshot snapshot = SystemSnapshot::fromJson(redactReport(original.toJson()));
     std::string out = "【Quelbo 硬件摘要】\n";
     // The answer first: what the machine can run and the parts that limit it.
-    const Conclusion conclusion = concludeMachine(snapshot);
+    const Conclusion& conclusion = assessment.conclusion;
     out += "结论: " + conclusion.headline + "\n";
     for (const ConclusionItem& item : conclusion.limits) {
         out += item.text + "\n";
     }
     if (snapshot.cpu) {
-        addCpus(out, *snapshot.cpu, isLaptop(snapshot));
+        addCpus(out, *snapshot.cpu, assessment.parts);
     }
     if (snapshot.motherboard) {
         addEntries(out, "主板", presentMotherboard(*snapshot.motherboard));
@@ -169,7 +170,7 @@ std::string forumSummary(const SystemSnapshot& original, DiagnosticLog& diagnost
         addEntries(out, "硬盘", presentDisks(*snapshot.disk));
     }
     if (snapshot.gpu) {
-        addEntries(out, "显卡", presentGpus(*snapshot.gpu));
+        addEntries(out, "显卡", presentGpus(*snapshot.gpu, assessment.parts.gpus));
     }
     if (snapshot.network) {
         addEntries(out, "网卡", presentNetwork(*snapshot.network));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "knowledge/advice/assessment.h"
 #include "model/records.h"
 #include "platform/diagnostics.h"
 
@@ -15,8 +16,10 @@ namespace quelbo {
 // the firmware settings that must change. The texts are those the cards show (presenter.h),
 // without device paths and EDID; categories the snapshot lacks are left out. It is drawn from
 // the redacted snapshot (redactReport), so it holds no serial number, product ID or computer
-// name. Choosing the reference GPU of the firmware settings may write a diagnostic line to the
-// log. Lines end in "\n".
-std::string forumSummary(const SystemSnapshot& snapshot, DiagnosticLog& diagnostics);
+// name; the judgements and the conclusion are the snapshot's assessment (redaction changes
+// nothing they rest on). Choosing the reference GPU of the firmware settings may write a
+// diagnostic line to the log. Lines end in "\n".
+std::string forumSummary(const SystemSnapshot& snapshot, const Assessment& assessment,
+                         DiagnosticLog& diagnostics);
 
 } // namespace quelbo

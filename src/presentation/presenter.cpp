@@ -1,11 +1,10 @@
 #include "presentation/presenter.h"
 
-#include "model/record_keys.h"
-
-#include "knowledge/judgement/audio_rules.h"
 #include "knowledge/identification/gpu_identifier.h"
+#include "knowledge/judgement/audio_rules.h"
 #include "knowledge/judgement/macos_support.h"
 #include "knowledge/judgement/network_rules.h"
+#include "model/record_keys.h"
 
 #include <utility>
 
@@ -97,9 +96,10 @@ CategoryView presentOperatingSystem(const OperatingSystemInfo& system,
     return {.title = "操作系统", .delivered = true, .entries = {std::move(entry)}};
 }
 
-CategoryView presentCpus(const CpuList& cpus, bool laptop) {
+CategoryView presentCpus(const CpuList& cpus, std::span<const PartJudgement> judgements) {
     CategoryView view{.title = "CPU", .delivered = true, .entries = {}};
-    for (const CpuInfo& cpu : cpus) {
+    for (std::size_t i = 0; i < cpus.size(); ++i) {
+        const CpuInfo& cpu = cpus[i];
         const std::string threads =
             cpu.numberOfLogicalProcessors ? std::to_string(*cpu.numberOfLogicalProcessors) : "";
         Entry entry;
@@ -107,7 +107,7 @@ CategoryView presentCpus(const CpuList& cpus, bool laptop) {
                         field("Codename", "", orEmpty(cpu.codename)),
                         field("Cores", "", cpuCoreCount(cpu) + "核心" + threads + "线程")};
         // Said without a colour: the whole-machine conclusion weighs the processor.
-        const PartJudgement judgement = judgeCpu(cpu, laptop);
+        const PartJudgement judgement = i < judgements.size() ? judgements[i] : PartJudgement{};
         entry.notes = {field("Range", "", cpuSupportText(judgement))};
         addReason(entry, judgement.reason, Tone::Normal);
         view.entries.push_back(std::move(entry));
@@ -220,10 +220,10 @@ CategoryView presentStorageControllers(const StorageControllerList& controllers)
     return view;
 }
 
-CategoryView presentGpus(const GpuList& gpus) {
+CategoryView presentGpus(const GpuList& gpus, const KeyedJudgements& judgements) {
     CategoryView view{.title = "显卡", .delivered = true, .entries = {}};
     for (const auto& [name, gpu] : gpus) {
-        const PartJudgement judgement = judgeGpu(gpu);
+        const PartJudgement& judgement = judgements.of(name);
         const bool supported = judgement.support != PartSupport::None;
         const Tone tone = verdictTone(supported);
         Entry entry;
@@ -413,14 +413,16 @@ Tone conclusionTone(const Conclusion& conclusion) {
     return Tone::Normal;
 }
 
-std::vector<CategoryView> presentSnapshot(const SystemSnapshot& snapshot, const Json& deviceMaps) {
+std::vector<CategoryView> presentSnapshot(const SystemSnapshot& snapshot,
+                                          const PartJudgements& judgements,
+                                          const Json& deviceMaps) {
     const auto deviceMap = [&deviceMaps](std::string_view title, const char* category) {
         const auto found = deviceMaps.find(category);
         return presentDeviceMap(title, found == deviceMaps.end() ? nullptr : &*found);
     };
     std::vector<CategoryView> views;
-    views.push_back(presentDelivered("CPU", snapshot.cpu, [&snapshot](const CpuList& cpus) {
-        return presentCpus(cpus, isLaptop(snapshot));
+    views.push_back(presentDelivered("CPU", snapshot.cpu, [&judgements](const CpuList& cpus) {
+        return presentCpus(cpus, judgements.cpus);
     }));
     views.push_back(presentDelivered("主板", snapshot.motherboard, presentMotherboard));
     views.push_back(presentDelivered("显示器", snapshot.monitor, presentMonitors));
@@ -428,7 +430,9 @@ std::vector<CategoryView> presentSnapshot(const SystemSnapshot& snapshot, const 
     views.push_back(presentDelivered("硬盘", snapshot.disk, presentDisks));
     views.push_back(
         presentDelivered(" 存储\n控制器", snapshot.diskController, presentStorageControllers));
-    views.push_back(presentDelivered("显卡", snapshot.gpu, presentGpus));
+    views.push_back(presentDelivered("显卡", snapshot.gpu, [&judgements](const GpuList& gpus) {
+        return presentGpus(gpus, judgements.gpus);
+    }));
     views.push_back(presentDelivered("网卡", snapshot.network, presentNetwork));
     views.push_back(presentDelivered("声卡", snapshot.audio, presentAudio));
     views.push_back(presentDelivered("蓝牙", snapshot.bluetooth, presentBluetooth));

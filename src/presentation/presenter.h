@@ -5,12 +5,15 @@
 // carry their own colons and blanks); colours are roles that each front end maps to its own
 // colours. Nothing here knows of widgets or terminals.
 
-#include "knowledge/judgement/compat_rules.h"
 #include "knowledge/advice/machine_conclusion.h"
+#include "knowledge/judgement/compat_rules.h"
+#include "knowledge/judgement/part_judgement.h"
+#include "model/json.h"
 #include "model/records.h"
 #include "platform/diagnostics.h"
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -110,15 +113,16 @@ struct SettingView {
 // computer name are extras the card does not show.
 CategoryView presentOperatingSystem(const OperatingSystemInfo& system,
                                     const MotherboardInfo* board);
-// A laptop's AMD processor is judged unsupported (see judgeCpu).
-CategoryView presentCpus(const CpuList& cpus, bool laptop);
+// Each processor with its judgement (PartJudgements::cpus, in the list's order).
+CategoryView presentCpus(const CpuList& cpus, std::span<const PartJudgement> judgements);
 // The platform is an extra the card shows in the operating-system line instead.
 CategoryView presentMotherboard(const MotherboardInfo& board);
 CategoryView presentMonitors(const MonitorList& monitors);
 CategoryView presentMemory(const MemoryList& modules);
 CategoryView presentDisks(const DiskList& disks);
 CategoryView presentStorageControllers(const StorageControllerList& controllers);
-CategoryView presentGpus(const GpuList& gpus);
+// Each adapter with its judgement by its key (PartJudgements::gpus).
+CategoryView presentGpus(const GpuList& gpus, const KeyedJudgements& judgements);
 CategoryView presentNetwork(const NetworkList& adapters);
 CategoryView presentAudio(const AudioList& devices);
 CategoryView presentBluetooth(const BluetoothList& adapters);
@@ -143,6 +147,8 @@ Tone conclusionTone(const Conclusion& conclusion);
 
 // Every category of the snapshot in the report's order, those the detection did not deliver
 // marked so, with the device maps (Input, Biometric, SDCard, System) the snapshot does not keep.
-std::vector<CategoryView> presentSnapshot(const SystemSnapshot& snapshot, const Json& deviceMaps);
+// `judgements` are the snapshot's own (its assessment's).
+std::vector<CategoryView> presentSnapshot(const SystemSnapshot& snapshot,
+                                          const PartJudgements& judgements, const Json& deviceMaps);
 
 } // namespace quelbo

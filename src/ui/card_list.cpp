@@ -1,8 +1,6 @@
 #include "ui/card_list.h"
 
-#include "detection/hardware_info_service.h"
-#include "knowledge/judgement/part_judgement.h"
-#include "model/categories.h"
+#include "presentation/advice_view.h"
 #include "ui/bios_settings_panel.h"
 #include "ui/category_cards.h"
 #include "ui/ui_services.h"
@@ -35,20 +33,19 @@ std::vector<CardKind> visibleCards(const SystemSnapshot& snapshot, bool detailTa
     return cards;
 }
 
-QWidget* createCard(CardKind kind, const SystemSnapshot& snapshot, UiServices& services) {
+QWidget* createCard(CardKind kind, const SystemSnapshot& snapshot, const Assessment& assessment,
+                    UiServices& services) {
     const CardServices copy{services.clipboard, services.diagnostics, services.messageBar};
     switch (kind) {
     case CardKind::Conclusion:
-        return createConclusionCard(snapshot);
+        return createConclusionCard(presentConclusion(assessment.conclusion));
     case CardKind::ConfigPlan:
-        // The plan reads the input devices of the detail tab's detection.
-        return createConfigPlanCard(snapshot, services.hardware.deviceMaps(kDetailSnapshotKey),
-                                    copy);
+        return createConfigPlanCard(presentPlan(assessment.plan), copy);
     case CardKind::OperatingSystem:
         return createOperatingSystemCard(*snapshot.operatingSystem,
                                          snapshot.motherboard ? &*snapshot.motherboard : nullptr);
     case CardKind::Cpu:
-        return createCpuCard(*snapshot.cpu, isLaptop(snapshot));
+        return createCpuCard(*snapshot.cpu, assessment.parts.cpus);
     case CardKind::Motherboard:
         return createMotherboardCard(*snapshot.motherboard);
     case CardKind::Monitor:
@@ -60,7 +57,7 @@ QWidget* createCard(CardKind kind, const SystemSnapshot& snapshot, UiServices& s
     case CardKind::StorageController:
         return createStorageControllerCard(*snapshot.diskController, copy);
     case CardKind::Gpu:
-        return createGpuCard(*snapshot.gpu, copy);
+        return createGpuCard(*snapshot.gpu, assessment.parts.gpus, copy);
     case CardKind::Network:
         return createNetworkCard(*snapshot.network, copy);
     case CardKind::Audio:

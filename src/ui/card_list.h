@@ -1,5 +1,6 @@
 #pragma once
 
+#include "knowledge/advice/assessment.h"
 #include "model/records.h"
 
 #include <vector>
@@ -36,8 +37,10 @@ enum class CardKind {
 // adapter; the BIOS settings panel needs both the AHCI result and the GPU list.
 std::vector<CardKind> visibleCards(const SystemSnapshot& snapshot, bool detailTab);
 
-// The widget of one card for this snapshot; kind must be one visibleCards gives for it. The
-// widget copies what it shows, so the snapshot may go first.
-QWidget* createCard(CardKind kind, const SystemSnapshot& snapshot, UiServices& services);
+// The widget of one card for this snapshot and its assessment (assessSnapshot of it); kind must
+// be one visibleCards gives for it. The widget copies what it shows, so the snapshot and the
+// assessment may go first.
+QWidget* createCard(CardKind kind, const SystemSnapshot& snapshot, const Assessment& assessment,
+                    UiServices& services);
 
 } // namespace quelbo

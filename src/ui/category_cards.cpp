@@ -1,6 +1,6 @@
 #include "ui/category_cards.h"
 
-#include "knowledge/advice/config_plan.h"
+#include "presentation/advice_view.h"
 #include "presentation/presenter.h"
 #include "ui/copyable_text.h"
 #include "ui/message_bar.h"
@@ -276,35 +276,30 @@ CategoryCard* createOperatingSystemCard(const OperatingSystemInfo& system,
     return card;
 }
 
-CategoryCard* createConclusionCard(const SystemSnapshot& snapshot) {
+CategoryCard* createConclusionCard(const ConclusionView& view) {
     constexpr int kHeadlinePixelSize = 20;
     constexpr int kLineMaxWidth = 900;
-    const Conclusion conclusion = concludeMachine(snapshot);
     TitledCard card("结论", 4);
-    CardText* headline = text(QStringLiteral("conclusionHeadline"), qs(conclusion.headline),
-                              colourOf(conclusionTone(conclusion)), kLineMaxWidth, 2);
+    CardText* headline = text(QStringLiteral("conclusionHeadline"), qs(view.headline),
+                              colourOf(view.tone), kLineMaxWidth, 2);
     QFont font = headline->font();
     font.setPixelSize(kHeadlinePixelSize);
     font.setBold(true);
     headline->setFont(font);
     card.column->addWidget(headline);
-    for (const ConclusionSection& section : conclusionSections(conclusion)) {
-        if (section.items->empty()) {
-            continue;
-        }
-        const QString prefix = QStringLiteral("conclusion") + QLatin1String(section.key);
-        // The limiting parts say "受限于" themselves; the other sections get their title.
-        if (std::string_view(section.key) != "Limits") {
-            CardText* title = text(prefix + QStringLiteral("Title"),
-                                   qs(std::string(section.title) + ":"), style::kVerdictBlue);
+    for (const AdviceSection& section : view.sections) {
+        const QString prefix = QStringLiteral("conclusion") + qs(section.key);
+        if (!section.title.empty()) {
+            CardText* title =
+                text(prefix + QStringLiteral("Title"), qs(section.title), style::kVerdictBlue);
             QFont bold = title->font();
             bold.setBold(true);
             title->setFont(bold);
             card.column->addWidget(title);
         }
-        for (const ConclusionItem& item : *section.items) {
+        for (const AdviceLine& item : section.lines) {
             CardText* line =
-                text(prefix + QStringLiteral("Item"), qs(item.text), {}, kLineMaxWidth, 3);
+                text(prefix + qs(item.key), qs(item.text), colourOf(item.tone), kLineMaxWidth, 3);
             if (!item.reason.empty()) {
                 line->setToolTip(qs(item.reason));
             }
@@ -314,35 +309,23 @@ CategoryCard* createConclusionCard(const SystemSnapshot& snapshot) {
     return card.finish(QStringLiteral("conclusionCard"));
 }
 
-CategoryCard* createConfigPlanCard(const SystemSnapshot& snapshot, const Json& deviceMaps,
-                                   const CardServices& services) {
+CategoryCard* createConfigPlanCard(const PlanView& view, const CardServices& services) {
     constexpr int kLineMaxWidth = 900;
-    const ConfigPlan plan = planConfiguration(snapshot, concludeMachine(snapshot), deviceMaps);
     TitledCard card("配置建议", 2);
     // The card is taller than the window: its title stands at the top, not in the middle.
     if (auto* heading = card.content->findChild<CardText*>(QStringLiteral("cardTitle"))) {
         card.content->layout()->setAlignment(heading, Qt::AlignTop);
     }
-    const auto sectionTitle = [&card](const QString& name, const QString& title) {
-        CardText* heading = text(name, title, style::kVerdictBlue);
-        QFont bold = heading->font();
-        bold.setBold(true);
-        heading->setFont(bold);
-        card.column->addSpacing(4);
-        card.column->addWidget(heading);
-    };
-    // One line: what to do and the part it is for; its reason on hover.
-    const auto line = [&card](const QString& name, const std::string& shown,
-                              const std::string& reason, bool unconfirmed) {
-        CardText* label = text(name, qs(shown + (unconfirmed ? " (未经确认)" : "")),
-                               unconfirmed ? style::kVerdictRed : QColor(), kLineMaxWidth, 3);
-        if (!reason.empty()) {
-            label->setToolTip(qs(reason));
+    // One line, its reason on hover.
+    const auto line = [&card](const QString& name, const AdviceLine& shown) {
+        CardText* label = text(name, qs(shown.text), colourOf(shown.tone), kLineMaxWidth, 3);
+        if (!shown.reason.empty()) {
+            label->setToolTip(qs(shown.reason));
         }
         card.column->addWidget(label);
     };
-    if (!plan.available) {
-        line(QStringLiteral("planUnavailable"), plan.unavailable, "", false);
+    if (!view.available) {
+        line(QStringLiteral("planUnavailable"), {.text = view.unavailable});
         return card.finish(QStringLiteral("configPlanCard"));
     }
     auto* copy = new QPushButton(QStringLiteral("复制配置片段"));
@@ -350,7 +333,7 @@ CategoryCard* createConfigPlanCard(const SystemSnapshot& snapshot, const Json& d
     copy->setCursor(Qt::PointingHandCursor);
     copy->setToolTip(QStringLiteral("把 OpenCore config.plist 片段 (DeviceProperties, NVRAM "
                                     "boot-args, SystemProductName) 放到剪贴板"));
-    const QString fragment = qs(configFragment(plan));
+    const QString fragment = qs(view.fragment);
     Clipboard* clipboard = &services.clipboard;
     DiagnosticLog* diagnostics = &services.diagnostics;
     const QPointer<MessageBar> bar = services.messageBar;
@@ -361,47 +344,24 @@ CategoryCard* createConfigPlanCard(const SystemSnapshot& snapshot, const Json& d
     });
     card.column->addWidget(copy, 0, Qt::AlignLeft);
 
-    sectionTitle(QStringLiteral("planSmbiosTitle"), QStringLiteral("SMBIOS:"));
-    for (std::size_t i = 0; i < plan.smbios.size(); ++i) {
-        const SmbiosStep& step = plan.smbios[i];
-        const std::string when =
-            i == 0 ? "" : "macOS " + plan.smbios[i - 1].lastRelease + " 之后: ";
-        line(QStringLiteral("planSmbiosItem"),
-             when + (step.model.empty() ? std::string("机型未定") : step.model), step.reason,
-             step.unconfirmed);
-    }
-    for (const PlanSection& section : planSections(plan)) {
-        const QString prefix = QStringLiteral("plan") + QLatin1String(section.key);
-        if (!section.items->empty()) {
-            sectionTitle(prefix + QStringLiteral("Title"), qs(std::string(section.title) + ":"));
-            for (const PlanItem& item : *section.items) {
-                line(prefix + QStringLiteral("Item"),
-                     item.name + (item.part.empty() ? "" : "  [" + item.part + "]"), item.reason,
-                     item.unconfirmed);
-            }
-        }
-        if (std::string_view(section.key) == "SSDTs" && !plan.deviceProperties.empty()) {
-            sectionTitle(QStringLiteral("planDevicePropertiesTitle"),
-                         QStringLiteral("DeviceProperties:"));
-            for (const PlanDevice& device : plan.deviceProperties) {
-                for (const PlanProperty& property : device.properties) {
-                    line(QStringLiteral("planDevicePropertiesItem"),
-                         device.path + "  " + property.key + " = " + property.value + "  [" +
-                             device.part + "]",
-                         property.reason, false);
-                }
-                if (!device.alternatives.empty()) {
-                    line(QStringLiteral("planDevicePropertiesAlternatives"),
-                         "  " + device.alternatives, "", false);
-                }
-            }
+    for (const AdviceSection& section : view.sections) {
+        const QString prefix = QStringLiteral("plan") + qs(section.key);
+        CardText* heading =
+            text(prefix + QStringLiteral("Title"), qs(section.title), style::kVerdictBlue);
+        QFont bold = heading->font();
+        bold.setBold(true);
+        heading->setFont(bold);
+        card.column->addSpacing(4);
+        card.column->addWidget(heading);
+        for (const AdviceLine& shown : section.lines) {
+            line(prefix + qs(shown.key), shown);
         }
     }
     return card.finish(QStringLiteral("configPlanCard"));
 }
 
-CategoryCard* createCpuCard(const CpuList& cpus, bool laptop) {
-    const CategoryView view = presentCpus(cpus, laptop);
+CategoryCard* createCpuCard(const CpuList& cpus, std::span<const PartJudgement> judgements) {
+    const CategoryView view = presentCpus(cpus, judgements);
     TitledCard card(view.title, 0);
     for (const Entry& part : view.entries) {
         if (part.key != "Entry") {
@@ -484,8 +444,10 @@ CategoryCard* createStorageControllerCard(const StorageControllerList& controlle
 }
 
 // The first line of an adapter has room for the macOS releases that drive it.
-CategoryCard* createGpuCard(const GpuList& gpus, const CardServices& services) {
-    return devicesWithPathsCard(presentGpus(gpus), QStringLiteral("gpu"), 6, services, {"Range"});
+CategoryCard* createGpuCard(const GpuList& gpus, const KeyedJudgements& judgements,
+                            const CardServices& services) {
+    return devicesWithPathsCard(presentGpus(gpus, judgements), QStringLiteral("gpu"), 6, services,
+                                {"Range"});
 }
 
 CategoryCard* createNetworkCard(const NetworkList& adapters, const CardServices& services) {

@@ -8,34 +8,38 @@
 // wireless adapter's support) are its tooltip; the GPU's releases and the processor's support
 // also end its line. Device paths and EDID data are clickable values that copy themselves.
 
-#include "model/json.h"
+#include "knowledge/judgement/part_judgement.h"
 #include "model/records.h"
+#include "presentation/advice_view.h"
 #include "ui/category_card.h"
+
+#include <span>
 
 namespace quelbo {
 
 // No title; the platform ("Desktop", "Laptop") only when there is a motherboard record.
 CategoryCard* createOperatingSystemCard(const OperatingSystemInfo& system,
                                         const MotherboardInfo* board);
-// The whole-machine conclusion: its first line in large type, green when a range of releases
-// exists and red when none does, then each section's lines; a line naming a part shows the
-// part's reason when the pointer rests on it.
-CategoryCard* createConclusionCard(const SystemSnapshot& snapshot);
-// The starter bootloader configuration plan (config_plan.h), headed "配置建议": the Mac model,
+// The whole-machine conclusion (presentConclusion): its first line in large type, green when a
+// range of releases exists and red when none does, then each section's lines; a line naming a
+// part shows the part's reason when the pointer rests on it.
+CategoryCard* createConclusionCard(const ConclusionView& view);
+// The starter bootloader configuration plan (presentPlan), headed "配置建议": the Mac model,
 // then one block per section, each line showing its reason when the pointer rests on it, and a
 // "复制配置片段" button that puts the config.plist fragment on the clipboard. Where the
-// conclusion gives no plan, the one line that says why. `deviceMaps` as planConfiguration takes
-// them.
-CategoryCard* createConfigPlanCard(const SystemSnapshot& snapshot, const Json& deviceMaps,
-                                   const CardServices& services);
-CategoryCard* createCpuCard(const CpuList& cpus, bool laptop);
+// conclusion gives no plan, the one line that says why.
+CategoryCard* createConfigPlanCard(const PlanView& view, const CardServices& services);
+// Each processor with its judgement (PartJudgements::cpus).
+CategoryCard* createCpuCard(const CpuList& cpus, std::span<const PartJudgement> judgements);
 CategoryCard* createMotherboardCard(const MotherboardInfo& board);
 CategoryCard* createMonitorCard(const MonitorList& monitors, const CardServices& services);
 CategoryCard* createMemoryCard(const MemoryList& modules);
 CategoryCard* createDiskCard(const DiskList& disks);
 CategoryCard* createStorageControllerCard(const StorageControllerList& controllers,
                                           const CardServices& services);
-CategoryCard* createGpuCard(const GpuList& gpus, const CardServices& services);
+// Each adapter with its judgement by its key (PartJudgements::gpus).
+CategoryCard* createGpuCard(const GpuList& gpus, const KeyedJudgements& judgements,
+                            const CardServices& services);
 CategoryCard* createNetworkCard(const NetworkList& adapters, const CardServices& services);
 CategoryCard* createAudioCard(const AudioList& devices, const CardServices& services);
 CategoryCard* createBluetoothCard(const BluetoothList& adapters, const CardServices& services);

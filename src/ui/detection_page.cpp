@@ -1,5 +1,6 @@
 #include "ui/detection_page.h"
 
+#include "detection/hardware_info_service.h"
 #include "detection/page_steps.h"
 #include "detection/stored_snapshots.h"
 #include "model/categories.h"
@@ -159,12 +160,13 @@ void DetectionPage::startRedetect() {
 }
 
 void DetectionPage::startCopySummary() {
-    if (!shownSnapshot_) {
+    if (!shownSnapshot_ || !shownAssessment_) {
         return;
     }
     // Runs on by itself; nothing here waits for the clipboard.
     copyToClipboard(services_.clipboard, services_.diagnostics, services_.messageBar,
-                    QString::fromStdString(forumSummary(*shownSnapshot_, services_.diagnostics)),
+                    QString::fromStdString(
+                        forumSummary(*shownSnapshot_, *shownAssessment_, services_.diagnostics)),
                     QStringLiteral("摘要已复制到剪贴板"));
 }
 
@@ -251,9 +253,11 @@ void DetectionPage::showStatusLines() {
 void DetectionPage::showCards(const std::shared_ptr<const SystemSnapshot>& snapshot) {
     removeCards();
     shownSnapshot_ = snapshot;
+    // The plan reads the input devices of the detail tab's detection.
+    shownAssessment_ = assessSnapshot(*snapshot, services_.hardware.deviceMaps(kDetailSnapshotKey));
     int position = 0;
     for (CardKind kind : visibleCards(*snapshot, !isOverview())) {
-        if (QWidget* card = createCard(kind, *shownSnapshot_, services_)) {
+        if (QWidget* card = createCard(kind, *shownSnapshot_, *shownAssessment_, services_)) {
             cardLayout_->insertWidget(position++, card);
             cards_.push_back(card);
         }
@@ -266,6 +270,7 @@ void DetectionPage::removeCards() {
     }
     cards_.clear();
     shownSnapshot_.reset();
+    shownAssessment_.reset();
 }
 
 void DetectionPage::resizeEvent(QResizeEvent* event) {

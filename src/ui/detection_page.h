@@ -1,11 +1,13 @@
 #pragma once
 
 #include "detection/tab_detection.h"
+#include "knowledge/advice/assessment.h"
 #include "ui/ui_services.h"
 
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QPushButton;
@@ -60,6 +62,9 @@ private:
     std::shared_ptr<TabSession> session_;
     // The snapshot the cards were built from; they read it, so it stays until they are gone.
     std::shared_ptr<const SystemSnapshot> shownSnapshot_;
+    // What the shown cards and the copied summary say of the shown snapshot, assessed once when
+    // it is shown.
+    std::optional<Assessment> shownAssessment_;
 
     QStackedWidget* views_ = nullptr;
     QScrollArea* progressView_ = nullptr;

@@ -46,9 +46,11 @@ TEST(ParseReportArguments, ReadsProfilesAndText) {
     EXPECT_TRUE(plan.plan && plan.plist);
     EXPECT_EQ(plan.profile, ReportProfile::All);
     EXPECT_EQ(parseReportArguments({"--detailed", "--plan"}).profile, ReportProfile::Detailed);
-    for (const std::vector<std::string>& wrong :
-         {std::vector<std::string>{"--overview", "--all"}, {"--json"}, {"overview"}, {"--plist"},
-          {"--plan", "--text"}}) {
+    for (const std::vector<std::string>& wrong : {std::vector<std::string>{"--overview", "--all"},
+                                                  {"--json"},
+                                                  {"overview"},
+                                                  {"--plist"},
+                                                  {"--plan", "--text"}}) {
         EXPECT_THROW(parseReportArguments(wrong), UsageError) << ::testing::PrintToString(wrong);
     }
 }
@@ -121,11 +123,12 @@ TEST(RunReport, PrintsTheSnapshotAndStatusLines) {
         keys.push_back(key);
     }
     EXPECT_EQ(keys,
-              (std::vector<std::string>{
-                  "CPU",       "Motherboard",   "Monitor", "Memory",     "Disk", "DiskController",
-                  "GPU",       "Network",       "Audio",   "Bluetooth",  "USB",  "OperatingSystem",
-                  "System",    "BIOS",          "AHCI",    "SecureBoot", "CSM",  "HPET",
-                  "Biometric", "SystemDevices", "Input",   "SDCard", "Conclusion", "Plan"}));
+              (std::vector<std::string>{"CPU",    "Motherboard",    "Monitor",    "Memory",
+                                        "Disk",   "DiskController", "GPU",        "Network",
+                                        "Audio",  "Bluetooth",      "USB",        "OperatingSystem",
+                                        "System", "BIOS",           "AHCI",       "SecureBoot",
+                                        "CSM",    "HPET",           "Biometric",  "SystemDevices",
+                                        "Input",  "SDCard",         "Conclusion", "Plan"}));
     EXPECT_EQ(snapshot["BIOS"]["Version"], "DELL   - 1072009");
     EXPECT_EQ(*report, toReportJson(snapshot));
     // The inventory got no answer: the device categories are there, and empty.
@@ -219,12 +222,13 @@ SystemSnapshot judgedMachine() {
 
 TEST(FormatSnapshotText, ShowsVerdictsInWordsAndColours) {
     test::RecordingDiagnosticLog diagnostics;
-    const std::string plain = formatSnapshotText(judgedMachine(), false, diagnostics);
+    const std::string plain =
+        formatSnapshotText(judgedMachine(), assessSnapshot(judgedMachine()), false, diagnostics);
     EXPECT_THAT(plain, Not(HasSubstr("\x1b[")));
     EXPECT_THAT(plain, HasSubstr("NVIDIA GeForce RTX 4090  设备ID: 10DE-2684"));
     // The range and the reason follow the verdict.
-    EXPECT_THAT(
-        plain, HasSubstr("独立显卡  (macOS 不支持)  无原生驱动  原因: Ada Lovelace: 没有任何 macOS 版本的驱动\n"));
+    EXPECT_THAT(plain, HasSubstr("独立显卡  (macOS 不支持)  无原生驱动  原因: Ada Lovelace: "
+                                 "没有任何 macOS 版本的驱动\n"));
     EXPECT_THAT(plain, HasSubstr("接口：RAID(需开启AHCI)  原因: 硬盘接在 RAID 或 IDE 模式下, "
                                  "需在 BIOS 中改为 AHCI 模式\n"));
     // Below the settings, the reason of each one to change.
@@ -236,14 +240,17 @@ TEST(FormatSnapshotText, ShowsVerdictsInWordsAndColours) {
     EXPECT_THAT(plain, HasSubstr("CPU\n  (无)\n"));
     EXPECT_THAT(plain, HasSubstr("内存\n  (未获取)\n"));
 
-    const std::string coloured = formatSnapshotText(judgedMachine(), true, diagnostics);
+    const std::string coloured =
+        formatSnapshotText(judgedMachine(), assessSnapshot(judgedMachine()), true, diagnostics);
     EXPECT_THAT(coloured, HasSubstr("\x1b[34mCPU\x1b[0m\n"));
     EXPECT_THAT(coloured, HasSubstr("\x1b[31mNVIDIA GeForce RTX 4090  设备ID: 10DE-2684"));
     EXPECT_THAT(coloured, HasSubstr("\x1b[31m接口：RAID(需开启AHCI)  原因: 硬盘接在 RAID"));
     EXPECT_THAT(coloured, HasSubstr("\x1b[34mCSM: 已关闭\x1b[0m"));
     EXPECT_THAT(coloured, HasSubstr("\x1b[31m安全启动: 已开启(需关闭)\x1b[0m"));
-    EXPECT_THAT(coloured,
-                HasSubstr("(macOS 不支持)  无原生驱动  原因: Ada Lovelace: 没有任何 macOS 版本的驱动\x1b[0m"));
+    EXPECT_THAT(
+        coloured,
+        HasSubstr(
+            "(macOS 不支持)  无原生驱动  原因: Ada Lovelace: 没有任何 macOS 版本的驱动\x1b[0m"));
     EXPECT_THAT(coloured, HasSubstr("  \x1b[31m原因: 需在 BIOS 中关闭安全启动\x1b[0m\n"));
 }
 
@@ -266,7 +273,8 @@ TEST(FormatSnapshotText, ShowsEachMonitor) {
     monitors.insert("通用即插即用监视器", panel);
     snapshot.monitor = monitors;
 
-    const std::string text = formatSnapshotText(snapshot, false, diagnostics);
+    const std::string text =
+        formatSnapshotText(snapshot, assessSnapshot(snapshot), false, diagnostics);
     EXPECT_THAT(
         text, HasSubstr("显示器\n"
                         "  型号: PHL 246V5  接口类型: HDMI  分辨率: 1920x1080 @ 60 Hz "

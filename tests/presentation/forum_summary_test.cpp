@@ -81,12 +81,14 @@ SystemSnapshot laptop() {
 
 TEST(ForumSummary, OneLinePerPartWithCodenamesVerdictsAndTheSettingsToChange) {
     test::RecordingDiagnosticLog diagnostics;
-    const std::string summary = forumSummary(laptop(), diagnostics);
+    const SystemSnapshot snapshot = laptop();
+    const std::string summary = forumSummary(snapshot, assessSnapshot(snapshot), diagnostics);
     EXPECT_EQ(
         summary,
         "【Quelbo 硬件摘要】\n"
         "结论: 可以运行 macOS 10.14–26\n"
-        "受限于 Intel(R) UHD Graphics 630: 最低 macOS 10.14 (Coffee Lake 的 macOS 支持从 10.14 开始)\n"
+        "受限于 Intel(R) UHD Graphics 630: 最低 macOS 10.14 (Coffee Lake 的 macOS 支持从 10.14 "
+        "开始)\n"
         "CPU: Intel(R) Core(TM) i7-9750H CPU @ 2.60GHz, Coffee Lake-S, 6核心12线程, "
         "指令集: SSE3, SSSE3, SSE4.1, SSE4.2, AVX, AVX2\n"
         "主板: 品牌: LENOVO (联想), 型号: LNVNB161216, 芯片组: HM370, 平台: Laptop\n"
@@ -118,7 +120,7 @@ TEST(ForumSummary, LeavesOutWhatTheSnapshotLacksAndSaysWhenNoSettingMustChange) 
                                       {"AHCI", true},
                                       {"SecureBoot", false},
                                       {"CSM", false}});
-    EXPECT_EQ(forumSummary(snapshot, diagnostics),
+    EXPECT_EQ(forumSummary(snapshot, assessSnapshot(snapshot), diagnostics),
               "【Quelbo 硬件摘要】\n"
               "结论: 无法判断能否运行 macOS\n"
               "CPU: AMD Ryzen 7 5800X 8-Core Processor, Vermeer, 8核心16线程\n"

@@ -18,7 +18,8 @@ TEST(PresentSnapshot, ListsEveryCategoryInReportOrderAndMarksTheUndelivered) {
     const SystemSnapshot snapshot = SystemSnapshot::fromJson(Json::parse(R"j({
         "GPU": {}, "Memory": []})j"));
     const Json deviceMaps = Json::parse(R"j({"Input": {"Keyboard": {"Bus Type": "USB"}}})j");
-    const std::vector<CategoryView> views = presentSnapshot(snapshot, deviceMaps);
+    const std::vector<CategoryView> views =
+        presentSnapshot(snapshot, judgeParts(snapshot), deviceMaps);
     std::vector<std::string> delivered;
     for (const CategoryView& view : views) {
         if (view.delivered) {
@@ -32,11 +33,10 @@ TEST(PresentSnapshot, ListsEveryCategoryInReportOrderAndMarksTheUndelivered) {
 }
 
 TEST(PresentGpus, AnUnsupportedAdapterIsJudgedRedDownToItsPathLabels) {
-    const GpuList gpus = SystemSnapshot::fromJson(Json::parse(R"j({"GPU": {
+    const SystemSnapshot snapshot = SystemSnapshot::fromJson(Json::parse(R"j({"GPU": {
         "NVIDIA GeForce RTX 4090": {"Device ID": "10DE-2684", "Device Type": "独立显卡",
-            "PCI Path": "PciRoot(0x0)/Pci(0x1,0x0)/Pci(0x0,0x0)"}}})j"))
-                             .gpu.value();
-    const Entry gpu = presentGpus(gpus).entries.at(0);
+            "PCI Path": "PciRoot(0x0)/Pci(0x1,0x0)/Pci(0x0,0x0)"}}})j"));
+    const Entry gpu = presentGpus(*snapshot.gpu, judgeParts(snapshot).gpus).entries.at(0);
     ASSERT_TRUE(gpu.verdict.has_value());
     EXPECT_FALSE(gpu.verdict->supported);
     for (const quelbo::Field& field : gpu.fields) {
@@ -82,7 +82,8 @@ TEST(PresentNotes, GiveRangesAndReasonsOfRepresentativeParts) {
         "Bluetooth": {
             "Intel(R) Wireless Bluetooth(R)": {"Device ID": "8087-0026"},
             "MediaTek Bluetooth Adapter": {"Device ID": "0E8D-0616"}}})j"));
-    const std::vector<CategoryView> views = presentSnapshot(snapshot, Json::object());
+    const std::vector<CategoryView> views =
+        presentSnapshot(snapshot, judgeParts(snapshot), Json::object());
     const auto entryOf = [&](std::string_view title, std::size_t index) -> const Entry& {
         for (const CategoryView& view : views) {
             if (view.title == title) {
@@ -110,7 +111,8 @@ TEST(PresentNotes, GiveRangesAndReasonsOfRepresentativeParts) {
         {"显卡", 0, "UHD 770", "Range", "无原生驱动", Tone::Red},
         {"显卡", 0, "UHD 770", "Reason", "原因: Raptor Lake: 没有任何 macOS 版本的驱动", Tone::Red},
         {"显卡", 1, "RTX 4090", "Range", "无原生驱动", Tone::Red},
-        {"显卡", 1, "RTX 4090", "Reason", "原因: Ada Lovelace: 没有任何 macOS 版本的驱动", Tone::Red},
+        {"显卡", 1, "RTX 4090", "Reason", "原因: Ada Lovelace: 没有任何 macOS 版本的驱动",
+         Tone::Red},
         // Stored by an identification without the ID list: the list names the chip today.
         {"显卡", 2, "RTX 3070", "Range", "无原生驱动", Tone::Red},
         {"显卡", 2, "RTX 3070", "Reason", "原因: Ampere: 没有任何 macOS 版本的驱动", Tone::Red},

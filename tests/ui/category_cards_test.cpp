@@ -1,5 +1,7 @@
 #include "ui/category_cards.h"
 
+#include "knowledge/advice/assessment.h"
+
 #include "shell/theme.h"
 #include "support/platform_doubles.h"
 #include "support/recording_diagnostic_log.h"
@@ -19,6 +21,19 @@
 
 namespace quelbo {
 namespace {
+
+// What the cards are given: the parts judged, the conclusion drawn as the presenter draws it.
+KeyedJudgements judged(const GpuList& gpus) {
+    KeyedJudgements judgements;
+    for (const auto& [name, gpu] : gpus) {
+        judgements.entries.emplace_back(name, judgeGpu(gpu));
+    }
+    return judgements;
+}
+
+ConclusionView conclusionOf(const SystemSnapshot& snapshot) {
+    return presentConclusion(assessSnapshot(snapshot).conclusion);
+}
 
 // A card shown on its own, so that its layouts have run.
 class CardsTest : public ::testing::Test {
@@ -57,7 +72,7 @@ TEST_F(CardsTest, UnsupportedGpuIsRedExceptItsPathValuesAndSaysWhyInItsTooltip) 
         "Intel(R) UHD Graphics 630": {"Device ID": "8086-3E92", "Codename": "Coffee Lake",
             "Device Type": "核心显卡"}}})j"))
                              .gpu.value();
-    CategoryCard* card = show(createGpuCard(gpus, services));
+    CategoryCard* card = show(createGpuCard(gpus, judged(gpus), services));
 
     EXPECT_EQ(textOf(card, "cardTitle")->text(), QStringLiteral("显卡"));
     const auto gpuEntries = entries(card, "gpuEntry");
@@ -110,7 +125,8 @@ TEST_F(CardsTest, ConfigPlanShowsReasonsOnHoverAndCopiesTheFragment) {
             "Device Type": "核心显卡", "PCI Path": "PciRoot(0x0)/Pci(0x2,0x0)"}},
         "Audio": {"High Definition Audio": {"Device ID": "10EC-1220",
             "PCI Path": "PciRoot(0x0)/Pci(0x1f,0x3)"}}})j"));
-    CategoryCard* card = show(createConfigPlanCard(snapshot, Json(), services));
+    CategoryCard* card =
+        show(createConfigPlanCard(presentPlan(assessSnapshot(snapshot).plan), services));
     EXPECT_EQ(textOf(card, "cardTitle")->text(), QStringLiteral("配置建议"));
     const QList<CardText*> smbios = card->findChildren<CardText*>("planSmbiosItem");
     ASSERT_EQ(smbios.size(), 2);
@@ -146,7 +162,7 @@ TEST_F(CardsTest, ConfigPlanShowsReasonsOnHoverAndCopiesTheFragment) {
     rtx.deviceType = "独立显卡";
     gpus.insert("NVIDIA GeForce RTX 4090", rtx);
     noGraphics.gpu = gpus;
-    card = show(createConfigPlanCard(noGraphics, Json(), services));
+    card = show(createConfigPlanCard(presentPlan(assessSnapshot(noGraphics).plan), services));
     ASSERT_NE(textOf(card, "planUnavailable"), nullptr);
     EXPECT_TRUE(textOf(card, "planUnavailable")->text().startsWith(QStringLiteral("没有配置建议")));
     EXPECT_EQ(card->findChild<QPushButton*>("copyFragmentButton"), nullptr);
@@ -189,7 +205,8 @@ TEST_F(CardsTest, DiskVerdictsColourTheLineAndTheInterface) {
 
 TEST_F(CardsTest, CpuCardShowsTheInstructionSetLineOnlyForAFirstProcessorWithSimdFeatures) {
     const auto cpuCard = [this](const char* json) {
-        return show(createCpuCard(SystemSnapshot::fromJson(Json::parse(json)).cpu.value(), false));
+        const SystemSnapshot snapshot = SystemSnapshot::fromJson(Json::parse(json));
+        return show(createCpuCard(snapshot.cpu.value(), judgeParts(snapshot).cpus));
     };
 
     CategoryCard* empty = cpuCard(R"j({"CPU": []})j");
@@ -414,7 +431,7 @@ TEST_F(CardsTest, LongNamesWrapAtFiveHundredAndWideContentScrollsSideways) {
                                          {"ACPI Path", "_SB.PCI0.GPP0.SWUS.SWDS.VGA"},
                                          {"PCI Path", "PciRoot(0x0)/Pci(0x1,0x1)/Pci(0x0,0x0)/"
                                                       "Pci(0x0,0x0)/Pci(0x0,0x0)"}}));
-    CategoryCard* card = show(createGpuCard(gpus, services), 400);
+    CategoryCard* card = show(createGpuCard(gpus, judged(gpus), services), 400);
 
     const CardText* name = textOf(card, "gpuName");
     EXPECT_EQ(name->width(), 500);
@@ -432,7 +449,7 @@ TEST_F(CardsTest, LongNamesWrapAtFiveHundredAndWideContentScrollsSideways) {
               QStringList{QString::fromStdString(*gpus.begin()->second.pciPath)});
 
     // A wide card needs no scroll bar.
-    CategoryCard* wide = show(createGpuCard(gpus, services), 1600);
+    CategoryCard* wide = show(createGpuCard(gpus, judged(gpus), services), 1600);
     EXPECT_FALSE(wide->scroller()->horizontalScrollBar()->isVisible());
 }
 
@@ -451,17 +468,19 @@ TEST_F(CardsTest, BorderFollowsTheTheme) {
 
 TEST_F(CardsTest, ConclusionCardLeadsWithTheRangeInItsColourAndNamesWhyOnHover) {
     // A Haswell desktop with its HD 4600 alone: green range, the graphics limit it.
-    CategoryCard* runs = show(createConclusionCard(SystemSnapshot::fromJson(Json::parse(R"j({
+    CategoryCard* runs =
+        show(createConclusionCard(conclusionOf(SystemSnapshot::fromJson(Json::parse(R"j({
         "CPU": [{"Name": "Intel(R) Core(TM) i5-4590 CPU @ 3.30GHz", "Manufacturer": "GenuineIntel",
                  "Codename": "Haswell"}],
         "Motherboard": {"Platform": "Desktop"},
         "GPU": {"Intel(R) HD Graphics 4600": {"Device ID": "8086-0412", "Codename": "Haswell",
-                                              "Device Type": "核心显卡"}}})j"))));
+                                              "Device Type": "核心显卡"}}})j")))));
     EXPECT_EQ(textOf(runs, "cardTitle")->text(), QStringLiteral("结论"));
     const CardText* headline = textOf(runs, "conclusionHeadline");
     EXPECT_EQ(headline->text(), QStringLiteral("可以运行 macOS 10.9–12"));
     EXPECT_EQ(headline->shownColor(), style::kVerdictGreen);
-    EXPECT_GT(headline->font().pixelSize(), textOf(runs, "conclusionLimitsItem")->font().pixelSize());
+    EXPECT_GT(headline->font().pixelSize(),
+              textOf(runs, "conclusionLimitsItem")->font().pixelSize());
     const CardText* limit = textOf(runs, "conclusionLimitsItem");
     EXPECT_TRUE(limit->text().startsWith(QStringLiteral("受限于 Intel(R) HD Graphics 4600: ")));
     EXPECT_EQ(limit->toolTip(), QStringLiteral("Haswell: macOS 自带驱动, macOS 10.9–12"));
@@ -469,16 +488,18 @@ TEST_F(CardsTest, ConclusionCardLeadsWithTheRangeInItsColourAndNamesWhyOnHover) 
     EXPECT_EQ(textOf(runs, "conclusionLimitsTitle"), nullptr);
 
     // Nothing drives a display: red, and the section says what to buy.
-    CategoryCard* none = show(createConclusionCard(SystemSnapshot::fromJson(Json::parse(R"j({
+    CategoryCard* none =
+        show(createConclusionCard(conclusionOf(SystemSnapshot::fromJson(Json::parse(R"j({
         "CPU": [{"Name": "Intel(R) Core(TM) i7-8700K CPU @ 3.70GHz", "Manufacturer": "GenuineIntel",
                  "Codename": "Coffee Lake-S"}],
         "Motherboard": {"Platform": "Desktop"},
         "GPU": {"NVIDIA GeForce RTX 3070": {"Device ID": "10DE-2484", "Codename": "Nvidia (GA104)",
-                                           "Device Type": "独立显卡"}}})j"))));
+                                           "Device Type": "独立显卡"}}})j")))));
     EXPECT_EQ(textOf(none, "conclusionHeadline")->shownColor(), style::kVerdictRed);
     EXPECT_EQ(textOf(none, "conclusionActionsTitle")->text(), QStringLiteral("安装前必须处理:"));
-    EXPECT_TRUE(textOf(none, "conclusionActionsItem")->text().startsWith(
-        QStringLiteral("换一块受支持的独立显卡")));
+    EXPECT_TRUE(textOf(none, "conclusionActionsItem")
+                    ->text()
+                    .startsWith(QStringLiteral("换一块受支持的独立显卡")));
 }
 
 } // namespace

@@ -165,7 +165,8 @@ TEST_F(PagesTest, CopySummaryPutsTheShownSnapshotsSummaryOnTheClipboard) {
 
         ASSERT_TRUE(QTest::qWaitFor([&] { return !clipboard.text.isEmpty(); }, 1000));
         EXPECT_EQ(clipboard.text.toStdString(),
-                  forumSummary(*page->session()->snapshot(), diagnostics));
+                  forumSummary(*page->session()->snapshot(),
+                               assessSnapshot(*page->session()->snapshot()), diagnostics));
         EXPECT_TRUE(clipboard.text.contains(QStringLiteral("Coffee Lake-S")));
         EXPECT_FALSE(clipboard.text.contains(QStringLiteral("DESKTOP-SECRET")));
         EXPECT_TRUE(QTest::qWaitFor(

@@ -3,9 +3,9 @@
 // A starter plan for the bootloader (OpenCore) configuration of a PC that can run macOS: the Mac
 // model to pose as, the kexts, the ACPI tables, the graphics and audio properties at the PCI
 // paths the detection found, the boot arguments and quirks, and the firmware settings, each
-// with its reason; and the config.plist fragment a user can paste. Drawn from the snapshot and
-// its whole-machine conclusion each time it is shown; nothing of it is stored. Pure functions of
-// records and constant tables (config_plan_tables.cpp); none fails.
+// with its reason. Drawn once per snapshot from its judgements and whole-machine conclusion, as
+// part of its assessment (assessment.h); nothing of it is stored. Built one section at a time
+// (plan_*.cpp) from constant tables (config_plan_tables.cpp); none fails.
 
 #include "knowledge/advice/machine_conclusion.h"
 #include "model/json.h"
@@ -77,23 +77,16 @@ struct ConfigPlan {
     std::vector<PlanItem> nvram;
 };
 
-// The plan for a snapshot and its conclusion (concludeMachine of the same snapshot).
-// `deviceMaps` is the detection's device maps (HardwareInfoService::deviceMaps): its "Input"
-// map tells PS/2 and I2C input devices; null or missing means none known.
-ConfigPlan planConfiguration(const SystemSnapshot& snapshot, const Conclusion& conclusion,
-                             const Json& deviceMaps = Json());
+// The plan for a snapshot, its parts' judgements and its conclusion (judgeParts and
+// concludeMachine of the same snapshot). `deviceMaps` is the detection's device maps
+// (HardwareInfoService::deviceMaps): its "Input" map tells PS/2 and I2C input devices; null or
+// missing means none known.
+ConfigPlan planConfiguration(const SystemSnapshot& snapshot, const PartJudgements& parts,
+                             const Conclusion& conclusion, const Json& deviceMaps = Json());
 
-// The OpenCore config.plist fragment in Apple's XML plist form: DeviceProperties → Add keyed by
-// the PCI paths (data values), NVRAM → Add → 7C436110-AB2A-4BBB-A880-FE41995C9F82 → boot-args
-// (string), PlatformInfo → Generic → SystemProductName
-// (the model of the newest releases the machine runs: the last SMBIOS step that names one). No
-// serial numbers and no kext list; the other NVRAM variables stay in the plan's text, as no
-// source names their GUID. An unavailable plan gives an empty dictionary.
-std::string configFragment(const ConfigPlan& plan);
-
-// The plan as text, one section per heading ("SMBIOS", "驱动 (kext)", ...), each line with
-// its reason.
-std::string planText(const ConfigPlan& plan);
+// The Mac model of the newest releases the machine runs: the last SMBIOS step that names one;
+// empty when none does.
+std::string modelForFragment(const ConfigPlan& plan);
 
 // The JSON form a report carries under "Plan".
 Json planJson(const ConfigPlan& plan);

@@ -1,14 +1,18 @@
 #include "knowledge/advice/machine_conclusion.h"
 
+#include "knowledge/identification/gpu_identifier.h"
 #include "knowledge/judgement/audio_rules.h"
 #include "knowledge/judgement/compat_rules.h"
-#include "knowledge/identification/gpu_identifier.h"
 #include "knowledge/judgement/macos_support.h"
 #include "knowledge/judgement/network_rules.h"
+#include "model/text.h"
 #include "platform/diagnostics.h"
 
 #include <algorithm>
 #include <map>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace quelbo {
 namespace {
@@ -103,47 +107,98 @@ protected:
     void writeLine(std::string_view, std::string_view) override {}
 };
 
-} // namespace
-
-Conclusion concludeMachine(const SystemSnapshot& snapshot) {
-    Conclusion conclusion;
-    const bool laptop = isLaptop(snapshot);
-
-    // ---- The processor and the graphics adapters decide the range ----
+// The processor and the graphics adapters with their judgements: they decide the range.
+struct CoreParts {
+    bool laptop = false;
     std::optional<JudgedPart> cpu;
-    if (snapshot.cpu && !snapshot.cpu->empty()) {
-        const CpuInfo& first = snapshot.cpu->front();
-        std::string name(trimWhitespace(first.name.value_or("")));
-        cpu = JudgedPart{name.empty() ? "处理器" : name, judgeCpu(first, laptop), false};
-    }
     std::vector<JudgedPart> gpus;
+    std::vector<const JudgedPart*> driven;      // adapters macOS drives in some releases
+    std::vector<const JudgedPart*> unknownGpus; // adapters that could not be judged
+    bool cpuUnsupported = false;
+    bool cpuUnknown = false;
+};
+
+// Built in place: `driven` and `unknownGpus` point into `gpus`.
+void gatherCoreParts(CoreParts& core, const SystemSnapshot& snapshot, const PartJudgements& parts) {
+    core.laptop = parts.laptop;
+    if (snapshot.cpu && !snapshot.cpu->empty() && !parts.cpus.empty()) {
+        std::string name(trimWhitespace(snapshot.cpu->front().name.value_or("")));
+        core.cpu = JudgedPart{name.empty() ? "处理器" : name, parts.cpus.front(), false};
+    }
     if (snapshot.gpu) {
         for (const auto& [name, gpu] : *snapshot.gpu) {
-            gpus.push_back({name, judgeGpu(gpu), gpuKind(gpu) == "核心显卡"});
+            core.gpus.push_back({name, parts.gpus.of(name), gpuKind(gpu) == "核心显卡"});
         }
     }
-    std::vector<const JudgedPart*> driven;
-    std::vector<const JudgedPart*> unknownGpus;
-    for (const JudgedPart& gpu : gpus) {
+    for (const JudgedPart& gpu : core.gpus) {
         if (gpu.judgement.usable() && gpu.judgement.range) {
-            driven.push_back(&gpu);
+            core.driven.push_back(&gpu);
         } else if (gpu.judgement.support == PartSupport::Unknown) {
-            unknownGpus.push_back(&gpu);
+            core.unknownGpus.push_back(&gpu);
         }
     }
+    core.cpuUnsupported = core.cpu && core.cpu->judgement.support == PartSupport::None;
+    core.cpuUnknown = !core.cpu || (!core.cpuUnsupported &&
+                                    (!core.cpu->judgement.usable() || !core.cpu->judgement.range));
+}
 
-    const bool cpuUnsupported = cpu && cpu->judgement.support == PartSupport::None;
-    const bool cpuUnknown =
-        !cpu || (!cpuUnsupported && (!cpu->judgement.usable() || !cpu->judgement.range));
-    if (cpuUnsupported) {
+// The parts whose range ends first, unless the range reaches the newest release, and those
+// whose range starts last, where another part would start earlier. A part that does both gets
+// one line.
+void addLimitingParts(Conclusion& conclusion, const CoreParts& core, const MacosRange& graphics) {
+    const MacosRange& range = *conclusion.range;
+    const JudgedPart& cpu = *core.cpu;
+    const MacosRange& processor = *cpu.judgement.range;
+    std::vector<const JudgedPart*> candidates{&cpu};
+    candidates.insert(candidates.end(), core.driven.begin(), core.driven.end());
+    const bool graphicsTopLimits = version(graphics.last) == version(range.last);
+    const bool cpuStartsFirst = firstBefore(processor.first, range.first);
+    const bool graphicsStartsFirst = firstBefore(graphics.first, range.first);
+    for (const JudgedPart* part : candidates) {
+        const bool isCpu = part == &cpu;
+        const MacosRange& own = *part->judgement.range;
+        const bool top = version(range.last) < version(kNewestRelease) &&
+                         (isCpu || graphicsTopLimits) && version(own.last) == version(range.last);
+        const bool bottom = (isCpu ? graphicsStartsFirst : cpuStartsFirst) &&
+                            !range.first.empty() && own.first == range.first &&
+                            (isCpu || graphics.first == range.first);
+        if (top && bottom) {
+            const std::string who =
+                part->judgement.generation.empty() ? part->name : part->judgement.generation;
+            add(conclusion.limits, part->name,
+                "受限于 " + part->name + ": 最低 macOS " + range.first + ", 最高 macOS " +
+                    range.last + " (" + who + " 的 macOS 支持为 " + range.first + "–" + range.last +
+                    ")",
+                part->judgement.reason);
+        } else if (top) {
+            add(conclusion.limits, part->name,
+                "受限于 " + part->name + ": 最高 macOS " + range.last + " (" +
+                    limitClause(*part, true, range.last) + ")",
+                part->judgement.reason);
+        } else if (bottom) {
+            add(conclusion.limits, part->name,
+                "受限于 " + part->name + ": 最低 macOS " + range.first + " (" +
+                    limitClause(*part, false, range.first) + ")",
+                part->judgement.reason);
+        }
+    }
+}
+
+// The verdict, the headline and the range: the releases both the processor and a driven
+// graphics adapter run.
+void decideRange(Conclusion& conclusion, const CoreParts& core, bool hasGpuRecords) {
+    if (core.cpuUnsupported) {
+        const JudgedPart& cpu = *core.cpu;
         conclusion.verdict = ConclusionVerdict::Unsupported;
         conclusion.headline = "无法使用 macOS: 处理器不受支持";
-        add(conclusion.limits, cpu->name, "受限于 " + cpu->name + ": " + cpu->judgement.reason,
-            cpu->judgement.reason);
-    } else if (driven.empty() && unknownGpus.empty() && snapshot.gpu) {
+        add(conclusion.limits, cpu.name, "受限于 " + cpu.name + ": " + cpu.judgement.reason,
+            cpu.judgement.reason);
+        return;
+    }
+    if (core.driven.empty() && core.unknownGpus.empty() && hasGpuRecords) {
         conclusion.verdict = ConclusionVerdict::NoGraphics;
         conclusion.headline = "无法正常使用 macOS: 没有 macOS 能驱动的显卡 (没有图形加速)";
-        if (laptop) {
+        if (core.laptop) {
             add(conclusion.actions, "",
                 "笔记本无法更换显卡: 这台电脑上的 macOS 没有图形加速, 无法正常使用",
                 "macOS 只能用受支持的显卡显示, 笔记本的显卡无法更换");
@@ -151,177 +206,179 @@ Conclusion concludeMachine(const SystemSnapshot& snapshot) {
             add(conclusion.actions, "", "换一块受支持的独立显卡: " + std::string(kSupportedCards),
                 "这些显卡由 macOS 自带驱动支持到最新版本");
         }
-    } else if (cpuUnknown || (driven.empty() && !unknownGpus.empty()) || !snapshot.gpu) {
+        return;
+    }
+    if (core.cpuUnknown || (core.driven.empty() && !core.unknownGpus.empty()) || !hasGpuRecords) {
         conclusion.verdict = ConclusionVerdict::Undetermined;
         conclusion.headline = "无法判断能否运行 macOS";
-    } else {
-        const std::optional<MacosRange> graphics = unionOf(driven);
-        const MacosRange& processor = *cpu->judgement.range;
-        MacosRange range = processor;
-        if (firstBefore(range.first, graphics->first)) {
-            range.first = graphics->first;
-        }
-        if (version(graphics->last) < version(range.last)) {
-            range.last = graphics->last;
-            range.lastUnconfirmed = graphics->lastUnconfirmed;
-        } else if (version(graphics->last) == version(range.last)) {
-            range.lastUnconfirmed = range.lastUnconfirmed || graphics->lastUnconfirmed;
-        }
-        if (!range.first.empty() && version(range.first) > version(range.last)) {
-            conclusion.verdict = ConclusionVerdict::Unsupported;
-            conclusion.headline = "无法使用 macOS: 没有处理器和显卡都支持的 macOS 版本";
-            add(conclusion.limits, cpu->name,
-                cpu->name + ": " + processor.text(), cpu->judgement.reason);
-            for (const JudgedPart* gpu : driven) {
-                add(conclusion.limits, gpu->name, gpu->name + ": " + gpu->judgement.range->text(),
-                    gpu->judgement.reason);
-            }
-        } else {
-            conclusion.verdict = ConclusionVerdict::Runs;
-            conclusion.range = range;
-            conclusion.headline = "可以运行 " + range.text();
-            // The parts whose range ends first, unless the range reaches the newest release,
-            // and those whose range starts last, where another part would start earlier. A
-            // part that does both gets one line.
-            std::vector<const JudgedPart*> candidates{&*cpu};
-            candidates.insert(candidates.end(), driven.begin(), driven.end());
-            const bool graphicsTopLimits = version(graphics->last) == version(range.last);
-            const bool cpuStartsFirst = firstBefore(processor.first, range.first);
-            const bool graphicsStartsFirst = firstBefore(graphics->first, range.first);
-            for (const JudgedPart* part : candidates) {
-                const bool isCpu = part == &*cpu;
-                const MacosRange& own = *part->judgement.range;
-                const bool top = version(range.last) < version(kNewestRelease) &&
-                                 (isCpu || graphicsTopLimits) &&
-                                 version(own.last) == version(range.last);
-                const bool bottom = (isCpu ? graphicsStartsFirst : cpuStartsFirst) &&
-                                    !range.first.empty() && own.first == range.first &&
-                                    (isCpu || graphics->first == range.first);
-                if (top && bottom) {
-                    const std::string who =
-                        part->judgement.generation.empty() ? part->name : part->judgement.generation;
-                    add(conclusion.limits, part->name,
-                        "受限于 " + part->name + ": 最低 macOS " + range.first + ", 最高 macOS " +
-                            range.last + " (" + who + " 的 macOS 支持为 " + range.first + "–" +
-                            range.last + ")",
-                        part->judgement.reason);
-                } else if (top) {
-                    add(conclusion.limits, part->name,
-                        "受限于 " + part->name + ": 最高 macOS " + range.last + " (" +
-                            limitClause(*part, true, range.last) + ")",
-                        part->judgement.reason);
-                } else if (bottom) {
-                    add(conclusion.limits, part->name,
-                        "受限于 " + part->name + ": 最低 macOS " + range.first + " (" +
-                            limitClause(*part, false, range.first) + ")",
-                        part->judgement.reason);
-                }
-            }
-        }
+        return;
     }
+    const JudgedPart& cpu = *core.cpu;
+    const MacosRange graphics = *unionOf(core.driven);
+    const MacosRange& processor = *cpu.judgement.range;
+    MacosRange range = processor;
+    if (firstBefore(range.first, graphics.first)) {
+        range.first = graphics.first;
+    }
+    if (version(graphics.last) < version(range.last)) {
+        range.last = graphics.last;
+        range.lastUnconfirmed = graphics.lastUnconfirmed;
+    } else if (version(graphics.last) == version(range.last)) {
+        range.lastUnconfirmed = range.lastUnconfirmed || graphics.lastUnconfirmed;
+    }
+    if (!range.first.empty() && version(range.first) > version(range.last)) {
+        conclusion.verdict = ConclusionVerdict::Unsupported;
+        conclusion.headline = "无法使用 macOS: 没有处理器和显卡都支持的 macOS 版本";
+        add(conclusion.limits, cpu.name, cpu.name + ": " + processor.text(), cpu.judgement.reason);
+        for (const JudgedPart* gpu : core.driven) {
+            add(conclusion.limits, gpu->name, gpu->name + ": " + gpu->judgement.range->text(),
+                gpu->judgement.reason);
+        }
+        return;
+    }
+    conclusion.verdict = ConclusionVerdict::Runs;
+    conclusion.range = range;
+    conclusion.headline = "可以运行 " + range.text();
+    addLimitingParts(conclusion, core, graphics);
+}
 
-    // ---- What could not be judged ----
-    if (!cpu) {
+// The processor or graphics adapters that could not be judged, or were not detected.
+void addUnknownCoreParts(Conclusion& conclusion, const CoreParts& core, bool hasGpuRecords) {
+    if (!core.cpu) {
         add(conclusion.unknowns, "", "处理器信息未获取, 无法判断", "");
-    } else if (cpuUnknown) {
-        add(conclusion.unknowns, cpu->name,
-            "无法判断 " + cpu->name + ": " +
-                (cpu->judgement.reason.empty() ? std::string("未知处理器") : cpu->judgement.reason),
-            cpu->judgement.reason);
+    } else if (core.cpuUnknown) {
+        const JudgedPart& cpu = *core.cpu;
+        add(conclusion.unknowns, cpu.name,
+            "无法判断 " + cpu.name + ": " +
+                (cpu.judgement.reason.empty() ? std::string("未知处理器") : cpu.judgement.reason),
+            cpu.judgement.reason);
     }
-    if (!snapshot.gpu) {
+    if (!hasGpuRecords) {
         add(conclusion.unknowns, "", "显卡信息未获取, 无法判断", "");
     }
-    for (const JudgedPart* gpu : unknownGpus) {
+    for (const JudgedPart* gpu : core.unknownGpus) {
         add(conclusion.unknowns, gpu->name, "无法判断 " + gpu->name + ": " + gpu->judgement.reason,
             gpu->judgement.reason);
     }
+}
 
-    // ---- Graphics adapters beside a driven one ----
+// Graphics adapters without a driver beside a driven one, and monitors connected to them: a
+// monitor on an adapter without a driver stays dark under macOS.
+void addUndrivenGraphics(Conclusion& conclusion, const CoreParts& core,
+                         const SystemSnapshot& snapshot) {
+    if (core.driven.empty()) {
+        return;
+    }
+    const std::string& shownBy = core.driven.front()->name;
     const bool integratedDriven =
-        std::any_of(driven.begin(), driven.end(), [](const JudgedPart* gpu) { return gpu->integrated; });
-    if (!driven.empty()) {
-        for (const JudgedPart& gpu : gpus) {
-            if (gpu.judgement.support != PartSupport::None) {
-                continue;
-            }
-            if (!gpu.integrated && integratedDriven && laptop) {
-                add(conclusion.actions, gpu.name,
-                    "在引导配置中关闭 " + gpu.name +
-                        " (SSDT-dGPU-Off 或 -wegnoegpu): 笔记本的独立显卡没有 macOS 驱动",
-                    gpu.judgement.reason);
-            } else if (!gpu.integrated) {
-                add(conclusion.actions, gpu.name,
-                    "显示器接到 " + std::string(driven.front()->name) + " 的输出, 或拆下 " +
-                        gpu.name + ": 这块显卡没有 macOS 驱动",
-                    gpu.judgement.reason);
-            } else {
-                add(conclusion.notWorking, gpu.name,
-                    gpu.name + " 不工作: 没有 macOS 驱动, 由 " + driven.front()->name + " 负责显示",
-                    gpu.judgement.reason);
-            }
+        std::any_of(core.driven.begin(), core.driven.end(),
+                    [](const JudgedPart* gpu) { return gpu->integrated; });
+    for (const JudgedPart& gpu : core.gpus) {
+        if (gpu.judgement.support != PartSupport::None) {
+            continue;
+        }
+        if (!gpu.integrated && integratedDriven && core.laptop) {
+            add(conclusion.actions, gpu.name,
+                "在引导配置中关闭 " + gpu.name +
+                    " (SSDT-dGPU-Off 或 -wegnoegpu): 笔记本的独立显卡没有 macOS 驱动",
+                gpu.judgement.reason);
+        } else if (!gpu.integrated) {
+            add(conclusion.actions, gpu.name,
+                "显示器接到 " + shownBy + " 的输出, 或拆下 " + gpu.name +
+                    ": 这块显卡没有 macOS 驱动",
+                gpu.judgement.reason);
+        } else {
+            add(conclusion.notWorking, gpu.name,
+                gpu.name + " 不工作: 没有 macOS 驱动, 由 " + shownBy + " 负责显示",
+                gpu.judgement.reason);
         }
     }
-
-    // A monitor on an adapter without a driver stays dark under macOS.
-    if (!driven.empty() && snapshot.monitor) {
-        for (const auto& [monitorName, monitor] : *snapshot.monitor) {
-            // clang 14 cannot capture a structured binding.
-            const OptText& connected = monitor.connectedGpu;
-            const auto on = std::find_if(gpus.begin(), gpus.end(), [&connected](const JudgedPart& gpu) {
+    if (!snapshot.monitor) {
+        return;
+    }
+    for (const auto& [monitorName, monitor] : *snapshot.monitor) {
+        // clang 14 cannot capture a structured binding.
+        const OptText& connected = monitor.connectedGpu;
+        const auto on =
+            std::find_if(core.gpus.begin(), core.gpus.end(), [&connected](const JudgedPart& gpu) {
                 return connected && gpu.name == *connected;
             });
-            if (on != gpus.end() && on->judgement.support == PartSupport::None) {
-                add(conclusion.actions, monitorName,
-                    "把显示器 " + monitorName + " 接到 " + driven.front()->name +
-                        " 的输出: 它现在接在没有 macOS 驱动的 " + on->name + " 上",
-                    on->judgement.reason);
+        if (on != core.gpus.end() && on->judgement.support == PartSupport::None) {
+            add(conclusion.actions, monitorName,
+                "把显示器 " + monitorName + " 接到 " + shownBy +
+                    " 的输出: 它现在接在没有 macOS 驱动的 " + on->name + " 上",
+                on->judgement.reason);
+        }
+    }
+}
+
+void addDisks(Conclusion& conclusion, const SystemSnapshot& snapshot, const PartJudgements& parts) {
+    if (!snapshot.disk) {
+        return;
+    }
+    for (std::size_t i = 0; i < snapshot.disk->size() && i < parts.disks.size(); ++i) {
+        const DiskInfo& disk = (*snapshot.disk)[i];
+        const PartJudgement& judgement = parts.disks[i];
+        const std::string name = disk.friendlyName.value_or(disk.model.value_or("硬盘"));
+        if (judgement.support == PartSupport::None) {
+            add(conclusion.actions, name,
+                "把 macOS 装到另一块硬盘: " + name + " " + judgement.reason, judgement.reason);
+        } else if (needsAhciMode(disk)) {
+            add(conclusion.actions, name,
+                "在 BIOS 中把硬盘控制器改为 AHCI 模式, 或把 macOS 装到另一块硬盘: " + name +
+                    " 接在 RAID 或 IDE 模式下",
+                judgement.reason);
+        }
+    }
+}
+
+// The community drivers, one line per driver naming every part that needs it, in the order the
+// drivers are first met.
+class DriverLines {
+public:
+    void add(const std::string& part, const PartJudgement& judgement) {
+        if (!parts_.contains(judgement.driver)) {
+            order_.push_back(judgement.driver);
+            reasons_[judgement.driver] = judgement.reason;
+        }
+        parts_[judgement.driver].push_back(part);
+    }
+    void writeTo(std::vector<ConclusionItem>& items) {
+        for (const std::string& driver : order_) {
+            std::string parts;
+            for (const std::string& part : parts_[driver]) {
+                parts += (parts.empty() ? "" : ", ") + part;
             }
+            quelbo::add(items, parts, driver + ": " + parts, reasons_[driver]);
         }
     }
 
-    // ---- Disks ----
-    if (snapshot.disk) {
-        for (const DiskInfo& disk : *snapshot.disk) {
-            const std::string name = disk.friendlyName.value_or(disk.model.value_or("硬盘"));
-            const PartJudgement judgement = judgeDisk(disk);
-            if (judgement.support == PartSupport::None) {
-                add(conclusion.actions, name,
-                    "把 macOS 装到另一块硬盘: " + name + " " + judgement.reason, judgement.reason);
-            } else if (needsAhciMode(disk)) {
-                add(conclusion.actions, name,
-                    "在 BIOS 中把硬盘控制器改为 AHCI 模式, 或把 macOS 装到另一块硬盘: " + name +
-                        " 接在 RAID 或 IDE 模式下",
-                    judgement.reason);
-            }
-        }
-    }
+private:
+    std::map<std::string, std::vector<std::string>> parts_;
+    std::map<std::string, std::string> reasons_;
+    std::vector<std::string> order_;
+};
 
-    // ---- Network, Bluetooth and audio ----
-    std::map<std::string, std::vector<std::string>> community;
-    std::map<std::string, std::string> communityReason;
-    std::vector<std::string> communityOrder;
-    const auto needsDriver = [&](const std::string& name, const PartJudgement& judgement) {
-        if (!community.contains(judgement.driver)) {
-            communityOrder.push_back(judgement.driver);
-            communityReason[judgement.driver] = judgement.reason;
-        }
-        community[judgement.driver].push_back(name);
-    };
+// Network adapters, Bluetooth and audio: the drivers they need, what will not work, and what
+// could not be judged.
+void addPeripherals(Conclusion& conclusion, const CoreParts& core, const SystemSnapshot& snapshot,
+                    const PartJudgements& parts) {
+    DriverLines drivers;
     // The processor's patches are the bootloader's, not a driver: a line of its own.
-    if (cpu && cpu->judgement.support == PartSupport::Patched) {
-        add(conclusion.drivers, cpu->name,
-            "处理器需要" + cpu->judgement.driver + ": " + cpu->name, cpu->judgement.reason);
+    if (core.cpu && core.cpu->judgement.support == PartSupport::Patched) {
+        add(conclusion.drivers, core.cpu->name,
+            "处理器需要" + core.cpu->judgement.driver + ": " + core.cpu->name,
+            core.cpu->judgement.reason);
     }
     const std::optional<MacosVersion> lastRun =
         conclusion.range ? std::optional(version(conclusion.range->last)) : std::nullopt;
     if (snapshot.network) {
         for (const auto& [name, adapter] : *snapshot.network) {
-            const PartJudgement judgement = judgeNetwork(adapter, name);
+            const PartJudgement& judgement = parts.network.of(name);
             const bool wireless = networkKindLabel(adapter, name) == "WiFi";
             switch (judgement.support) {
             case PartSupport::Community:
-                needsDriver(name, judgement);
+                drivers.add(name, judgement);
                 break;
             case PartSupport::None:
                 if (wireless) {
@@ -341,8 +398,8 @@ Conclusion concludeMachine(const SystemSnapshot& snapshot) {
             case PartSupport::Patched:
                 if (judgement.range && lastRun && version(judgement.range->last) < *lastRun) {
                     add(conclusion.notWorking, name,
-                        name + " 在 macOS " + judgement.range->last + " 之后的版本不工作: " +
-                            judgement.reason,
+                        name + " 在 macOS " + judgement.range->last +
+                            " 之后的版本不工作: " + judgement.reason,
                         judgement.reason);
                 }
                 break;
@@ -351,9 +408,9 @@ Conclusion concludeMachine(const SystemSnapshot& snapshot) {
     }
     if (snapshot.bluetooth) {
         for (const auto& [name, adapter] : *snapshot.bluetooth) {
-            const PartJudgement judgement = judgeBluetooth(adapter);
+            const PartJudgement& judgement = parts.bluetooth.of(name);
             if (judgement.support == PartSupport::Community) {
-                needsDriver(name, judgement);
+                drivers.add(name, judgement);
             } else if (judgement.support == PartSupport::None) {
                 add(conclusion.notWorking, name, name + " 不工作: 没有 macOS 驱动",
                     judgement.reason);
@@ -362,12 +419,12 @@ Conclusion concludeMachine(const SystemSnapshot& snapshot) {
     }
     if (snapshot.audio) {
         for (const auto& [name, device] : *snapshot.audio) {
-            const PartJudgement judgement = judgeAudio(device);
+            const PartJudgement& judgement = parts.audio.of(name);
             const std::string codec = audioCodecLabel(device);
             const std::string label = codec.substr(0, codec.rfind(" ("));
             switch (judgement.support) {
             case PartSupport::Community:
-                needsDriver(label, judgement);
+                drivers.add(label, judgement);
                 if (judgement.range && lastRun && version(judgement.range->last) < *lastRun) {
                     add(conclusion.notWorking, label,
                         label + " 在 macOS 26 上没有模拟音频: macOS 26 移除了 AppleHDA",
@@ -387,15 +444,11 @@ Conclusion concludeMachine(const SystemSnapshot& snapshot) {
             }
         }
     }
-    for (const std::string& driver : communityOrder) {
-        std::string parts;
-        for (const std::string& part : community[driver]) {
-            parts += (parts.empty() ? "" : ", ") + part;
-        }
-        add(conclusion.drivers, parts, driver + ": " + parts, communityReason[driver]);
-    }
+    drivers.writeTo(conclusion.drivers);
+}
 
-    // ---- Firmware settings ----
+// The firmware settings to change, as one line.
+void addFirmwareSettings(Conclusion& conclusion, const SystemSnapshot& snapshot) {
     SilentLog silent;
     const std::optional<GpuDevice> reference =
         snapshot.gpu ? choosePrimaryGpu(*snapshot.gpu, silent) : std::nullopt;
@@ -413,9 +466,24 @@ Conclusion concludeMachine(const SystemSnapshot& snapshot) {
         reasons += (reasons.empty() ? "" : "; ") + firmwareSettingReason(state);
     }
     if (count > 0) {
-        add(conclusion.actions, "",
-            "BIOS 需修改 " + std::to_string(count) + " 项: " + names, reasons);
+        add(conclusion.actions, "", "BIOS 需修改 " + std::to_string(count) + " 项: " + names,
+            reasons);
     }
+}
+
+} // namespace
+
+Conclusion concludeMachine(const SystemSnapshot& snapshot, const PartJudgements& parts) {
+    Conclusion conclusion;
+    CoreParts core;
+    gatherCoreParts(core, snapshot, parts);
+    const bool hasGpuRecords = snapshot.gpu.has_value();
+    decideRange(conclusion, core, hasGpuRecords);
+    addUnknownCoreParts(conclusion, core, hasGpuRecords);
+    addUndrivenGraphics(conclusion, core, snapshot);
+    addDisks(conclusion, snapshot, parts);
+    addPeripherals(conclusion, core, snapshot, parts);
+    addFirmwareSettings(conclusion, snapshot);
     return conclusion;
 }
 
@@ -457,7 +525,8 @@ Json conclusionJson(const Conclusion& conclusion) {
     for (const ConclusionSection& section : conclusionSections(conclusion)) {
         Json items = Json::array();
         for (const ConclusionItem& item : *section.items) {
-            items.push_back(Json{{"Part", item.part}, {"Text", item.text}, {"Reason", item.reason}});
+            items.push_back(
+                Json{{"Part", item.part}, {"Text", item.text}, {"Reason", item.reason}});
         }
         json[section.key] = std::move(items);
     }

@@ -3,7 +3,8 @@
 // The answer for the whole PC: which macOS releases it can run as it is, which parts limit that
 // range, what must be done before installing, which parts need a community driver, which will
 // not work without standing in the way, and what could not be judged. Drawn from the part
-// judgements (part_judgement.h) each time it is shown; nothing of it is stored in a snapshot.
+// judgements (part_judgement.h) once per snapshot, as part of its assessment (assessment.h);
+// nothing of it is stored in a snapshot.
 
 #include "knowledge/judgement/part_judgement.h"
 #include "model/json.h"
@@ -44,15 +45,16 @@ struct Conclusion {
     std::vector<ConclusionItem> unknowns;
 };
 
-// The conclusion of a snapshot. Categories the snapshot lacks count as unknown where the
-// answer needs them (processor, graphics) and are left out otherwise. Writes no diagnostic
-// line: the firmware settings' own block says which adapter they refer to.
-Conclusion concludeMachine(const SystemSnapshot& snapshot);
+// The conclusion of a snapshot from its parts' judgements (judgeParts of the same snapshot).
+// Categories the snapshot lacks count as unknown where the answer needs them (processor,
+// graphics) and are left out otherwise. Writes no diagnostic line: the firmware settings' own
+// block says which adapter they refer to.
+Conclusion concludeMachine(const SystemSnapshot& snapshot, const PartJudgements& parts);
 
 // The sections' titles, in the order they are shown: "受限于", "安装前必须处理", "需要社区驱动",
 // "无法使用但不影响安装", "无法判断".
 struct ConclusionSection {
-    const char* key;   // "Limits", "Actions", "Drivers", "NotWorking", "Unknowns"
+    const char* key; // "Limits", "Actions", "Drivers", "NotWorking", "Unknowns"
     const char* title;
     const std::vector<ConclusionItem>* items;
 };

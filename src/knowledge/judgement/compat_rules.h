@@ -59,11 +59,6 @@ std::span<const BoardBrandRow> boardBrandNames();
 
 // ---- Verdicts: true means the part suits a macOS installation ----
 
-// False when the adapter's "Device ID" is in one of the unsupported GPU tables, or when no
-// macOS release drives its generation (see gpuGenerationOf in macos_support.h). An adapter
-// whose generation is not known, or that has no identifier, counts as supported.
-bool isGpuSupported(const GpuDevice& gpu);
-
 // Only NVMe disks are ever judged: one whose friendly name contains the model word of an
 // unsupported entry, or that has no friendly name to check, is unsupported.
 bool isDiskSupported(const DiskInfo& disk);

@@ -1,8 +1,8 @@
 #include "knowledge/judgement/macos_support.h"
 
-#include "knowledge/judgement/audio_rules.h"
 #include "knowledge/identification/gpu_identifier.h"
 #include "knowledge/identification/id_lists.h"
+#include "knowledge/judgement/audio_rules.h"
 #include "model/text.h"
 
 #include <unordered_map>
@@ -18,8 +18,7 @@ constexpr std::string_view kApuNoDriver = "AMD APU 核显没有 macOS 驱动";
 constexpr std::string_view kVegaApuNoDriver =
     "AMD APU 核显没有 macOS 原生驱动, 只有社区驱动 NootedRed";
 constexpr std::string_view kArcNoDriver = "Intel 独立显卡没有 macOS 驱动";
-constexpr std::string_view kNavi22NoDriver =
-    "没有 macOS 原生驱动, 只有尚不完整的社区驱动 NootRX";
+constexpr std::string_view kNavi22NoDriver = "没有 macOS 原生驱动, 只有尚不完整的社区驱动 NootRX";
 
 constexpr bool kUnconfirmedLater = true;
 
@@ -198,14 +197,7 @@ bool isUnknownCodename(const Judged& judged) {
     return false;
 }
 
-} // namespace
-
-std::span<const GpuGenerationRow> gpuGenerationTable() {
-    return kGenerations;
-}
-
-const GpuGenerationRow* gpuGenerationOf(const GpuDevice& gpu) {
-    const Judged judged = judgedIdentity(gpu);
+const GpuGenerationRow* generationOf(const Judged& judged) {
     if (isUnknownCodename(judged)) {
         return nullptr;
     }
@@ -215,56 +207,21 @@ const GpuGenerationRow* gpuGenerationOf(const GpuDevice& gpu) {
     return findGeneration(judged.manufacturer, judged.codename);
 }
 
-PartJudgement judgeGpu(const GpuDevice& gpu) {
-    PartJudgement judgement;
-    const GpuGenerationRow* generation = gpuGenerationOf(gpu);
-    if (generation != nullptr) {
-        judgement.generation = std::string(generation->name);
-    }
-    // The generation says more than the list: it tells the user that no other card of it will
-    // do either. The list is the reason only for an adapter of a driven or unknown generation.
-    if (generation != nullptr && !generation->isDriven()) {
-        judgement.support = PartSupport::None;
-        judgement.reason = std::string(generation->name) + ": " + std::string(generation->reason);
-    } else if (isListedUnsupported(gpu)) {
-        judgement.support = PartSupport::None;
-        judgement.reason = "在已知不兼容的显卡列表中";
-    } else if (generation != nullptr) {
-        judgement.support = PartSupport::Native;
-        judgement.range = MacosRange{std::string(generation->firstRelease),
-                                     std::string(generation->lastRelease),
-                                     generation->lastUnconfirmed};
-        judgement.reason =
-            std::string(generation->name) + ": macOS 自带驱动, " + judgement.range->text();
-    } else {
-        judgement.reason =
-            isUnknownCodename(judgedIdentity(gpu)) ? "未知型号" : "驱动情况未确认";
-    }
-    return judgement;
+} // namespace
+
+std::span<const GpuGenerationRow> gpuGenerationTable() {
+    return kGenerations;
 }
 
-std::string gpuRangeText(const PartJudgement& judgement) {
-    switch (judgement.support) {
-    case PartSupport::None:
-        return "无原生驱动";
-    case PartSupport::Unknown:
-        return "无法判断: " + judgement.reason;
-    default:
-        return judgement.range ? judgement.range->text() : std::string();
-    }
+const GpuGenerationRow* gpuGenerationOf(const GpuDevice& gpu) {
+    return generationOf(judgedIdentity(gpu));
 }
 
-bool isGpuSupported(const GpuDevice& gpu) {
-    return judgeGpu(gpu).support != PartSupport::None;
-}
-
-std::string gpuUnsuitableReason(const GpuDevice& gpu) {
-    const PartJudgement judgement = judgeGpu(gpu);
-    return judgement.support == PartSupport::None ? judgement.reason : std::string();
-}
-
-std::string gpuMacosRange(const GpuDevice& gpu) {
-    return gpuRangeText(judgeGpu(gpu));
+GpuTableFacts gpuTableFacts(const GpuDevice& gpu) {
+    const Judged judged = judgedIdentity(gpu);
+    return {.generation = generationOf(judged),
+            .listedUnsupported = isListedUnsupported(gpu),
+            .unknownModel = isUnknownCodename(judged)};
 }
 
 std::string diskUnsuitableReason(const DiskInfo& disk) {
@@ -455,25 +412,6 @@ std::optional<WirelessVerdict> wifiSupportOf(const NetworkDevice& adapter) {
 
 std::optional<WirelessVerdict> bluetoothSupportOf(const BluetoothDevice& adapter) {
     return verdictOf(kBluetooth, adapter.deviceId);
-}
-
-// ---- The processor ----
-
-std::string cpuSupportText(const PartJudgement& judgement) {
-    const std::string range = judgement.range ? ", " + judgement.range->text() : std::string();
-    switch (judgement.support) {
-    case PartSupport::Native:
-        return "原生支持" + range;
-    case PartSupport::Community:
-    case PartSupport::Patched:
-        return "需要" + judgement.driver + range;
-    case PartSupport::None:
-        return "不支持";
-    case PartSupport::Unknown:
-        break;
-    }
-    // A processor the tables know but the sources do not settle carries its reason.
-    return judgement.reason.empty() ? "无法判断: 未知处理器" : "无法判断: 未经确认";
 }
 
 } // namespace quelbo

@@ -7,7 +7,6 @@
 // Pure functions of records and constant tables; none fails.
 
 #include "knowledge/judgement/compat_rules.h"
-#include "knowledge/judgement/part_judgement.h"
 #include "model/records.h"
 
 #include <array>
@@ -45,22 +44,16 @@ std::span<const GpuGenerationRow> gpuGenerationTable();
 // unknown or its generation is not in the table.
 const GpuGenerationRow* gpuGenerationOf(const GpuDevice& gpu);
 
-// Why the adapter does not suit: on the list of known-bad adapters, or of a generation no
-// release drives. Empty when it suits (isGpuSupported).
-std::string gpuUnsuitableReason(const GpuDevice& gpu);
-
-// The releases that drive the adapter: "macOS 10.13–13" (en dash), "无原生驱动" for an adapter
-// that does not suit, "无法判断: 未知型号" when identification does not know it and
-// "无法判断: 驱动情况未确认" for a known chip whose drivers are not settled here.
-std::string gpuMacosRange(const GpuDevice& gpu);
-
-// The same as one value (part_judgement.h): Native with the generation's range, None with the
-// reason, Unknown with "未知型号" or "驱动情况未确认".
-PartJudgement judgeGpu(const GpuDevice& gpu);
-
-// The text of a judgement where a part's macOS range is shown: the range, "无原生驱动" for a
-// part without a driver, "无法判断: <reason>" for one that could not be judged.
-std::string gpuRangeText(const PartJudgement& judgement);
+// What the tables say of an adapter, which its judgement (judgeGpu) rests on.
+struct GpuTableFacts {
+    // gpuGenerationOf; null when unknown or not in the table.
+    const GpuGenerationRow* generation = nullptr;
+    // On the list of known-bad adapters.
+    bool listedUnsupported = false;
+    // Identification knows neither its chip nor, from the stored record, its codename.
+    bool unknownModel = false;
+};
+GpuTableFacts gpuTableFacts(const GpuDevice& gpu);
 
 // ---- Reasons for the other parts shown in red ----
 
@@ -107,12 +100,5 @@ std::span<const WirelessRow> bluetoothSupportTable();
 // an adapter no row names (wired adapters among them).
 std::optional<WirelessVerdict> wifiSupportOf(const NetworkDevice& adapter);
 std::optional<WirelessVerdict> bluetoothSupportOf(const BluetoothDevice& adapter);
-
-// ---- The processor ----
-
-// How macOS runs on the processor, from its judgement (judgeCpu), for example
-// "原生支持, macOS 10.8.5–26", "需要内核补丁, macOS 10.13–26", "不支持" or
-// "无法判断: 未知处理器". Shown without a colour.
-std::string cpuSupportText(const PartJudgement& judgement);
 
 } // namespace quelbo

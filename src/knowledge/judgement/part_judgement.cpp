@@ -274,7 +274,76 @@ bool isLaptop(const SystemSnapshot& snapshot) {
     return snapshot.motherboard && snapshot.motherboard->platform == "Laptop";
 }
 
-// ---- Graphics: judgeGpu in macos_support.cpp, beside the generation table ----
+// ---- Graphics ----
+
+PartJudgement judgeGpu(const GpuDevice& gpu) {
+    const GpuTableFacts facts = gpuTableFacts(gpu);
+    const GpuGenerationRow* generation = facts.generation;
+    PartJudgement judgement;
+    if (generation != nullptr) {
+        judgement.generation = std::string(generation->name);
+    }
+    // The generation says more than the list: it tells the user that no other card of it will
+    // do either. The list is the reason only for an adapter of a driven or unknown generation.
+    if (generation != nullptr && !generation->isDriven()) {
+        judgement.support = P::None;
+        judgement.reason = std::string(generation->name) + ": " + std::string(generation->reason);
+    } else if (facts.listedUnsupported) {
+        judgement.support = P::None;
+        judgement.reason = "在已知不兼容的显卡列表中";
+    } else if (generation != nullptr) {
+        judgement.support = P::Native;
+        judgement.range =
+            MacosRange{std::string(generation->firstRelease), std::string(generation->lastRelease),
+                       generation->lastUnconfirmed};
+        judgement.reason =
+            std::string(generation->name) + ": macOS 自带驱动, " + judgement.range->text();
+    } else {
+        judgement.reason = facts.unknownModel ? "未知型号" : "驱动情况未确认";
+    }
+    return judgement;
+}
+
+std::string gpuRangeText(const PartJudgement& judgement) {
+    switch (judgement.support) {
+    case P::None:
+        return "无原生驱动";
+    case P::Unknown:
+        return "无法判断: " + judgement.reason;
+    default:
+        return judgement.range ? judgement.range->text() : std::string();
+    }
+}
+
+bool isGpuSupported(const GpuDevice& gpu) {
+    return judgeGpu(gpu).support != P::None;
+}
+
+std::string gpuUnsuitableReason(const GpuDevice& gpu) {
+    const PartJudgement judgement = judgeGpu(gpu);
+    return judgement.support == P::None ? judgement.reason : std::string();
+}
+
+std::string gpuMacosRange(const GpuDevice& gpu) {
+    return gpuRangeText(judgeGpu(gpu));
+}
+
+std::string cpuSupportText(const PartJudgement& judgement) {
+    const std::string range = judgement.range ? ", " + judgement.range->text() : std::string();
+    switch (judgement.support) {
+    case P::Native:
+        return "原生支持" + range;
+    case P::Community:
+    case P::Patched:
+        return "需要" + judgement.driver + range;
+    case P::None:
+        return "不支持";
+    case P::Unknown:
+        break;
+    }
+    // A processor the tables know but the sources do not settle carries its reason.
+    return judgement.reason.empty() ? "无法判断: 未知处理器" : "无法判断: 未经确认";
+}
 
 // ---- Network adapters and Bluetooth ----
 
@@ -367,6 +436,51 @@ PartJudgement judgeDisk(const DiskInfo& disk) {
             .range = std::nullopt,
             .reason = diskInterfaceReason(disk),
             .driver = ""};
+}
+
+// ---- Every part of a snapshot ----
+
+const PartJudgement& KeyedJudgements::of(std::string_view name) const {
+    static const PartJudgement unknown;
+    const auto found = std::find_if(entries.begin(), entries.end(),
+                                    [name](const auto& entry) { return entry.first == name; });
+    return found == entries.end() ? unknown : found->second;
+}
+
+PartJudgements judgeParts(const SystemSnapshot& snapshot) {
+    PartJudgements parts;
+    parts.laptop = isLaptop(snapshot);
+    if (snapshot.cpu) {
+        for (const CpuInfo& cpu : *snapshot.cpu) {
+            parts.cpus.push_back(judgeCpu(cpu, parts.laptop));
+        }
+    }
+    if (snapshot.gpu) {
+        for (const auto& [name, gpu] : *snapshot.gpu) {
+            parts.gpus.entries.emplace_back(name, judgeGpu(gpu));
+        }
+    }
+    if (snapshot.network) {
+        for (const auto& [name, adapter] : *snapshot.network) {
+            parts.network.entries.emplace_back(name, judgeNetwork(adapter, name));
+        }
+    }
+    if (snapshot.bluetooth) {
+        for (const auto& [name, adapter] : *snapshot.bluetooth) {
+            parts.bluetooth.entries.emplace_back(name, judgeBluetooth(adapter));
+        }
+    }
+    if (snapshot.audio) {
+        for (const auto& [name, device] : *snapshot.audio) {
+            parts.audio.entries.emplace_back(name, judgeAudio(device));
+        }
+    }
+    if (snapshot.disk) {
+        for (const DiskInfo& disk : *snapshot.disk) {
+            parts.disks.push_back(judgeDisk(disk));
+        }
+    }
+    return parts;
 }
 
 } // namespace quelbo

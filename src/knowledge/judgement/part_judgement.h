@@ -14,6 +14,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace quelbo {
@@ -79,13 +80,13 @@ struct PartJudgement {
 // One processor generation: the identification codenames it covers (matched at the start of
 // the codename) and how macOS runs on it as it is.
 struct CpuGenerationRow {
-    std::string_view name;                        // "Haswell"
-    std::array<std::string_view, 10> prefixes;    // "Haswell-E", "Comet Lake-U"
+    std::string_view name;                     // "Haswell"
+    std::array<std::string_view, 10> prefixes; // "Haswell-E", "Comet Lake-U"
     PartSupport support;
-    std::string_view firstRelease;                // may be empty: no first release that matters
-    std::string_view lastRelease;                 // empty for an unsupported or unjudged one
+    std::string_view firstRelease; // may be empty: no first release that matters
+    std::string_view lastRelease;  // empty for an unsupported or unjudged one
     bool lastUnconfirmed;
-    std::string_view driver;                      // the patch it needs, for Patched
+    std::string_view driver; // the patch it needs, for Patched
     std::string_view reason;
 };
 
@@ -95,6 +96,27 @@ std::span<const CpuGenerationRow> cpuGenerationTable();
 // and later need AVX2, 10.14 and later SSE4.2). `laptop` marks a mobile PC, on which AMD
 // processors do not run macOS at all.
 PartJudgement judgeCpu(const CpuInfo& cpu, bool laptop);
+
+// A graphics adapter by its generation (gpuTableFacts): Native with the generation's range, None
+// with the reason (a generation no release drives, or the list of known-bad adapters), Unknown
+// with "未知型号" or "驱动情况未确认".
+PartJudgement judgeGpu(const GpuDevice& gpu);
+
+// The judgement as one GPU value, for callers that hold a single adapter: false when no release
+// drives it (an adapter whose generation is not known, or that has no identifier, counts as
+// supported); its reason when it does not suit, else empty; and gpuRangeText of it.
+bool isGpuSupported(const GpuDevice& gpu);
+std::string gpuUnsuitableReason(const GpuDevice& gpu);
+std::string gpuMacosRange(const GpuDevice& gpu);
+
+// The text of a GPU judgement where its macOS range is shown: the range ("macOS 10.13–13", en
+// dash), "无原生驱动" for an adapter without a driver, "无法判断: <reason>" for one that could not
+// be judged.
+std::string gpuRangeText(const PartJudgement& judgement);
+
+// How macOS runs on the processor, from its judgement, for example "原生支持, macOS 10.8.5–26",
+// "需要内核补丁, macOS 10.13–26", "不支持" or "无法判断: 未知处理器". Shown without a colour.
+std::string cpuSupportText(const PartJudgement& judgement);
 
 // A network adapter: a wireless one by its ID in the Wi-Fi table, a wired one by the lists of
 // the drivers that take it. `name` is its key in the Network map.
@@ -113,5 +135,30 @@ PartJudgement judgeDisk(const DiskInfo& disk);
 
 // The motherboard record names the PC a laptop ("Platform": "Laptop").
 bool isLaptop(const SystemSnapshot& snapshot);
+
+// The judgements of one category's parts by their keys in the snapshot, in its order.
+struct KeyedJudgements {
+    std::vector<std::pair<std::string, PartJudgement>> entries;
+
+    // The judgement of the part of that key; an Unknown one for a key the category lacks.
+    const PartJudgement& of(std::string_view name) const;
+    bool operator==(const KeyedJudgements&) const = default;
+};
+
+// Every part of a snapshot judged once: what the cards, the conclusion and the plan all read.
+// A category the snapshot lacks has no judgements.
+struct PartJudgements {
+    bool laptop = false;
+    std::vector<PartJudgement> cpus; // one per processor, in the snapshot's order
+    KeyedJudgements gpus;
+    KeyedJudgements network;
+    KeyedJudgements bluetooth;
+    KeyedJudgements audio;
+    std::vector<PartJudgement> disks; // one per disk, in the snapshot's order
+
+    bool operator==(const PartJudgements&) const = default;
+};
+
+PartJudgements judgeParts(const SystemSnapshot& snapshot);
 
 } // namespace quelbo

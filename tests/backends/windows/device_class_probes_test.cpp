@@ -1,9 +1,10 @@
 #include "backends/windows/device_class_probes.h"
 
+#include "backends/windows/device_properties.h"
 #include "knowledge/identification/gpu_identifier.h"
 #include "knowledge/judgement/macos_support.h"
+#include "knowledge/judgement/part_judgement.h"
 #include "model/records.h"
-#include "backends/windows/device_properties.h"
 #include "support/powershell_device_output.h"
 #include "support/probe_machine.h"
 #include "support/scripted_process_runner.h"

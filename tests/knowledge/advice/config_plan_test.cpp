@@ -1,7 +1,12 @@
 #include "knowledge/advice/config_plan.h"
 
+#include "knowledge/advice/assessment.h"
+#include "knowledge/configuration/config_fragment.h"
+
 #include "knowledge/identification/gpu_identifier.h"
 #include "knowledge/identification/id_lists.h"
+// The plan is read as the user reads it: in its text form.
+#include "presentation/advice_view.h"
 
 #include <gtest/gtest.h>
 
@@ -267,9 +272,9 @@ TEST(ConfigPlanTest, PlansWholeMachinesAsThoseWhoKnowTheFieldWould) {
     };
     for (const Case& c : cases) {
         const SystemSnapshot snapshot = planSnapshotOf(c.machine);
-        const Conclusion conclusion = concludeMachine(snapshot);
-        ASSERT_EQ(conclusion.verdict, ConclusionVerdict::Runs) << c.machine.title;
-        const ConfigPlan plan = planConfiguration(snapshot, conclusion, inputMapOf(c.machine));
+        const Assessment assessment = assessSnapshot(snapshot, inputMapOf(c.machine));
+        ASSERT_EQ(assessment.conclusion.verdict, ConclusionVerdict::Runs) << c.machine.title;
+        const ConfigPlan& plan = assessment.plan;
         const std::string text = planText(plan);
         ASSERT_TRUE(plan.available) << c.machine.title;
         std::vector<std::string> models;
@@ -314,7 +319,7 @@ TEST(ConfigPlanTest, KeepsItsJsonFormAndGuessesALaptopsKeyboard) {
                              {{"Intel(R) HD Graphics 4600", "8086-0416", kIgpuPath}},
                              "10EC-0282"};
     const SystemSnapshot snapshot = planSnapshotOf(laptop);
-    const Json json = planJson(planConfiguration(snapshot, concludeMachine(snapshot)));
+    const Json json = planJson(assessSnapshot(snapshot).plan);
     std::vector<std::string> keys;
     for (const auto& [key, value] : json.items()) {
         keys.push_back(key);
@@ -350,7 +355,7 @@ TEST(ConfigPlanTest, GivesNoPlanWithoutARange) {
                            {"Intel(R) UHD Graphics 770", "8086-4680", kIgpuPath}}};
     alderLake.secureBoot = true; // an action that changes nothing about the graphics
     const SystemSnapshot snapshot = planSnapshotOf(alderLake);
-    const ConfigPlan plan = planConfiguration(snapshot, concludeMachine(snapshot));
+    const ConfigPlan plan = assessSnapshot(snapshot).plan;
     EXPECT_FALSE(plan.available);
     EXPECT_TRUE(plan.kexts.empty() && plan.smbios.empty() && plan.deviceProperties.empty());
     EXPECT_NE(plan.unavailable.find("没有图形加速"), std::string::npos) << plan.unavailable;

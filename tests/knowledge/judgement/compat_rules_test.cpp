@@ -1,4 +1,5 @@
 #include "knowledge/judgement/compat_rules.h"
+#include "knowledge/judgement/part_judgement.h"
 #include "support/device_id_form.h"
 
 #include <gmock/gmock.h>

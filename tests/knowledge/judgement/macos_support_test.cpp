@@ -1,4 +1,5 @@
 #include "knowledge/judgement/macos_support.h"
+#include "knowledge/judgement/part_judgement.h"
 
 #include "knowledge/identification/gpu_identifier.h"
 #include "knowledge/identification/id_lists.h"
@@ -41,7 +42,8 @@ TEST(GpuVerdictTest, JudgesRealAdaptersByGeneration) {
         {"10DE-2487", "GeForce RTX 3060", false, "无原生驱动", "Ampere: "},
         {"10DE-2803", "GeForce RTX 4060 Ti", false, "无原生驱动", "Ada Lovelace: "},
         {"10DE-2783", "GeForce RTX 4070 SUPER", false, "无原生驱动", "Ada Lovelace: "},
-        {"10DE-2684", "GeForce RTX 4090 (listed, and its generation says more)", false, "无原生驱动", "Ada Lovelace: "},
+        {"10DE-2684", "GeForce RTX 4090 (listed, and its generation says more)", false,
+         "无原生驱动", "Ada Lovelace: "},
         // Intel
         {"8086-0046", "HD Graphics (Iron Lake)", true, "macOS 10.6.4–10.13.6", ""},
         {"8086-0162", "HD Graphics 4000", true, "macOS 10.8–11", ""},
@@ -72,7 +74,8 @@ TEST(GpuVerdictTest, JudgesRealAdaptersByGeneration) {
         {"1002-731F", "Radeon RX 5700 XT", true, "macOS 10.15.1–26", ""},
         {"1002-7340", "Radeon RX 5500 XT", true, "macOS 10.15.1–26", ""},
         {"1002-73BF", "Radeon RX 6800 XT", true, "macOS 11.4–26", ""},
-        {"1002-73DF", "Radeon RX 6700 XT (only an incomplete community kext)", false, "无原生驱动", "Navi 22: "},
+        {"1002-73DF", "Radeon RX 6700 XT (only an incomplete community kext)", false, "无原生驱动",
+         "Navi 22: "},
         {"1002-73FF", "Radeon RX 6600", true, "macOS 12.1–26", ""},
         {"1002-743F", "Radeon RX 6500 XT", false, "无原生驱动", "Navi 24: "},
         {"1002-7448", "Radeon Pro W7900", false, "无原生驱动", "RDNA 3: "},

@@ -1,0 +1,186 @@
+#include "knowledge/advice/plan_machine.h"
+
+#include "model/text.h"
+
+#include <cstdio>
+#include <utility>
+
+namespace quelbo {
+namespace {
+
+// ---- The processor's platform and form factor ----
+
+struct PlatformPrefix {
+    std::string_view prefix;
+    PlanPlatform platform;
+};
+
+// Identification codenames by prefix, tried in order: the HEDT variants before their client
+// namesakes. Nehalem, Westmere and Penryn get no row: the plan has no tables for them.
+constexpr PlatformPrefix kPlanPlatformPrefixes[] = {
+    {"Sandy Bridge-E", PlanPlatform::HedtX79},   {"Ivy Bridge-E", PlanPlatform::HedtX79},
+    {"Haswell-E", PlanPlatform::HedtX99},        {"Broadwell-E", PlanPlatform::HedtX99},
+    {"Skylake-X", PlanPlatform::HedtX299},       {"Skylake-W", PlanPlatform::HedtX299},
+    {"Cascade Lake-X", PlanPlatform::HedtX299},  {"Cascade Lake-W", PlanPlatform::HedtX299},
+    {"Sandy Bridge", PlanPlatform::SandyBridge}, {"Ivy Bridge", PlanPlatform::IvyBridge},
+    {"Haswell", PlanPlatform::Haswell},          {"Broadwell", PlanPlatform::Broadwell},
+    {"Skylake", PlanPlatform::Skylake},          {"Kaby Lake", PlanPlatform::KabyLake},
+    {"Amber Lake", PlanPlatform::KabyLake},      {"Coffee Lake", PlanPlatform::CoffeeLake},
+    {"Whiskey Lake", PlanPlatform::CoffeeLake},  {"Comet Lake", PlanPlatform::CometLake},
+    {"Ice Lake-U", PlanPlatform::IceLake},       {"Rocket Lake", PlanPlatform::RocketLake},
+    {"Alder Lake", PlanPlatform::AlderLake},     {"Raptor Lake", PlanPlatform::AlderLake},
+    {"Bartlett Lake", PlanPlatform::AlderLake},
+};
+
+bool isAmd(const CpuInfo& cpu) {
+    const std::string vendor =
+        asciiLower(cpu.manufacturer.value_or("") + " " + cpu.name.value_or(""));
+    return vendor.find("amd") != std::string::npos;
+}
+
+// The AMD family in a caption "AMD64 Family 25 Model 33 Stepping 0"; 0 when it does not say.
+int amdFamilyOf(const CpuInfo& cpu) {
+    const std::string caption = cpu.caption.value_or("");
+    const auto at = caption.find("Family ");
+    if (at == std::string::npos) {
+        return 0;
+    }
+    const NumberReading family =
+        readUnsigned(caption.substr(at + 7, caption.find(' ', at + 7) - (at + 7)), {.base = 10});
+    return family.ok() && family.value < 1000 ? static_cast<int>(family.value) : 0;
+}
+
+PlanPlatform platformOf(const CpuInfo& cpu) {
+    if (isAmd(cpu)) {
+        const int family = amdFamilyOf(cpu);
+        if (family == 23 || family == 25) {
+            return PlanPlatform::AmdZen;
+        }
+        return family == 21 || family == 22 ? PlanPlatform::AmdFx : PlanPlatform::Unknown;
+    }
+    const std::string codename = cpu.codename.value_or("");
+    for (const PlatformPrefix& row : kPlanPlatformPrefixes) {
+        if (codename.starts_with(row.prefix)) {
+            return row.platform;
+        }
+    }
+    return PlanPlatform::Unknown;
+}
+
+// The letters after the model number in the processor's name: "U" of "i7-10510U", "HK" of
+// "i9-8950HK"; empty when the name has no such number.
+std::string modelSuffixOf(const CpuInfo& cpu) {
+    const std::string name = cpu.name.value_or("");
+    for (std::size_t at = name.find('-'); at != std::string::npos; at = name.find('-', at + 1)) {
+        std::size_t end = at + 1;
+        while (end < name.size() && name[end] >= '0' && name[end] <= '9') {
+            ++end;
+        }
+        if (end == at + 1) {
+            continue;
+        }
+        std::string letters;
+        while (end < name.size() && name[end] >= 'A' && name[end] <= 'Z') {
+            letters += name[end++];
+        }
+        return letters;
+    }
+    return {};
+}
+
+} // namespace
+
+char modelGenerationDigit(const CpuInfo& cpu) {
+    const std::string name = cpu.name.value_or("");
+    const auto at = name.find('-');
+    return at != std::string::npos && at + 1 < name.size() ? name[at + 1] : '\0';
+}
+
+namespace {
+
+PlanFormFactor formOf(const CpuInfo& cpu, bool laptop) {
+    if (!laptop) {
+        return PlanFormFactor::Desktop;
+    }
+    const std::string codename = cpu.codename.value_or("");
+    const std::string suffix = modelSuffixOf(cpu);
+    if (codename.ends_with("-Y") || suffix.starts_with("Y")) {
+        return PlanFormFactor::LowPower;
+    }
+    if (codename.ends_with("-H") || suffix.starts_with("H")) {
+        return PlanFormFactor::Performance;
+    }
+    // U, G (Ice Lake's G1–G7 are U-class) and the names that do not say.
+    return PlanFormFactor::Ultrabook;
+}
+
+} // namespace
+
+bool driven(const PlanGpu& gpu) {
+    return gpu.judgement.usable() && gpu.judgement.range.has_value();
+}
+
+bool isPolarisOrNewer(const std::string& generation) {
+    return generation == "Polaris" || generation.starts_with("Vega") ||
+           generation.starts_with("Navi");
+}
+
+MacosVersion planVersion(std::string_view text) {
+    return MacosVersion::parse(text);
+}
+
+// The range reaches a release: its last release is that one or newer.
+bool reaches(const MacosRange& range, std::string_view release) {
+    return planVersion(range.last) >= planVersion(release);
+}
+
+// The range holds a release before this one: its first release is older, or not given.
+bool startsBefore(const MacosRange& range, std::string_view release) {
+    return range.first.empty() || planVersion(range.first) < planVersion(release);
+}
+
+std::string hexByte(int value) {
+    char text[3];
+    std::snprintf(text, sizeof text, "%02X", value & 0xFF);
+    return text;
+}
+
+// A 32-bit number as config.plist data: four bytes, least significant first.
+std::string littleEndian32(unsigned value) {
+    return hexByte(static_cast<int>(value)) + hexByte(static_cast<int>(value >> 8)) +
+           hexByte(static_cast<int>(value >> 16)) + hexByte(static_cast<int>(value >> 24));
+}
+
+void item(std::vector<PlanItem>& list, std::string name, std::string part, std::string reason,
+          bool unconfirmed) {
+    list.push_back({std::move(name), std::move(part), std::move(reason), unconfirmed});
+}
+
+PlanMachine::PlanMachine(const SystemSnapshot& snapshot, const PartJudgements& parts,
+                         const MacosRange& range, const Json& maps)
+    : snapshot(snapshot), parts(parts), range(range), laptop(parts.laptop), maps(maps) {
+    cpu = snapshot.cpu && !snapshot.cpu->empty() ? &snapshot.cpu->front() : nullptr;
+    if (cpu) {
+        platform = platformOf(*cpu);
+        form = formOf(*cpu, laptop);
+        cpuName = std::string(trimWhitespace(cpu->name.value_or("")));
+        cpuJudgement = parts.cpus.empty() ? PartJudgement{} : parts.cpus.front();
+    }
+    amd = cpu && isAmd(*cpu);
+    if (snapshot.gpu) {
+        for (const auto& [name, gpu] : *snapshot.gpu) {
+            gpus.push_back(
+                {name, &gpu, parts.gpus.of(name), gpu.deviceType.value_or("") == "核心显卡"});
+        }
+    }
+    for (const PlanGpu& gpu : gpus) {
+        if (driven(gpu) && !gpu.integrated) {
+            drivenCard = drivenCard ? drivenCard : &gpu;
+        }
+        if (gpu.integrated) {
+            igpu = &gpu;
+        }
+    }
+}
+
+} // namespace quelbo
