@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Sets up the machine, then builds and runs every test: the normal build with all tests, the
-# sanitizer build (clang) with the unit tests and the fuzz targets (their regression inputs, then
-# each fuzzed for a bounded time), and the Windows program (MinGW-w64, with Qt for Windows built
-# once from Debian's source and cached outside the checkout): its tests, the release zip, and the
-# programs run whole under Wine.
+# sanitizer build (clang, every source compiled on its own rather than in unity batches, so that
+# a source that does not include what it uses fails here) with the unit tests and the fuzz targets
+# (their regression inputs, then each fuzzed for a bounded time), and the Windows program
+# (MinGW-w64, with Qt for Windows built once from Debian's source, or unpacked from a prebuilt
+# archive beside the project, and cached outside the checkout): its tests, the release zip, and
+# the programs run whole under Wine.
 #
-# The Windows Qt takes longest on a fresh machine and needs nothing of the other steps, so it is
-# built in the background from the start, at the lowest priority: it takes the cores the other
-# steps leave idle (tests, fuzzing) and the Windows step waits for what is left of it. Each step
-# prints its minutes.
+# The Windows Qt takes longest on a fresh machine without the prebuilt archive and needs nothing
+# of the other steps, so it is made in the background from the start, at the lowest priority: it
+# takes the cores the other steps leave idle (tests, fuzzing) and the Windows step waits for what
+# is left of it. Each step prints its minutes.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -39,14 +41,14 @@ set -m
 nice -n 19 bash scripts/build-qt-mingw.sh >"$qt_log" 2>&1 &
 qt_pid=$!
 set +m
-echo "== Windows Qt: building in the background (log: $qt_log)"
+echo "== Windows Qt: unpacking or building in the background (log: $qt_log)"
 
 step "normal build, all tests"
 cmake --preset default
 cmake --build --preset default
 ctest --preset default
 
-step "sanitizer build (clang, AddressSanitizer + UndefinedBehaviorSanitizer), unit tests"
+step "sanitizer build (clang, AddressSanitizer + UndefinedBehaviorSanitizer, every source on its own), unit tests"
 cmake --preset asan
 cmake --build --preset asan
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset asan
