@@ -275,7 +275,7 @@ CategoryView presentAudio(const AudioList& devices) {
     return view;
 }
 
-CategoryView presentBluetooth(const BluetoothList& adapters) {
+CategoryView presentBluetooth(const BluetoothList& adapters, const KeyedJudgements& judgements) {
     CategoryView view{.title = "蓝牙", .delivered = true, .entries = {}};
     for (const auto& [name, adapter] : adapters) {
         Entry entry;
@@ -285,8 +285,17 @@ CategoryView presentBluetooth(const BluetoothList& adapters) {
             entry.fields.push_back(field("Vendor", "", std::move(vendor)));
         }
         entry.fields.push_back(field("DeviceId", "设备ID:  ", orEmpty(adapter.deviceId)));
-        if (const auto support = bluetoothSupportOf(adapter)) {
-            addWirelessVerdict(entry, *support);
+        // The adapter's judgement, where the tables know it: its driver, or "原生驱动" or
+        // "不支持", and the reason.
+        if (const PartJudgement& judgement = judgements.of(name);
+            judgement.support != PartSupport::Unknown) {
+            const bool driven = judgement.support != PartSupport::None;
+            entry.fields.push_back(field("Driver", "",
+                                         judgement.support == PartSupport::Native ? "原生驱动"
+                                         : driven                                 ? judgement.driver
+                                                                                  : "不支持",
+                                         driven ? Tone::Green : Tone::Red));
+            addReason(entry, judgement.reason, driven ? Tone::Normal : Tone::Red);
         }
         entry.copies = paths(adapter.acpiPath, adapter.pciPath, true);
         view.entries.push_back(std::move(entry));
@@ -435,7 +444,10 @@ std::vector<CategoryView> presentSnapshot(const SystemSnapshot& snapshot,
     }));
     views.push_back(presentDelivered("网卡", snapshot.network, presentNetwork));
     views.push_back(presentDelivered("声卡", snapshot.audio, presentAudio));
-    views.push_back(presentDelivered("蓝牙", snapshot.bluetooth, presentBluetooth));
+    views.push_back(
+        presentDelivered("蓝牙", snapshot.bluetooth, [&judgements](const BluetoothList& adapters) {
+            return presentBluetooth(adapters, judgements.bluetooth);
+        }));
     views.push_back(presentDelivered("USB", snapshot.usb, presentUsb));
     views.push_back(deviceMap("输入设备", "Input"));
     views.push_back(deviceMap("生物识别设备", "Biometric"));

@@ -125,7 +125,8 @@ CategoryView presentStorageControllers(const StorageControllerList& controllers)
 CategoryView presentGpus(const GpuList& gpus, const KeyedJudgements& judgements);
 CategoryView presentNetwork(const NetworkList& adapters);
 CategoryView presentAudio(const AudioList& devices);
-CategoryView presentBluetooth(const BluetoothList& adapters);
+// Each adapter with its judgement by its key (PartJudgements::bluetooth).
+CategoryView presentBluetooth(const BluetoothList& adapters, const KeyedJudgements& judgements);
 CategoryView presentUsb(const UsbList& devices);
 // The event timer device (the snapshot's HPET entry).
 CategoryView presentSystemDevices(const PnpDevice& timer);

@@ -63,7 +63,7 @@ QWidget* createCard(CardKind kind, const SystemSnapshot& snapshot, const Assessm
     case CardKind::Audio:
         return createAudioCard(*snapshot.audio, copy);
     case CardKind::Bluetooth:
-        return createBluetoothCard(*snapshot.bluetooth, copy);
+        return createBluetoothCard(*snapshot.bluetooth, assessment.parts.bluetooth, copy);
     case CardKind::SystemDevices:
         return createSystemDevicesCard(*snapshot.hpet, copy);
     case CardKind::BiosSettings:

@@ -482,9 +482,10 @@ CategoryCard* createAudioCard(const AudioList& devices, const CardServices& serv
     return devicesWithPathsCard(presentAudio(devices), QStringLiteral("audio"), 6, services);
 }
 
-CategoryCard* createBluetoothCard(const BluetoothList& adapters, const CardServices& services) {
-    return devicesWithPathsCard(presentBluetooth(adapters), QStringLiteral("bluetooth"), 6,
-                                services);
+CategoryCard* createBluetoothCard(const BluetoothList& adapters, const KeyedJudgements& judgements,
+                                  const CardServices& services) {
+    return devicesWithPathsCard(presentBluetooth(adapters, judgements), QStringLiteral("bluetooth"),
+                                6, services);
 }
 
 CategoryCard* createSystemDevicesCard(const PnpDevice& timer, const CardServices& services) {

@@ -42,7 +42,9 @@ CategoryCard* createGpuCard(const GpuList& gpus, const KeyedJudgements& judgemen
                             const CardServices& services);
 CategoryCard* createNetworkCard(const NetworkList& adapters, const CardServices& services);
 CategoryCard* createAudioCard(const AudioList& devices, const CardServices& services);
-CategoryCard* createBluetoothCard(const BluetoothList& adapters, const CardServices& services);
+// Each adapter with its judgement by its key (PartJudgements::bluetooth).
+CategoryCard* createBluetoothCard(const BluetoothList& adapters, const KeyedJudgements& judgements,
+                                  const CardServices& services);
 // The event timer device (the snapshot's HPET entry).
 CategoryCard* createSystemDevicesCard(const PnpDevice& timer, const CardServices& services);
 

@@ -282,10 +282,10 @@ TEST_F(CardsTest, NetworkDriverOrWirelessSupportStandsThirtyUnitsRightOfItsBlock
 }
 
 TEST_F(CardsTest, BluetoothAdapterWithoutPathsStillOffersBothEmptyValues) {
-    const BluetoothList adapters = SystemSnapshot::fromJson(Json::parse(R"j({"Bluetooth": {
-        "Intel(R) Wireless Bluetooth(R)": {"Device ID": "8087-0029"}}})j"))
-                                       .bluetooth.value();
-    CategoryCard* card = show(createBluetoothCard(adapters, services));
+    const SystemSnapshot snapshot = SystemSnapshot::fromJson(Json::parse(R"j({"Bluetooth": {
+        "Intel(R) Wireless Bluetooth(R)": {"Device ID": "8087-0029"}}})j"));
+    CategoryCard* card =
+        show(createBluetoothCard(*snapshot.bluetooth, judgeParts(snapshot).bluetooth, services));
 
     EXPECT_EQ(textOf(card, "bluetoothDeviceId")->text(), QStringLiteral("设备ID:  8087-0029"));
     EXPECT_EQ(textOf(card, "bluetoothDriver")->text(), QStringLiteral("IntelBluetoothFirmware"));

@@ -102,7 +102,48 @@ constexpr SmbiosRow kSmbios[] = {
      "AMD 处理器没有核显, 独显负责一切; High Sierra/Mojave 或非 Polaris 及更新的显卡用 iMacPro1,1",
      {{{"iMacPro1,1", "15", kNotOnTahoe, false}, {"", "", kNoModelNamed, true}}}},
 
+    // ---- NUC-type desktops with a mobile processor (§1b, the guide's NUC row) ----
+    {PF::SandyBridge, FF::Nuc, GR::Any, "Sandy Bridge NUC 类小主机 (移动版处理器)",
+     {{{"Macmini5,1", "10.13.6", "", false}}}},
+    {PF::IvyBridge, FF::Nuc, GR::Any, "Ivy Bridge NUC 类小主机 (移动版处理器)",
+     {{{"Macmini6,1", "10.15.7", "", false}, {"", "", kNoModelNamed, true}}}},
+    {PF::Haswell, FF::Nuc, GR::Any, "Haswell NUC 类小主机 (移动版处理器)",
+     {{{"Macmini7,1", "12", "", false}}}},
+    {PF::Broadwell, FF::Nuc, GR::Any, "Broadwell NUC 类小主机 (移动版处理器)",
+     {{{"iMac16,1", "12", "", false}}}},
+    {PF::Skylake, FF::Nuc, GR::Any, "Skylake NUC 类小主机 (移动版处理器)",
+     {{{"iMac17,1", "12", "", false}, {"", "", kNoModelNamed, true}}}},
+    {PF::KabyLake, FF::Nuc, GR::Any, "Kaby Lake NUC 类小主机 (移动版处理器)",
+     {{{"iMac18,1", "13.6", "", false},
+       {"", "", "iMac18,x 只到 13.6; Sonoma 起换用哪个机型指南没有给出, 未经确认", true}}}},
+    {PF::CoffeeLake, FF::Nuc, GR::Any, "Coffee Lake NUC 类小主机 (移动版处理器)",
+     {{{"Macmini8,1", "15", kNotOnTahoe, false},
+       {"", "", "macOS 26 换用哪个机型指南没有给出, 未经确认", true}}}},
+    {PF::CometLake, FF::Nuc, GR::Any, "Comet Lake NUC 类小主机 (移动版处理器)",
+     {{{"Macmini8,1", "15", kNotOnTahoe, false},
+       {"", "", "macOS 26 换用哪个机型指南没有给出, 未经确认", true}}}},
+
     // ---- Laptops by power class (§1d) ----
+    // Sandy and Ivy Bridge: the 13" MacBook Air for U parts, the 35 W dual-core MacBook Pro for
+    // M parts, the 45 W quad-core one for QM/XM parts. Ivy Bridge moves to the Haswell models
+    // for Big Sur, as its page says.
+    {PF::SandyBridge, FF::Ultrabook, GR::Any, "Sandy Bridge 低压 (17 W) 笔记本",
+     {{{"MacBookAir4,2", "10.13.6", "", false}}}},
+    {PF::SandyBridge, FF::Mainstream, GR::Any, "Sandy Bridge 35 W 双核笔记本",
+     {{{"MacBookPro8,1", "10.13.6", "", false}}}},
+    {PF::SandyBridge, FF::Performance, GR::Any, "Sandy Bridge 45 W 四核笔记本",
+     {{{"MacBookPro8,2", "10.13.6", "", false}}}},
+    {PF::IvyBridge, FF::Ultrabook, GR::Any, "Ivy Bridge 低压 (17 W) 笔记本",
+     {{{"MacBookAir5,2", "10.15.7", "", false},
+       {"MacBookAir6,2", "11", "Big Sur 改用 MacBookAir6,2", false}}}},
+    {PF::IvyBridge, FF::Mainstream, GR::Any, "Ivy Bridge 35 W 双核笔记本",
+     {{{"MacBookPro10,2", "10.15.7", "", false},
+       {"MacBookPro11,1", "11",
+        "Big Sur 改用 MacBookPro11,1: 指南的 Big Sur 一栏没有 35 W 机型, 取 28 W 的, 未经确认",
+        true}}}},
+    {PF::IvyBridge, FF::Performance, GR::Any, "Ivy Bridge 45 W 四核笔记本",
+     {{{"MacBookPro10,1", "10.15.7", "", false},
+       {"MacBookPro11,4", "11", "Big Sur 改用 MacBookPro11,2–11,5 之一 (这里取 11,4)", false}}}},
     {PF::Haswell, FF::Ultrabook, GR::Any, "Haswell 低压 (15–17 W) 笔记本",
      {{{"MacBookAir6,2", "11", "", false},
        {"MacBookPro11,4", "12", "Monterey 只剩 MacBookPro11,4/11,5 与 Macmini7,1", false}}}},
@@ -145,21 +186,39 @@ constexpr SmbiosRow kSmbios[] = {
     {PF::IceLake, FF::LowPower, GR::Any, "Ice Lake Y 系列 (12 W) 笔记本",
      {{{"MacBookAir9,1", "15", kNotOnTahoe, false},
        {"", "", "macOS 26 换用哪个机型指南没有给出, 未经确认", true}}}},
-    {PF::IceLake, FF::Ultrabook, GR::Any, "Ice Lake 低压 (28 W 级) 笔记本",
+    // The U parts (15–28 W) take the 28 W column's MacBookPro16,2, which unlike MacBookAir9,1
+    // is on the macOS 26 list; the guide's own example, MacBookAir9,1, is its 12 W column, taken
+    // for the Y parts (see formOf).
+    {PF::IceLake, FF::Ultrabook, GR::Any,
+     "Ice Lake U 系列 (15–28 W) 笔记本: 指南 28 W 一栏的 MacBookPro16,2, 它在 macOS 26 的机型列表上 "
+     "(指南示例用的 MacBookAir9,1 是 12 W 的 Y 系列机型, 只到 15)",
      {{{"MacBookPro16,2", "26", "", false}}}},
 };
 
 // §3a. Broadwell's headless ID is not given; Ice Lake has only the laptop one.
 constexpr IgpuPlatformRow kIgpuPlatforms[] = {
-    {PF::SandyBridge, "AAPL,snb-platform-id", "10000300", "", "00000500", "00000100", ""},
-    {PF::IvyBridge, "AAPL,ig-platform-id", "0A006601", "", "07006201", "03006601", "04006601"},
-    {PF::Haswell, "AAPL,ig-platform-id", "0300220D", "", "04001204", "0600260A", ""},
-    {PF::Broadwell, "AAPL,ig-platform-id", "07002216", "", "", "06002616", ""},
-    {PF::Skylake, "AAPL,ig-platform-id", "00001219", "", "01001219", "00001619", "00001E19"},
-    {PF::KabyLake, "AAPL,ig-platform-id", "00001259", "00001659", "03001259", "00001B59", "00001659"},
-    {PF::CoffeeLake, "AAPL,ig-platform-id", "07009B3E", "00009B3E", "0300913E", "0900A53E", ""},
-    {PF::CometLake, "AAPL,ig-platform-id", "07009B3E", "00009B3E", "0300C89B", "0900A53E", ""},
-    {PF::IceLake, "AAPL,ig-platform-id", "", "", "", "0000528A", ""},
+    {PF::SandyBridge, "AAPL,snb-platform-id", "10000300", "", "00000500", "00000100", "", "10000300"},
+    {PF::IvyBridge, "AAPL,ig-platform-id", "0A006601", "", "07006201", "03006601", "04006601", "0B006601"},
+    {PF::Haswell, "AAPL,ig-platform-id", "0300220D", "", "04001204", "0600260A", "", "0300220D"},
+    {PF::Broadwell, "AAPL,ig-platform-id", "07002216", "", "", "06002616", "", "02001616"},
+    {PF::Skylake, "AAPL,ig-platform-id", "00001219", "", "01001219", "00001619", "00001E19", "02001619"},
+    {PF::KabyLake, "AAPL,ig-platform-id", "00001259", "00001659", "03001259", "00001B59", "00001659", "00001B59"},
+    {PF::CoffeeLake, "AAPL,ig-platform-id", "07009B3E", "00009B3E", "0300913E", "0900A53E", "", "07009B3E"},
+    {PF::CometLake, "AAPL,ig-platform-id", "07009B3E", "00009B3E", "0300C89B", "0900A53E", "", "07009B3E"},
+    {PF::IceLake, "AAPL,ig-platform-id", "", "", "", "0000528A", "", ""},
+};
+
+// NUC IDs by the iGPU where the guide's NUC column names several (§3a).
+constexpr IgpuLaptopOverrideRow kIgpuNucOverrides[] = {
+    {PF::Skylake, "HD Graphics 515", "00001E19", "NUC 的 HD 515 用 00001E19"},
+    {PF::Skylake, "Iris Graphics 540", "02002619", "NUC 的 Iris 540/550 用 02002619"},
+    {PF::Skylake, "Iris Graphics 550", "02002619", "NUC 的 Iris 540/550 用 02002619"},
+    {PF::Skylake, "Iris Pro Graphics 580", "05003B19", "NUC 的 Iris Pro 580 用 05003B19"},
+    {PF::KabyLake, "HD Graphics 615", "00001E59", "NUC 的 HD 615 用 00001E59"},
+    {PF::KabyLake, "UHD Graphics 620", "00001659", "UHD 620 的 NUC 用 00001659"},
+    {PF::KabyLake, "Iris Plus Graphics 640", "02002659", "NUC 的 Iris Plus 640/650 用 02002659"},
+    {PF::KabyLake, "Iris Plus Graphics 650", "02002659", "NUC 的 Iris Plus 640/650 用 02002659"},
+    {PF::CoffeeLake, "Iris Plus Graphics 655", "0000A53E", "NUC 的 Iris Plus 655 用 0000A53E"},
 };
 
 // Laptop iGPUs whose ID differs from the generation's common one (§3a). Ivy Bridge's panel
@@ -206,7 +265,7 @@ constexpr IgpuSpoofRow kIgpuSpoofs[] = {
     {"8086-9BC6", 0, 0, "", "UHD P630 不是原生 ID, 伪装值指南没有给出, 未经确认", true, false},
 };
 
-// §7, from the AppleALC codec database; ALC1220 reports either ID.
+// §7, from the AppleALC codec database.
 constexpr CodecLayoutRow kCodecLayouts[] = {
     {"10EC-0225", "ALC225", "28, 30, 33, 90"},
     {"10EC-0235", "ALC235", "3, 8, 11, 12, 13, 14, 15, 16, 17, 18, 20, 21, 22, 24, 28, 29, 33, 35, 36, 37, 55, 72, 88, 99"},
@@ -231,9 +290,10 @@ constexpr CodecLayoutRow kCodecLayouts[] = {
     {"10EC-0898", "ALC898", "1, 2, 3, 5, 7, 11, 13, 28, 64, 65, 66, 98, 99, 101"},
     // The wiki lists 1, 2, 3, 5, 7, 99; the codec data also holds 11.
     {"10EC-0900", "ALC1150", "1, 2, 3, 5, 7, 11, 99"},
-    {"10EC-0B00", "ALC1220", "1, 2, 3, 5, 7, 11, 13, 15, 16, 17, 18, 20, 21, 25, 27, 28, 29, 30, 34, 35, 69, 98, 99, 100"},
+    // AppleALC's codec data gives CodecID 0x0B00 to the ALCS1200A (so does the Linux kernel's
+    // Realtek table); 0x1220 is the ALC1220.
+    {"10EC-0B00", "ALCS1200A", "1, 2, 3, 7, 11, 12, 23, 31, 49, 50, 51, 52, 69"},
     {"10EC-1220", "ALC1220", "1, 2, 3, 5, 7, 11, 13, 15, 16, 17, 18, 20, 21, 25, 27, 28, 29, 30, 34, 35, 69, 98, 99, 100"},
-    {"10EC-0B01", "ALCS1200A", "1, 2, 3, 7, 11, 12, 23, 31, 49, 50, 51, 52, 69"},
     {"10EC-1168", "ALCS1220A", "1, 2, 3, 5, 7, 8, 11, 13, 15, 20, 21, 89, 99"},
     {"14F1-5074", "CX20590", "3, 12, 13, 14, 28"},
 };
@@ -249,6 +309,9 @@ std::span<const IgpuPlatformRow> igpuPlatformTable() {
 }
 std::span<const IgpuLaptopOverrideRow> igpuLaptopOverrides() {
     return kIgpuLaptopOverrides;
+}
+std::span<const IgpuLaptopOverrideRow> igpuNucOverrides() {
+    return kIgpuNucOverrides;
 }
 std::span<const IgpuSpoofRow> igpuSpoofTable() {
     return kIgpuSpoofs;

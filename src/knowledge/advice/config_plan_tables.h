@@ -35,7 +35,9 @@ enum class PlanFormFactor {
     Desktop,
     LowPower,    // Y: about 7 W
     Ultrabook,   // U: 15–28 W
-    Performance, // H: 35–45 W
+    Mainstream,  // Sandy and Ivy Bridge M: the 35 W dual cores, a column of their own
+    Performance, // H: 35–45 W (Sandy and Ivy Bridge QM/XM: 45 W)
+    Nuc,         // a desktop with a mobile processor (NUC-type): the guides' NUC column
 };
 
 // Which graphics adapter drives the displays, where the guides choose by it.
@@ -71,6 +73,7 @@ struct IgpuPlatformRow {
     std::string_view headless;  // desktop beside a driven card; empty: not given
     std::string_view laptop;    // the laptop ID of the common parts
     std::string_view laptopAlt;
+    std::string_view nuc; // NUC-type desktop with a mobile processor; empty: not given
 };
 
 std::span<const IgpuPlatformRow> igpuPlatformTable();
@@ -85,12 +88,17 @@ struct IgpuLaptopOverrideRow {
 
 std::span<const IgpuLaptopOverrideRow> igpuLaptopOverrides();
 
+// The same for a NUC-type desktop, where the guide names the ID by the iGPU.
+std::span<const IgpuLaptopOverrideRow> igpuNucOverrides();
+
 // A device-id spoof for an iGPU by its device ID.
 struct IgpuSpoofRow {
     std::string_view deviceId; // "8086-9B41"
-    int where;                 // 0 any, 1 desktop only, 2 laptop only
-    int role;                  // 0 any, 1 driving a display, 2 headless
-    std::string_view spoof;    // "9B3E0000"; empty: the spoof is not given
+    // 0 any, 1 desktop only, 2 laptop only (a NUC-type desktop counts as a laptop here: its
+    // mobile processor's iGPU takes the laptop pages' spoofs)
+    int where;
+    int role;               // 0 any, 1 driving a display, 2 headless
+    std::string_view spoof; // "9B3E0000"; empty: the spoof is not given
     std::string_view reason;
     bool unconfirmed;
     bool optional; // listed to try, not put into the fragment

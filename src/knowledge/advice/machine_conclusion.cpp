@@ -379,6 +379,12 @@ void addPeripherals(Conclusion& conclusion, const CoreParts& core, const SystemS
             switch (judgement.support) {
             case PartSupport::Community:
                 drivers.add(name, judgement);
+                if (judgement.range && lastRun && version(judgement.range->last) < *lastRun) {
+                    add(conclusion.notWorking, name,
+                        name + " 在 macOS " + judgement.range->last +
+                            " 之后的版本不工作: " + judgement.reason,
+                        judgement.reason);
+                }
                 break;
             case PartSupport::None:
                 if (wireless) {

@@ -1,5 +1,6 @@
 #include "knowledge/advice/plan_machine.h"
 
+#include "knowledge/judgement/macos_support.h"
 #include "model/text.h"
 
 #include <algorithm>
@@ -14,6 +15,30 @@ void planBootArgsAndQuirks(const PlanMachine& m, ConfigPlan& plan) {
         if (driven(gpu) && gpu.judgement.generation.starts_with("Navi")) {
             item(b, "agdpmod=pikera", gpu.name, "Navi 显卡大多需要, 否则黑屏 (跳过 board-id 检查)");
             break;
+        }
+    }
+    // Lexa cards, posed as the RX 550: their encoder needs its own argument.
+    for (const PlanGpu& gpu : m.gpus) {
+        if (driven(gpu) && gpu.device->deviceId && gpu.device->deviceId->starts_with("1002-69") &&
+            gpu.judgement.support == PartSupport::Patched) {
+            item(b, "-radcodec", gpu.name, "伪装为 RX 550 的 Lexa 显卡的硬件编码器需要");
+            break;
+        }
+    }
+    // The I225-V posed as the I225-LM: Apple's own driver must not take it as an e1000 device.
+    if (m.snapshot.network) {
+        for (const auto& [name, adapter] : *m.snapshot.network) {
+            const WiredRow* wired = wiredSupportOf(adapter);
+            if (m.parts.network.of(name).support == PartSupport::Patched && wired &&
+                wired->spoof == "F2150000") {
+                if (startsBefore(m.range, "12.3")) {
+                    item(b, "dk.e1000=0", name, "I225-V 伪装后, macOS 12.3 之前需要");
+                }
+                if (reaches(m.range, "12.3")) {
+                    item(b, "e1000=0", name, "I225-V 伪装后, macOS 12.3 起需要");
+                }
+                break;
+            }
         }
     }
     const bool anyDriven = std::any_of(m.gpus.begin(), m.gpus.end(), driven);

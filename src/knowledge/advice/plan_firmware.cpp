@@ -55,11 +55,18 @@ void planFirmware(const PlanMachine& m, ConfigPlan& plan) {
     if (!m.amd) {
         const bool old =
             m.platform == PlanPlatform::SandyBridge || m.platform == PlanPlatform::IvyBridge;
-        item(f, "关闭 CFG Lock", "",
-             std::string(
-                 "Quelbo 无法检测它的状态: 必须关闭或打补丁, 否则无法启动; BIOS 中无法关闭时设 "
-                 "Kernel → Quirks → ") +
-                 (old ? "AppleCpuPmCfgLock = YES" : "AppleXcpmCfgLock = YES"));
+        // The X79 page names both quirks without saying which one its processors need.
+        const bool x79 = m.platform == PlanPlatform::HedtX79;
+        item(
+            f, "关闭 CFG Lock", "",
+            std::string(
+                "Quelbo 无法检测它的状态: 必须关闭或打补丁, 否则无法启动; BIOS 中无法关闭时设 "
+                "Kernel → Quirks → ") +
+                (x79 ? "AppleCpuPmCfgLock = YES 与 AppleXcpmCfgLock = YES (X79 的指南页两个都写了, "
+                       "未经确认)"
+                 : old ? "AppleCpuPmCfgLock = YES"
+                       : "AppleXcpmCfgLock = YES"),
+            x79);
         item(f, "关闭 VT-d", "", "或保持开启并设 Kernel → Quirks → DisableIoMapper = YES");
         item(f, "关闭 Intel SGX 与 Platform Trust, 开启 VT-x", "", "Intel 平台的通用设置");
     } else {

@@ -1,6 +1,7 @@
 #include "knowledge/advice/plan_machine.h"
 
 #include "knowledge/judgement/audio_rules.h"
+#include "knowledge/judgement/macos_support.h"
 #include "model/record_keys.h"
 #include "model/text.h"
 
@@ -21,7 +22,29 @@ void networkKexts(const PlanMachine& m, ConfigPlan& plan) {
     }
     for (const auto& [name, adapter] : *m.snapshot.network) {
         const PartJudgement& judgement = m.parts.network.of(name);
+        const WiredRow* wired = wiredSupportOf(adapter);
+        // The I225-V posed as the I225-LM: from 13 Apple's driver is a DriverKit one that wants
+        // VT-d, so the guide brings back the old one.
+        if (judgement.support == PartSupport::Patched && wired && wired->spoof == "F2150000" &&
+            reaches(m.range, "13")) {
+            item(plan.kexts, "AppleIntelI210Ethernet (取自旧版 macOS)", name,
+                 "macOS 13 起 Apple 的 I225 驱动是要 VT-d 的 DriverKit 驱动, 指南改为注入旧版 "
+                 "AppleIntelI210Ethernet.kext");
+        }
         if (judgement.support != PartSupport::Community || judgement.driver.empty()) {
+            continue;
+        }
+        // The I211: one driver up to 11, another from 12.
+        if (judgement.driver == "SmallTreeIntel82576 / AppleIGB") {
+            if (startsBefore(m.range, "12")) {
+                item(plan.kexts, "SmallTreeIntel82576", name,
+                     "Intel I211, macOS 11 及以前 (10.9–10.12 用 v1.0.6, 10.13–10.14 用 v1.2.5, "
+                     "10.15 起用 v1.3.0; 12 起不能用)");
+            }
+            if (reaches(m.range, "12")) {
+                item(plan.kexts, "AppleIGB", name,
+                     "Intel I211, macOS 12 起 (只支持 12 起, 指南说可能不稳定)");
+            }
             continue;
         }
         std::string reason = judgement.reason;
@@ -32,7 +55,7 @@ void networkKexts(const PlanMachine& m, ConfigPlan& plan) {
                 reason += "; 14.0–14.3 有单独的 AirportItlwm 版本";
             }
         }
-        item(plan.kexts, judgement.driver, name, reason);
+        item(plan.kexts, judgement.driver, name, reason, wired && wired->unconfirmed);
     }
 }
 
@@ -43,6 +66,21 @@ void bluetoothKexts(const PlanMachine& m, ConfigPlan& plan) {
     for (const auto& [name, adapter] : *m.snapshot.bluetooth) {
         const PartJudgement& judgement = m.parts.bluetooth.of(name);
         if (judgement.support != PartSupport::Community) {
+            continue;
+        }
+        // Broadcom: the loader first (the injector up to 11, BlueToolFixup from 12), then the
+        // firmware data and the patcher, the order the kexts must load in.
+        if (judgement.driver == "BrcmPatchRAM3") {
+            if (startsBefore(m.range, "12")) {
+                item(plan.kexts, "BrcmBluetoothInjector", name,
+                     "macOS 10.11–11 用它 (12 起不要用)");
+            }
+            if (reaches(m.range, "12")) {
+                item(plan.kexts, "BlueToolFixup", name,
+                     "macOS 12 起博通蓝牙需要 (来自 BrcmPatchRAM)");
+            }
+            item(plan.kexts, "BrcmFirmwareData + BrcmPatchRAM3", name,
+                 "博通蓝牙的固件 (BrcmPatchRAM3 用于 10.15 起; 10.11–10.14 用 BrcmPatchRAM2)");
             continue;
         }
         if (judgement.driver != "IntelBluetoothFirmware") {
@@ -76,6 +114,22 @@ void bluetoothKexts(const PlanMachine& m, ConfigPlan& plan) {
 }
 
 // The Input device map: PS/2 keyboards and pointing devices, I2C HID touchpads.
+// The ACPI IDs of devices behind the PS/2 (i8042) controller: the standard keyboard (PNP03xx)
+// and mouse (PNP0Fxx) IDs, and the touchpad makers' own (Lenovo LEN, Synaptics SYN, ELAN ETD
+// and ELAN, ALPS ALP, Dell DLL, HP HPQ).
+bool isPs2AcpiId(const std::string& device) {
+    const std::string upper = asciiUpper(device);
+    if (upper.starts_with("PNP03") || upper.starts_with("PNP0F")) {
+        return true;
+    }
+    for (const std::string_view maker : {"LEN", "SYN", "ETD", "ELAN", "ALP", "DLL", "HPQ"}) {
+        if (upper.starts_with(maker)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void inputKexts(const PlanMachine& m, ConfigPlan& plan) {
     if (!m.maps.is_object() || !m.maps.contains("Input") || !m.maps["Input"].is_object()) {
         // A detection without the input devices (the window's detail tab): a laptop's
@@ -91,6 +145,8 @@ void inputKexts(const PlanMachine& m, ConfigPlan& plan) {
     std::string ps2;
     std::string i2c;
     std::string i2cDevice;
+    std::string rmi; // Synaptics SMBus (RMI) touchpads
+    std::string elanSmbus;
     for (const auto& [name, device] : m.maps["Input"].items()) {
         if (!device.is_object()) {
             continue;
@@ -103,16 +159,35 @@ void inputKexts(const PlanMachine& m, ConfigPlan& plan) {
                                                                : std::string();
         };
         const std::string type = textAt(recordkey::kDeviceType);
-        if (type == "PS/2") {
-            ps2 += (ps2.empty() ? "" : ", ") + name;
-        } else if (type.find("I2C") != std::string::npos) {
+        if (type.find("I2C") != std::string::npos) {
             i2c += (i2c.empty() ? "" : ", ") + name;
             i2cDevice = textAt("Device");
+            continue;
+        }
+        // A keyboard or pointing device behind the PS/2 controller: by its port driver, or,
+        // where its maker's driver stands in Windows instead, by the ACPI ID the firmware gives
+        // it (the PS/2 IDs, or a touchpad maker's own).
+        if (type != "PS/2" &&
+            !(textAt(recordkey::kBusType) == "ACPI" && isPs2AcpiId(textAt("Device")))) {
+            continue;
+        }
+        ps2 += (ps2.empty() ? "" : ", ") + name;
+        const std::string lower = asciiLower(name);
+        if (lower.find("smbus") != std::string::npos || lower.find("rmi") != std::string::npos) {
+            std::string& list = lower.find("elan") != std::string::npos ? elanSmbus : rmi;
+            list += (list.empty() ? "" : ", ") + name;
         }
     }
     if (!ps2.empty()) {
         item(plan.kexts, "VoodooPS2Controller", ps2,
              "PS/2 键盘、鼠标和触摸板 (笔记本键盘多为 PS/2)");
+    }
+    if (!rmi.empty()) {
+        item(plan.kexts, "VoodooRMI", rmi,
+             "Synaptics SMBus (RMI) 触摸板, 与 VoodooPS2Controller 一起使用 (10.11 起)");
+    }
+    if (!elanSmbus.empty()) {
+        item(plan.kexts, "VoodooSMBus", elanSmbus, "ELAN SMBus 触摸板 (10.14 起)");
     }
     if (!i2c.empty()) {
         // The plug-in by the touchpad's maker: Synaptics through VoodooRMI, ALPS through
@@ -202,9 +277,23 @@ void planKexts(const PlanMachine& m, ConfigPlan& plan) {
         }
     }
     inputKexts(m, plan);
+    // The USB controllers macOS does not take by itself: H370, B360, H310, Z390 before Mojave,
+    // X79, X99, and ASRock's Intel boards before the 400 series. AMD needs none.
     const std::string chipset = m.snapshot.motherboard ? m.snapshot.motherboard->chipset : "";
+    const std::string maker =
+        m.snapshot.motherboard ? asciiLower(m.snapshot.motherboard->manufacturer) : "";
     if (chipset == "H370" || chipset == "B360" || chipset == "H310") {
         item(k, "XHCI-unsupported", chipset, chipset + " 芯片组的 USB 控制器需要");
+    } else if (chipset == "Z390" && startsBefore(m.range, "10.14")) {
+        item(k, "XHCI-unsupported", chipset,
+             "Z390 的 USB 控制器在 Mojave 之前需要 (10.14 起不需要)");
+    } else if (m.platform == PlanPlatform::HedtX79 || m.platform == PlanPlatform::HedtX99) {
+        item(k, "XHCI-unsupported", chipset, "X79/X99 平台的 USB 控制器需要");
+    } else if (!m.amd && maker.find("asrock") != std::string::npos &&
+               m.platform != PlanPlatform::Unknown && m.platform != PlanPlatform::CometLake &&
+               m.platform != PlanPlatform::RocketLake && m.platform != PlanPlatform::AlderLake) {
+        item(k, "XHCI-unsupported", chipset.empty() ? "ASRock" : chipset,
+             "华擎 Intel 主板 (400 系列之前) 的 USB 控制器需要");
     }
     item(k, "USBToolBox + UTBMap.kext", "",
          "安装后映射 USB 端口: macOS 每个控制器最多 15 个端口, 不要和 USBInjectAll 同用");

@@ -2,7 +2,9 @@
 
 #include "model/text.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <span>
 #include <utility>
 
 namespace quelbo {
@@ -98,19 +100,56 @@ char modelGenerationDigit(const CpuInfo& cpu) {
 
 namespace {
 
-PlanFormFactor formOf(const CpuInfo& cpu, bool laptop) {
-    if (!laptop) {
-        return PlanFormFactor::Desktop;
+// The digits of the model number after the dash ("1065" of "i7-1065G7"); empty when none.
+std::string modelNumberOf(const CpuInfo& cpu) {
+    const std::string name = cpu.name.value_or("");
+    const auto at = name.find('-');
+    std::string digits;
+    for (std::size_t i = at == std::string::npos ? name.size() : at + 1;
+         i < name.size() && name[i] >= '0' && name[i] <= '9'; ++i) {
+        digits += name[i];
     }
+    return digits;
+}
+
+PlanFormFactor formOf(const CpuInfo& cpu, PlanPlatform platform, bool laptop) {
     const std::string codename = cpu.codename.value_or("");
     const std::string suffix = modelSuffixOf(cpu);
+    const bool sandyOrIvy =
+        platform == PlanPlatform::SandyBridge || platform == PlanPlatform::IvyBridge;
+    if (!laptop) {
+        // A desktop around a mobile processor (U, H, Y, or Sandy/Ivy Bridge M) is a NUC or a mini
+        // PC like it, for which the guides have a column of their own up to Comet Lake.
+        const bool mobile =
+            codename.ends_with("-U") || codename.ends_with("-H") || codename.ends_with("-Y") ||
+            suffix.starts_with("U") || suffix.starts_with("H") || suffix.starts_with("Y") ||
+            (sandyOrIvy &&
+             (suffix.starts_with("M") || suffix.starts_with("QM") || suffix.starts_with("XM")));
+        const bool nucColumn =
+            platform >= PlanPlatform::SandyBridge && platform <= PlanPlatform::CometLake;
+        return mobile && nucColumn ? PlanFormFactor::Nuc : PlanFormFactor::Desktop;
+    }
     if (codename.ends_with("-Y") || suffix.starts_with("Y")) {
         return PlanFormFactor::LowPower;
+    }
+    // Ice Lake's Y parts end their model number in 0 (i5-1030G7, i7-1060NG7); the others
+    // (i5-1035G1, i7-1065G7) are U-class.
+    if (platform == PlanPlatform::IceLake) {
+        const std::string digits = modelNumberOf(cpu);
+        return suffix.starts_with("NG") || (digits.size() == 4 && digits.back() == '0')
+                   ? PlanFormFactor::LowPower
+                   : PlanFormFactor::Ultrabook;
     }
     if (codename.ends_with("-H") || suffix.starts_with("H")) {
         return PlanFormFactor::Performance;
     }
-    // U, G (Ice Lake's G1–G7 are U-class) and the names that do not say.
+    if (sandyOrIvy && (suffix.starts_with("QM") || suffix.starts_with("XM"))) {
+        return PlanFormFactor::Performance;
+    }
+    if (sandyOrIvy && suffix.starts_with("M")) {
+        return PlanFormFactor::Mainstream;
+    }
+    // U and the names that do not say.
     return PlanFormFactor::Ultrabook;
 }
 
@@ -151,6 +190,41 @@ std::string littleEndian32(unsigned value) {
            hexByte(static_cast<int>(value >> 16)) + hexByte(static_cast<int>(value >> 24));
 }
 
+bool isSkylakeOrNewerClient(PlanPlatform platform) {
+    switch (platform) {
+    case PlanPlatform::Skylake:
+    case PlanPlatform::KabyLake:
+    case PlanPlatform::CoffeeLake:
+    case PlanPlatform::CometLake:
+    case PlanPlatform::IceLake:
+    case PlanPlatform::RocketLake:
+    case PlanPlatform::AlderLake:
+        return true;
+    default:
+        return false;
+    }
+}
+
+const char* imeiSpoofOf(const PlanMachine& m) {
+    const std::string chipset = m.snapshot.motherboard ? m.snapshot.motherboard->chipset : "";
+    // The 6-series (Cougar Point) and 7-series (Panther Point) chipsets by name.
+    static constexpr std::string_view kSixSeries[] = {
+        "H61", "H67", "P67", "Z68", "B65", "Q65", "Q67", "HM65", "HM67", "QM67", "UM67", "HM61"};
+    static constexpr std::string_view kSevenSeries[] = {"H77",  "Z75",  "Z77",  "B75",  "Q75",
+                                                        "Q77",  "HM70", "HM75", "HM76", "HM77",
+                                                        "QM77", "UM77", "NM70"};
+    const auto in = [&chipset](std::span<const std::string_view> names) {
+        return std::find(names.begin(), names.end(), chipset) != names.end();
+    };
+    if (m.platform == PlanPlatform::SandyBridge && in(kSevenSeries)) {
+        return "3A1C0000";
+    }
+    if (m.platform == PlanPlatform::IvyBridge && in(kSixSeries)) {
+        return "3A1E0000";
+    }
+    return nullptr;
+}
+
 void item(std::vector<PlanItem>& list, std::string name, std::string part, std::string reason,
           bool unconfirmed) {
     list.push_back({std::move(name), std::move(part), std::move(reason), unconfirmed});
@@ -162,7 +236,7 @@ PlanMachine::PlanMachine(const SystemSnapshot& snapshot, const PartJudgements& p
     cpu = snapshot.cpu && !snapshot.cpu->empty() ? &snapshot.cpu->front() : nullptr;
     if (cpu) {
         platform = platformOf(*cpu);
-        form = formOf(*cpu, laptop);
+        form = formOf(*cpu, platform, laptop);
         cpuName = std::string(trimWhitespace(cpu->name.value_or("")));
         cpuJudgement = parts.cpus.empty() ? PartJudgement{} : parts.cpus.front();
     }

@@ -65,6 +65,14 @@ bool reaches(const MacosRange& range, std::string_view release);
 // The range holds a release before this one: its first release is older, or not given.
 bool startsBefore(const MacosRange& range, std::string_view release);
 
+// Skylake and the client platforms after it (not the HEDT ones, whatever their age).
+bool isSkylakeOrNewerClient(PlanPlatform platform);
+
+// The IMEI device-id a Sandy or Ivy Bridge processor needs on the other generation's chipset:
+// "3A1C0000" for Sandy Bridge on a 7-series chipset, "3A1E0000" for Ivy Bridge on a 6-series
+// one; null otherwise.
+const char* imeiSpoofOf(const PlanMachine& m);
+
 // The model number's first digit after the dash ("9" of "i7-9750H"); 0 when there is none.
 char modelGenerationDigit(const CpuInfo& cpu);
 

@@ -24,13 +24,14 @@ void planSsdts(const PlanMachine& m, ConfigPlan& plan) {
             ? asciiLower(m.snapshot.motherboard->manufacturer + " " +
                          m.snapshot.motherboard->product + " " + m.snapshot.motherboard->model)
             : std::string();
-    const bool skylakeOrNewer = m.platform >= PlanPlatform::Skylake;
     switch (m.platform) {
     case PlanPlatform::SandyBridge:
     case PlanPlatform::IvyBridge:
-    case PlanPlatform::HedtX79:
         item(s, "CPU-PM (ssdtPRGen 生成)", m.cpuName,
              "Sandy/Ivy Bridge 的处理器电源管理, 安装后生成");
+        break;
+    case PlanPlatform::HedtX79:
+        // The X79 page's tables name SSDT-EC and SSDT-UNC only.
         break;
     case PlanPlatform::AlderLake:
         item(s, "SSDT-PLUG-ALT", m.cpuName,
@@ -48,7 +49,11 @@ void planSsdts(const PlanMachine& m, ConfigPlan& plan) {
         item(s, "SSDT-PLUG", m.cpuName, "设置 plugin-type=1, 让 XCPM 管理处理器电源");
     }
     if (m.platform != PlanPlatform::Unknown) {
-        const bool usbx = skylakeOrNewer || m.amd || m.platform == PlanPlatform::HedtX99;
+        // USBX is for Skylake and newer (X99 and X299 among the HEDT platforms) and AMD, never
+        // for Broadwell and older: X79 stays without it.
+        const bool usbx = isSkylakeOrNewerClient(m.platform) || m.amd ||
+                          m.platform == PlanPlatform::HedtX99 ||
+                          m.platform == PlanPlatform::HedtX299;
         const std::string name =
             std::string("SSDT-EC") + (usbx ? "-USBX" : "") + (m.laptop ? "-LAPTOP" : "-DESKTOP");
         item(s, name, "",
@@ -105,9 +110,26 @@ void planSsdts(const PlanMachine& m, ConfigPlan& plan) {
                  "确保 GPI0 与 I2C 控制器开启, VoodooI2C 才能驱动触摸板 (SSDT-GPI0 需手工制作; "
                  "XOSI 需配合 _OSI → XOSI 的 ACPI 补丁)");
         }
-        if (m.platform == PlanPlatform::Haswell || m.platform == PlanPlatform::Broadwell) {
-            item(s, "SSDT-HPET (IRQ 修正)", "", "Haswell/Broadwell 笔记本的 IRQ 冲突修正");
+        const bool sandyOrIvy =
+            m.platform == PlanPlatform::SandyBridge || m.platform == PlanPlatform::IvyBridge;
+        if (sandyOrIvy && !hasI2cTouchpad(plan)) {
+            item(
+                s, "SSDT-XOSI", "",
+                "让固件的 _OSI 检查把 macOS 当作 Windows (需配合 _OSI → XOSI 的 ACPI 补丁; 用得过多"
+                "会影响 Windows 启动)");
         }
+        if (sandyOrIvy || m.platform == PlanPlatform::Haswell ||
+            m.platform == PlanPlatform::Broadwell) {
+            item(s, "SSDT-HPET (IRQ 修正)", "",
+                 std::string(sandyOrIvy ? "Sandy/Ivy Bridge" : "Haswell/Broadwell") +
+                     " 笔记本的 IRQ 冲突修正");
+        }
+    }
+    // A Sandy Bridge processor on a 7-series chipset, or an Ivy Bridge one on a 6-series
+    // chipset: the IMEI device is missing (its device-id goes with the device properties).
+    if (imeiSpoofOf(m)) {
+        item(s, "SSDT-IMEI", chipset,
+             "处理器与芯片组代数不同 (Sandy/Ivy Bridge 混用), 需要补上 IMEI 设备");
     }
     // Unsupported discrete cards beside a driven adapter.
     if (!m.gpus.empty()) {

@@ -1,5 +1,7 @@
 // HD-Audio codecs that macOS's audio support on PC hardware covers, by device identifier.
-// Several device IDs may carry one chip (ALC1220 reports 0B00 or 1220).
+// Several device IDs may carry one chip. 0B00 is the ALCS1200A, as AppleALC's codec data
+// (CodecID 0x0B00) and the Linux kernel's Realtek table (0x10ec0b00) name it; the ALC1220 is
+// 1220.
 
 #include "knowledge/judgement/audio_rules.h"
 
@@ -64,7 +66,7 @@ constexpr CodecRow kSupportedCodecs[] = {
     {"10EC-0898", "Realtek ALC898"},
     {"10EC-0899", "Realtek ALC899"},
     {"10EC-0900", "Realtek ALC1150"},
-    {"10EC-0B00", "Realtek ALC1220"},
+    {"10EC-0B00", "Realtek ALCS1200A"},
     {"10EC-1220", "Realtek ALC1220"},
     {"10EC-0B01", "Realtek ALCS1200A"},
     {"10EC-1168", "Realtek ALCS1220A"},

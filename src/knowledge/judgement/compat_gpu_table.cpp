@@ -19,8 +19,11 @@ constexpr GpuTableRow kUnsupportedIntelGpus[] = {
     {"8086-318A", "Intel Pentium N3700 Graphics"},
     {"8086-318B", "Intel Pentium N3710 Graphics"},
     {"8086-318C", "Intel Pentium J5005 Graphics"},
-    {"8086-0A16", "Intel HD Graphics 2000 (2nd Gen)"},
-    {"8086-0A1A", "Intel HD Graphics 2500 (3rd Gen)"},
+    // The desktop HD 2000 and HD 2500 (the GT1 parts of Sandy and Ivy Bridge), which macOS
+    // uses only with an empty framebuffer for QuickSync. (0A16 and 0A1A, which stood here, are
+    // Haswell-ULT graphics such as the HD 4400, which macOS drives.)
+    {"8086-0102", "Intel HD Graphics 2000 (2nd Gen)"},
+    {"8086-0152", "Intel HD Graphics 2500 (3rd Gen)"},
     {"8086-9A49", "Iris Xe Graphics (11th Gen)"},
     {"8086-9A41", "Iris Xe Graphics (11th Gen)"},
     {"8086-9A40", "Iris Xe Graphics (11th Gen)"},

@@ -22,6 +22,9 @@ constexpr std::string_view kNavi22NoDriver = "没有 macOS 原生驱动, 只有�
 
 constexpr bool kUnconfirmedLater = true;
 
+constexpr std::string_view kLexaSpoofed =
+    "Lexa (Polaris 12): 伪装为 RX 550 (Baffin, 67FF) 后才有驱动, 编码器另需启动参数 -radcodec";
+
 // Which macOS releases drive each generation with Apple's own drivers, as the public buyers'
 // guides and the WhateverGreen FAQ give them (first release with drivers for PC parts).
 //
@@ -34,13 +37,19 @@ constexpr bool kUnconfirmedLater = true;
 // releases are not confirmed. Skylake graphics are driven up to 12, and from 13 only when
 // posed as Kaby Lake; the row gives the range as it is.
 //
+// GCN 1 to 3 end with 12 (Monterey), as the AMD buyers' guide gives them: the HD 7000 chips
+// (Tahiti, Pitcairn, Cape Verde, Bonaire) and Oland (HD 8000) from 10.8, the R7/R9 chips first
+// sold under those names (Hawaii, Tonga, Fiji) from 10.10. A Tahiti sold as R9 280X carries the
+// same device ID as the HD 7970, so the chip's first family decides its first release.
+//
+// Lexa (Polaris 12) is driven only under the RX 550's device ID: its rows are in kGpuParts.
+//
 // Not settled, and therefore left out, so that such an adapter keeps its plain verdict and
-// shows "无法判断": NVIDIA Curie and older, AMD TeraScale and GCN 1 to 3 (Tahiti to Fiji;
-// dropped in 13, each with its own first release), Lexa (Polaris 12) and Polaris 22 (Vega M),
-// which the drivers take only under another device ID, Navi 12, which no guide covers, and the
-// Atom generations before Apollo Lake except Cedarview. Navi 22 has no driver of Apple's at
-// all: the community's NootRX is incomplete, so the card does not count as driven. Maxwell and
-// Pascal ran only on 10.13 with NVIDIA's own web drivers, which no later release loads.
+// shows "无法判断": NVIDIA Curie and older, AMD TeraScale, Polaris 22 (Vega M), which the
+// drivers take only under another device ID no guide gives, Navi 12, which no guide covers, and the
+// Atom generations before Apollo Lake except Cedarview. Navi 22 has no driver of Apple's at all:
+// the community's NootRX is incomplete, so the card does not count as driven. Maxwell and Pascal
+// ran only on 10.13 with NVIDIA's own web drivers, which no later release loads.
 // clang-format off
 constexpr GpuGenerationRow kGenerations[] = {
     // NVIDIA, by chip family.
@@ -82,6 +91,9 @@ constexpr GpuGenerationRow kGenerations[] = {
     {"Intel", "Arc", {"DG1", "Alchemist", "Battlemage"}, "", "", kArcNoDriver, false},
 
     // AMD, by identification codename.
+    {"AMD", "GCN 1", {"Tahiti", "Pitcairn", "Cape Verde", "Bonaire", "Oland"}, "10.8", "12", "",
+     false},
+    {"AMD", "GCN 2/3", {"Hawaii", "Tonga", "Fiji"}, "10.10", "12", "", false},
     {"AMD", "Polaris", {"Ellesmere", "Baffin", "Polaris 20"}, "10.12.6", "26", "", false},
     {"AMD", "Vega 10", {"Vega 10"}, "10.13", "14", "", kUnconfirmedLater},
     {"AMD", "Vega 12", {"Vega 12"}, "10.14", "14", "", kUnconfirmedLater},
@@ -101,6 +113,56 @@ constexpr GpuGenerationRow kGenerations[] = {
     {"AMD", "APU", {"Krackan Point"}, "", "", kApuNoDriver, false},
 };
 // clang-format on
+
+// Single adapters of a driven generation that macOS does not drive, by device identifier
+// (sheet §3c, §4a). A row marked unsettled is one the sources disagree on: it is judged
+// "无法判断" with the disagreement as its reason.
+constexpr GpuPartRow kGpuParts[] = {
+    // The GT1 iGPUs of Skylake to Ice Lake: no framebuffer for them in any release.
+    {"8086-1902", "HD Graphics 510",
+     "HD 510: Dortania 的 Skylake 笔记本页给出伪装 02190000, GPU 购买指南说 GT1 核显不受支持, "
+     "两者不一致",
+     true},
+    {"8086-1906", "HD Graphics 510",
+     "HD 510: Dortania 的 Skylake 笔记本页给出伪装 02190000, GPU 购买指南说 GT1 核显不受支持, "
+     "两者不一致",
+     true},
+    {"8086-190B", "HD Graphics 510",
+     "HD 510: Dortania 的 Skylake 笔记本页给出伪装 02190000, GPU 购买指南说 GT1 核显不受支持, "
+     "两者不一致",
+     true},
+    {"8086-5902", "HD Graphics 610", "GT1 核显 (HD 610) 没有 macOS 驱动", false},
+    {"8086-5906", "HD Graphics 610", "GT1 核显 (HD 610) 没有 macOS 驱动", false},
+    {"8086-590B", "HD Graphics 610", "GT1 核显 (HD 610) 没有 macOS 驱动", false},
+    {"8086-3E90", "UHD Graphics 610", "GT1 核显 (UHD 610) 没有 macOS 驱动", false},
+    {"8086-3E93", "UHD Graphics 610", "GT1 核显 (UHD 610) 没有 macOS 驱动", false},
+    {"8086-3E9C", "UHD Graphics 610", "GT1 核显 (UHD 610) 没有 macOS 驱动", false},
+    {"8086-3EA1", "UHD Graphics 610", "GT1 核显 (UHD 610) 没有 macOS 驱动", false},
+    {"8086-9BA4", "UHD Graphics 610", "GT1 核显 (UHD 610) 没有 macOS 驱动", false},
+    {"8086-9BA8", "UHD Graphics 610", "GT1 核显 (UHD 610) 没有 macOS 驱动", false},
+    {"8086-8A56", "UHD Graphics G1", "Ice Lake 的 G1 核显没有 macOS 驱动", false},
+    {"8086-8A58", "UHD Graphics G1", "Ice Lake 的 G1 核显没有 macOS 驱动", false},
+    // Iron Lake: the drivers take the laptops' LVDS panels only.
+    {"8086-0042", "HD Graphics (Clarkdale)",
+     "台式机的 Iron Lake (Clarkdale) 核显不受支持, 只有笔记本 (Arrandale) 的 LVDS 内屏可用", false},
+    // Polaris 20 cut down to 2048 shaders.
+    {"1002-6FDF", "Radeon RX 580 2048SP / RX 590 GME",
+     "RX 580 2048SP 与 RX 590 GME (6FDF) 不受支持", false},
+    // Navi cards driven only under their sibling's ID, with their generation's releases.
+    {"1002-73EF", "Navi 23 [Radeon RX 6650 XT]",
+     "RX 6650 XT (73EF) 要伪装为 RX 6600 XT (73FF) 才有驱动", false, "FF730000", "12.1", "26"},
+    {"1002-73AF", "Navi 21 [Radeon RX 6900 XT XTXH]",
+     "RX 6900 XT XTXH (73AF) 要伪装为 73BF 才有驱动", false, "BF730000", "11.4", "26"},
+    {"1002-73A5", "Navi 21 [Radeon RX 6950 XT]", "RX 6950 XT (73A5) 要伪装为 73BF 才有驱动", false,
+     "BF730000", "11.4", "26"},
+    // Lexa (Polaris 12): driven only as the RX 550 Baffin (67FF), with Polaris's releases.
+    {"1002-699F", "Lexa PRO [Radeon 540/550]", kLexaSpoofed, false, "FF670000", "10.12.6", "26"},
+    {"1002-6987", "Lexa [Radeon 540X/550X/630 / RX 640]", kLexaSpoofed, false, "FF670000",
+     "10.12.6", "26"},
+    {"1002-6995", "Lexa XT [Radeon PRO WX 2100]", kLexaSpoofed, false, "FF670000", "10.12.6", "26"},
+    {"1002-6985", "Lexa XT [Radeon PRO WX 3100]", kLexaSpoofed, false, "FF670000", "10.12.6", "26"},
+    {"1002-6981", "Lexa XT [Radeon PRO WX 3200]", kLexaSpoofed, false, "FF670000", "10.12.6", "26"},
+};
 
 // The family key of an NVIDIA chip code: its capital letters, and for the families whose
 // letters span several architectures (G7x and G8x, NV4x, MCP7x) also its first digit.
@@ -219,7 +281,14 @@ const GpuGenerationRow* gpuGenerationOf(const GpuDevice& gpu) {
 
 GpuTableFacts gpuTableFacts(const GpuDevice& gpu) {
     const Judged judged = judgedIdentity(gpu);
+    const GpuPartRow* part = nullptr;
+    for (const GpuPartRow& row : kGpuParts) {
+        if (gpu.deviceId && row.deviceId == *gpu.deviceId) {
+            part = &row;
+        }
+    }
     return {.generation = generationOf(judged),
+            .part = part,
             .listedUnsupported = isListedUnsupported(gpu),
             .unknownModel = isUnknownCodename(judged)};
 }
@@ -273,6 +342,12 @@ namespace {
 constexpr std::string_view kAppleBroadcom = "Apple 原装的博通网卡, macOS 自带驱动";
 constexpr std::string_view kOldAppleBroadcom =
     "Apple 原装的博通网卡, macOS 13 及以前自带驱动, 14 起系统已移除";
+constexpr std::string_view kCatalinaAppleBroadcom =
+    "Apple 原装的博通网卡, macOS 10.15 及以前自带驱动";
+constexpr std::string_view kPcBroadcom = "博通网卡, 需要社区驱动 AirportBrcmFixup (蓝牙用 "
+                                         "BrcmPatchRAM); macOS 14 起系统移除了博通无线网卡"
+                                         "的支持";
+constexpr std::string_view kBrcmFixup = "AirportBrcmFixup";
 constexpr std::string_view kIntelWifi = "Intel 无线网卡, 需要社区驱动 AirportItlwm";
 constexpr std::string_view kIntelWifi7 = "Intel Wi-Fi 7 网卡, 社区驱动尚不支持";
 constexpr std::string_view kRealtekWifi = "瑞昱无线网卡没有 macOS 驱动";
@@ -281,6 +356,9 @@ constexpr std::string_view kQualcommWifi = "高通无线网卡没有 macOS 驱�
 
 constexpr std::string_view kBroadcomBluetooth = "博通蓝牙, macOS 自带驱动";
 constexpr std::string_view kIntelBluetooth = "Intel 蓝牙, 需要社区驱动 IntelBluetoothFirmware";
+constexpr std::string_view kBrcm20702Bluetooth =
+    "博通 BCM20702 蓝牙, 需要社区驱动 BrcmPatchRAM3 与 BrcmFirmwareData (12 起加 BlueToolFixup)";
+constexpr std::string_view kBrcmPatchRam = "BrcmPatchRAM3";
 constexpr std::string_view kRealtekBluetooth = "瑞昱蓝牙没有 macOS 驱动";
 constexpr std::string_view kMediatekBluetooth = "联发科蓝牙没有 macOS 驱动";
 constexpr std::string_view kQualcommBluetooth = "高通蓝牙没有 macOS 驱动";
@@ -292,14 +370,16 @@ using S = WirelessSupport;
 
 // clang-format off
 constexpr WirelessRow kWifi[] = {
-    // Broadcom cards Apple fitted. 14 removed the driver of the BCM4360 family (4331, 43224,
-    // 4360, 4352, 43602); the BCM4350 and later stay driven.
-    {"14E4-4331", S::Native, "", kOldAppleBroadcom, "13"},
-    {"14E4-4353", S::Native, "", kOldAppleBroadcom, "13"},
+    // Broadcom. The cards Apple fitted are driven by macOS itself; BCM4331 and BCM43224 up to
+    // Catalina. Sonoma removed the Broadcom Wi-Fi support, so 13 is the last release without
+    // root patches. The BCM4352 and BCM4350 of the PC makers' cards (DW1560, DW1820A,
+    // BCM94352Z, BCM94350ZAE) need AirportBrcmFixup.
+    {"14E4-4331", S::Native, "", kCatalinaAppleBroadcom, "10.15"},
+    {"14E4-4353", S::Native, "", kCatalinaAppleBroadcom, "10.15"},
     {"14E4-43A0", S::Native, "", kOldAppleBroadcom, "13"},
-    {"14E4-43B1", S::Native, "", kOldAppleBroadcom, "13"},
+    {"14E4-43B1", S::Community, kBrcmFixup, kPcBroadcom, "13"},
     {"14E4-43BA", S::Native, "", kOldAppleBroadcom, "13"},
-    {"14E4-43A3", S::Native, "", kAppleBroadcom},
+    {"14E4-43A3", S::Community, kBrcmFixup, kPcBroadcom, "13"},
     {"14E4-43DC", S::Native, "", kAppleBroadcom},
     {"14E4-4464", S::Native, "", kAppleBroadcom},
     // Intel Wi-Fi 4 to 6E: PCIe cards and the CNVi parts of the chipsets.
@@ -359,12 +439,14 @@ constexpr WirelessRow kWifi[] = {
 constexpr WirelessRow kBluetooth[] = {
     {"05AC-8290", S::Native, "", kBroadcomBluetooth},
     {"05AC-828D", S::Native, "", kBroadcomBluetooth},
-    {"0A5C-216F", S::Native, "", kBroadcomBluetooth},  // BCM94360CD
-    {"0A5C-21E8", S::Native, "", kBroadcomBluetooth},
+    // BCM20702 (BCM94360CD and PC cards): firmware loaded by BrcmPatchRAM.
+    {"0A5C-216F", S::Community, kBrcmPatchRam, kBrcm20702Bluetooth},
+    {"0A5C-21E8", S::Community, kBrcmPatchRam, kBrcm20702Bluetooth},
     {"8087-07DC", S::Community, kIntelBtDriver, kIntelBluetooth},  // 7260
     {"8087-0A2A", S::Community, kIntelBtDriver, kIntelBluetooth},  // 7265, 3165
     {"8087-0A2B", S::Community, kIntelBtDriver, kIntelBluetooth},  // 8260, 8265
     {"8087-0AAA", S::Community, kIntelBtDriver, kIntelBluetooth},  // 9260, 9560
+    {"8087-0AA7", S::Community, kIntelBtDriver, kIntelBluetooth},  // 3168
     {"8087-0025", S::Community, kIntelBtDriver, kIntelBluetooth},  // 9260
     {"8087-0026", S::Community, kIntelBtDriver, kIntelBluetooth},  // AX201
     {"8087-0029", S::Community, kIntelBtDriver, kIntelBluetooth},  // AX200
@@ -412,6 +494,66 @@ std::optional<WirelessVerdict> wifiSupportOf(const NetworkDevice& adapter) {
 
 std::optional<WirelessVerdict> bluetoothSupportOf(const BluetoothDevice& adapter) {
     return verdictOf(kBluetooth, adapter.deviceId);
+}
+
+// ---- Wired adapters ----
+
+namespace {
+
+constexpr std::string_view kI210 = "Intel I210, macOS 自带驱动 (AppleIntelI210Ethernet)";
+constexpr std::string_view kI211 =
+    "Intel I211: macOS 11 及以前用 SmallTreeIntel82576 (12 起不能用), 12 起用 AppleIGB (只支持 12 "
+    "起, 指南说可能不稳定)";
+constexpr std::string_view kI350 =
+    "Intel I350: 伪装为 I210 (device-id 33150000) 后用 macOS 自带驱动, 不需要 kext";
+constexpr std::string_view kI225V =
+    "Intel I225-V: 伪装为 I225-LM (device-id F2150000) 后用 macOS 自带驱动; 12.3 起加启动参数 "
+    "e1000=0 (之前为 dk.e1000=0); 13 起 Apple 的驱动要 VT-d, 指南改为注入旧版 "
+    "AppleIntelI210Ethernet.kext";
+constexpr std::string_view kIgc =
+    "Intel I225/I226: 社区驱动 AppleIGC 作者只在 macOS 12.6.1 上测试过, 其他版本未经确认";
+constexpr std::string_view kKillerE3000 =
+    "Killer E3000 (RTL8125 核心): 指南没有给出驱动, LucyRTL8125Ethernet 未经确认";
+
+using W = WiredSupport;
+
+// clang-format off
+constexpr WiredRow kWired[] = {
+    {"8086-1533", W::Native, "", kI210}, {"8086-1536", W::Native, "", kI210},
+    {"8086-1537", W::Native, "", kI210}, {"8086-1538", W::Native, "", kI210},
+    {"8086-157B", W::Native, "", kI210}, {"8086-157C", W::Native, "", kI210},
+    {"8086-1539", W::Community, "SmallTreeIntel82576 / AppleIGB", kI211},
+    {"8086-1521", W::Spoofed, "", kI350, "33150000", "10.10"},
+    {"8086-1522", W::Spoofed, "", kI350, "33150000", "10.10"},
+    {"8086-1523", W::Spoofed, "", kI350, "33150000", "10.10"},
+    {"8086-1524", W::Spoofed, "", kI350, "33150000", "10.10"},
+    {"8086-15F3", W::Spoofed, "", kI225V, "F2150000", "10.15"},
+    {"8086-15F2", W::Community, "AppleIGC", kIgc, "", "", true},
+    {"8086-15F8", W::Community, "AppleIGC", kIgc, "", "", true},
+    {"8086-125B", W::Community, "AppleIGC", kIgc, "", "", true},
+    {"8086-125C", W::Community, "AppleIGC", kIgc, "", "", true},
+    {"8086-125D", W::Community, "AppleIGC", kIgc, "", "", true},
+    {"8086-3102", W::Community, "AppleIGC", kIgc, "", "", true},
+    {"10EC-3000", W::Community, "LucyRTL8125Ethernet", kKillerE3000, "", "", true},
+};
+// clang-format on
+
+} // namespace
+
+std::span<const WiredRow> wiredSupportTable() {
+    return kWired;
+}
+
+const WiredRow* wiredSupportOf(const NetworkDevice& adapter) {
+    if (!adapter.deviceId) {
+        return nullptr;
+    }
+    for (const WiredRow& row : kWired) {
+        if (row.deviceId == *adapter.deviceId) {
+            return &row;
+        }
+    }
+    return nullptr;
 }
 
 } // namespace quelbo

@@ -44,10 +44,28 @@ std::span<const GpuGenerationRow> gpuGenerationTable();
 // unknown or its generation is not in the table.
 const GpuGenerationRow* gpuGenerationOf(const GpuDevice& gpu);
 
+// One adapter whose own row says more than its generation: one that no release drives, one the
+// sources disagree on, or one that the drivers take only under another device ID.
+struct GpuPartRow {
+    std::string_view deviceId; // "8086-3E90"
+    std::string_view name;     // documents the row
+    std::string_view reason;
+    // The sources disagree: the adapter cannot be judged, and the reason says why.
+    bool unsettled;
+    // The device-id bytes, as typed into config.plist, under which the drivers take it
+    // ("FF670000"); empty for an adapter without a driver. With it, the adapter runs the
+    // releases below once the bootloader gives it that ID.
+    std::string_view spoof = {};
+    std::string_view firstRelease = {};
+    std::string_view lastRelease = {};
+};
+
 // What the tables say of an adapter, which its judgement (judgeGpu) rests on.
 struct GpuTableFacts {
     // gpuGenerationOf; null when unknown or not in the table.
     const GpuGenerationRow* generation = nullptr;
+    // The adapter's own row, which says more than its generation; null for most.
+    const GpuPartRow* part = nullptr;
     // On the list of known-bad adapters.
     bool listedUnsupported = false;
     // Identification knows neither its chip nor, from the stored record, its codename.
@@ -100,5 +118,29 @@ std::span<const WirelessRow> bluetoothSupportTable();
 // an adapter no row names (wired adapters among them).
 std::optional<WirelessVerdict> wifiSupportOf(const NetworkDevice& adapter);
 std::optional<WirelessVerdict> bluetoothSupportOf(const BluetoothDevice& adapter);
+
+// ---- Wired adapters the drivers' ID lists do not settle ----
+
+// How the sheet has macOS take a wired adapter where the card's driver lists say otherwise.
+enum class WiredSupport {
+    Native,    // macOS's own driver
+    Community, // the community driver named in `driver`
+    Spoofed,   // macOS's own driver, once the bootloader gives it the device-id in `spoof`
+};
+
+struct WiredRow {
+    std::string_view deviceId; // "8086-1533"
+    WiredSupport support;
+    std::string_view driver; // Community; "SmallTreeIntel82576 / AppleIGB" for the I211
+    std::string_view reason;
+    std::string_view spoof = {};        // Spoofed: the device-id bytes ("33150000")
+    std::string_view firstRelease = {}; // the first release that takes it; may be empty
+    bool unconfirmed = false;           // no source confirms the driver
+};
+
+std::span<const WiredRow> wiredSupportTable();
+
+// The row of a wired adapter, by its "Device ID"; none for the adapters the driver lists settle.
+const WiredRow* wiredSupportOf(const NetworkDevice& adapter);
 
 } // namespace quelbo

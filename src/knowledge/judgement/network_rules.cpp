@@ -37,6 +37,22 @@ NetworkDriver networkDriverOf(const NetworkDevice& adapter) {
     return found == index.end() ? NetworkDriver::None : found->second;
 }
 
+bool isInDriverList(NetworkDriver driver, const NetworkDevice& adapter) {
+    if (!adapter.deviceId) {
+        return false;
+    }
+    for (const NetworkDriverList& list : networkDriverIds()) {
+        if (list.driver == driver) {
+            for (const std::string_view id : list.deviceIds) {
+                if (id == *adapter.deviceId) {
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
 std::string networkKindLabel(const NetworkDevice& adapter, std::string_view name) {
     if (adapter.subClass) {
         if (*adapter.subClass == "0") {

@@ -26,6 +26,9 @@ std::span<const NetworkDriverList> networkDriverIds();
 // None when the identifier is missing or in no list. There are no lists for wireless adapters.
 NetworkDriver networkDriverOf(const NetworkDevice& adapter);
 
+// Whether that driver's own list holds the adapter's "Device ID", whichever list wins.
+bool isInDriverList(NetworkDriver driver, const NetworkDevice& adapter);
+
 // "WiFi", "有线网卡" (wired) or "未知". The PCI subclass decides when it is known ("0" Ethernet,
 // "128" other network controller); otherwise words in the adapter's name (its key in the
 // Network map) do, and where the name has none, the Wi-Fi table knowing its "Device ID".

@@ -285,7 +285,17 @@ PartJudgement judgeGpu(const GpuDevice& gpu) {
     }
     // The generation says more than the list: it tells the user that no other card of it will
     // do either. The list is the reason only for an adapter of a driven or unknown generation.
-    if (generation != nullptr && !generation->isDriven()) {
+    // An adapter's own row says more than its driven generation.
+    if (facts.part != nullptr && !facts.part->spoof.empty()) {
+        judgement.support = P::Patched;
+        judgement.driver = "伪装 device-id " + std::string(facts.part->spoof);
+        judgement.range = MacosRange{std::string(facts.part->firstRelease),
+                                     std::string(facts.part->lastRelease), false};
+        judgement.reason = std::string(facts.part->reason) + ", " + judgement.range->text();
+    } else if (facts.part != nullptr && (generation == nullptr || generation->isDriven())) {
+        judgement.support = facts.part->unsettled ? P::Unknown : P::None;
+        judgement.reason = std::string(facts.part->reason);
+    } else if (generation != nullptr && !generation->isDriven()) {
         judgement.support = P::None;
         judgement.reason = std::string(generation->name) + ": " + std::string(generation->reason);
     } else if (facts.listedUnsupported) {
@@ -360,6 +370,7 @@ PartJudgement fromWireless(const WirelessVerdict& verdict, std::optional<MacosRa
     case WirelessSupport::Community:
         judgement.support = P::Community;
         judgement.driver = std::string(verdict.driver);
+        judgement.range = std::move(range);
         break;
     case WirelessSupport::None:
         judgement.support = P::None;
@@ -372,12 +383,34 @@ PartJudgement fromWireless(const WirelessVerdict& verdict, std::optional<MacosRa
 
 PartJudgement judgeNetwork(const NetworkDevice& adapter, std::string_view name) {
     if (const auto wireless = wifiSupportOf(adapter)) {
-        // Apple's cards of the BCM4360 family lost their driver in 14.
+        // Broadcom cards lost their driver in 14 (the oldest Apple ones after 10.15).
         std::optional<MacosRange> range;
-        if (wireless->support == WirelessSupport::Native && !wireless->lastRelease.empty()) {
+        if (wireless->support != WirelessSupport::None && !wireless->lastRelease.empty()) {
             range = MacosRange{"", std::string(wireless->lastRelease), false};
         }
         return fromWireless(*wireless, std::move(range));
+    }
+    // The sheet's way for the adapters the drivers' lists do not settle, then IntelMausi for the
+    // PCH-integrated Intel adapters, which the card's lists give to AppleIntelE1000e first.
+    if (const WiredRow* wired = wiredSupportOf(adapter)) {
+        PartJudgement judgement{.support = P::Native,
+                                .range = std::nullopt,
+                                .reason = std::string(wired->reason),
+                                .driver = ""};
+        if (wired->support == WiredSupport::Community) {
+            judgement.support = P::Community;
+            judgement.driver = std::string(wired->driver);
+        } else if (wired->support == WiredSupport::Spoofed) {
+            judgement.support = P::Patched;
+            judgement.driver = "伪装 device-id " + std::string(wired->spoof);
+        }
+        return judgement;
+    }
+    if (isInDriverList(NetworkDriver::IntelMausi, adapter)) {
+        return {.support = P::Community,
+                .range = std::nullopt,
+                .reason = "Intel 板载千兆网卡 (I217/I218/I219 等), 需要社区驱动 IntelMausi",
+                .driver = "IntelMausi"};
     }
     if (const NetworkDriver driver = networkDriverOf(adapter); driver != NetworkDriver::None) {
         return {.support = P::Community,
@@ -465,9 +498,27 @@ PartJudgements judgeParts(const SystemSnapshot& snapshot) {
             parts.network.entries.emplace_back(name, judgeNetwork(adapter, name));
         }
     }
+    // The Bluetooth of Apple's own Broadcom Wi-Fi cards (BCM94360CD and the Fenvi adapters that
+    // carry them) is the same BCM20702 as on the PC makers' cards, but on such a card it needs
+    // no kext up to Monterey: the Wi-Fi adapter tells the two apart.
+    const bool appleBroadcomCard = std::any_of(
+        parts.network.entries.begin(), parts.network.entries.end(), [&snapshot](const auto& entry) {
+            const NetworkDevice* adapter = snapshot.network->find(entry.first);
+            return entry.second.support == P::Native && adapter != nullptr &&
+                   adapter->deviceId.value_or("").starts_with("14E4-");
+        });
     if (snapshot.bluetooth) {
         for (const auto& [name, adapter] : *snapshot.bluetooth) {
-            parts.bluetooth.entries.emplace_back(name, judgeBluetooth(adapter));
+            PartJudgement judgement = judgeBluetooth(adapter);
+            if (appleBroadcomCard && judgement.driver == "BrcmPatchRAM3") {
+                judgement = {.support = P::Native,
+                             .range = MacosRange{"", "12", true},
+                             .reason =
+                                 "Apple 原装博通网卡上的蓝牙 (BCM20702), 到 Monterey (12) 不需要 "
+                                 "kext; 更高版本未经确认",
+                             .driver = ""};
+            }
+            parts.bluetooth.entries.emplace_back(name, std::move(judgement));
         }
     }
     if (snapshot.audio) {

@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quelbo {
@@ -111,16 +113,43 @@ Json inputMapOf(const PlanMachine& m) {
 constexpr const char* kIgpuPath = "PciRoot(0x0)/Pci(0x2,0x0)";
 constexpr const char* kSlotPath = "PciRoot(0x0)/Pci(0x1,0x0)/Pci(0x0,0x0)";
 
+// A machine and what its plan must say.
+struct PlanCase {
+    PlanMachine machine;
+    // The SMBIOS steps in order; "" for a step whose model no source names.
+    std::vector<const char*> models;
+    // Substrings the plan's text must hold, and must not.
+    std::vector<const char*> lines;
+    std::vector<const char*> absent = {};
+};
+
+// Checks the plan of the case's machine against it; gives the assessment for further checks.
+Assessment expectPlan(const PlanCase& c) {
+    const Assessment assessment = assessSnapshot(planSnapshotOf(c.machine), inputMapOf(c.machine));
+    const ConfigPlan& plan = assessment.plan;
+    EXPECT_EQ(assessment.conclusion.verdict, ConclusionVerdict::Runs) << c.machine.title;
+    EXPECT_TRUE(plan.available) << c.machine.title << ": " << plan.unavailable;
+    const std::string text = planText(plan);
+    std::vector<std::string> models;
+    for (const SmbiosStep& step : plan.smbios) {
+        models.push_back(step.model);
+    }
+    EXPECT_EQ(models, std::vector<std::string>(c.models.begin(), c.models.end()))
+        << c.machine.title << "\n"
+        << text;
+    for (const char* line : c.lines) {
+        EXPECT_NE(text.find(line), std::string::npos) << c.machine.title << ": no " << line << "\n"
+                                                      << text;
+    }
+    for (const char* absent : c.absent) {
+        EXPECT_EQ(text.find(absent), std::string::npos) << c.machine.title << ": " << absent << "\n"
+                                                        << text;
+    }
+    return assessment;
+}
+
 TEST(ConfigPlanTest, PlansWholeMachinesAsThoseWhoKnowTheFieldWould) {
-    struct Case {
-        PlanMachine machine;
-        // The SMBIOS steps in order; "" for a step whose model no source names.
-        std::vector<const char*> models;
-        // Substrings the plan's text must hold, and must not.
-        std::vector<const char*> lines;
-        std::vector<const char*> absent = {};
-    };
-    const Case cases[] = {
+    const PlanCase cases[] = {
         {{"Coffee Lake desktop, UHD 630 drives the display",
           "Intel(R) Core(TM) i7-8700K CPU @ 3.70GHz",
           "Intel64 Family 6 Model 158 Stepping 10",
@@ -270,38 +299,254 @@ TEST(ConfigPlanTest, PlansWholeMachinesAsThoseWhoKnowTheFieldWould) {
          {"macOS 12 之后: MacPro7,1", "AAPL,ig-platform-id = 04001204", "配置片段使用 MacPro7,1"},
          {"agdpmod"}},
     };
-    for (const Case& c : cases) {
-        const SystemSnapshot snapshot = planSnapshotOf(c.machine);
-        const Assessment assessment = assessSnapshot(snapshot, inputMapOf(c.machine));
-        ASSERT_EQ(assessment.conclusion.verdict, ConclusionVerdict::Runs) << c.machine.title;
-        const ConfigPlan& plan = assessment.plan;
-        const std::string text = planText(plan);
-        ASSERT_TRUE(plan.available) << c.machine.title;
-        std::vector<std::string> models;
-        for (const SmbiosStep& step : plan.smbios) {
-            models.push_back(step.model);
-        }
-        EXPECT_EQ(models, std::vector<std::string>(c.models.begin(), c.models.end()))
-            << c.machine.title << "\n"
-            << text;
-        for (const char* line : c.lines) {
-            EXPECT_NE(text.find(line), std::string::npos)
-                << c.machine.title << ": no " << line << "\n"
-                << text;
-        }
-        for (const char* absent : c.absent) {
-            EXPECT_EQ(text.find(absent), std::string::npos)
-                << c.machine.title << ": " << absent << "\n"
-                << text;
-        }
+    for (const PlanCase& c : cases) {
+        const Assessment assessment = expectPlan(c);
         // The fragment names the model of the newest release the machine runs.
         std::string model;
-        for (const std::string& candidate : models) {
-            model = candidate.empty() ? model : candidate;
+        for (const char* candidate : c.models) {
+            model = std::string_view(candidate).empty() ? model : candidate;
         }
-        EXPECT_NE(configFragment(plan).find("<string>" + model + "</string>"), std::string::npos)
+        EXPECT_NE(configFragment(assessment.plan).find("<string>" + model + "</string>"),
+                  std::string::npos)
             << c.machine.title;
     }
+}
+
+// The plan's text for a machine, with its input map when it has one.
+std::string planTextOf(const SystemSnapshot& snapshot, const Json& maps = Json()) {
+    return planText(assessSnapshot(snapshot, maps).plan);
+}
+
+// Rows that were wrong against the sourced sheet (macos-config-facts.md), one case per finding,
+// the sheet's section in the comment.
+TEST(ConfigPlanTest, FollowsTheSheetWhereItsTablesWereWrong) {
+    const PlanCase cases[] = {
+        // §3a/§3b: the Haswell-ULT HD 4400 (0A16) is driven, with the laptop ID and the HD 4600
+        // device-id; §1d: MacBookAir6,2, then MacBookPro11,4 for 12.
+        {{"Haswell-U laptop, HD 4400",
+          "Intel(R) Core(TM) i5-4200U CPU @ 1.60GHz",
+          "Intel64 Family 6 Model 69 Stepping 1",
+          "Haswell-ULT",
+          2,
+          true,
+          "Lynx Point-LP",
+          "",
+          {{"Intel(R) HD Graphics 4400", "8086-0A16", kIgpuPath}},
+          "10EC-0282"},
+         {"MacBookAir6,2", "MacBookPro11,4"},
+         {"AAPL,ig-platform-id = 0600260A", "device-id = 12040000", "framebuffer-cursormem"}},
+        // §1b/§3a: a desktop with a mobile processor takes the NUC column: Macmini8,1 and
+        // 07009B3E; §3b: its UHD 620 still needs 9B3E0000; no panel, so no PNLF.
+        {{"Comet Lake NUC, UHD 620",
+          "Intel(R) Core(TM) i7-10710U CPU @ 1.10GHz",
+          "Intel64 Family 6 Model 166 Stepping 0",
+          "Comet Lake-U",
+          6,
+          false,
+          "Comet Lake",
+          "NUC10i7FNB",
+          {{"Intel(R) UHD Graphics", "8086-9BCA", kIgpuPath}},
+          "10EC-0256"},
+         {"Macmini8,1", ""},
+         {"AAPL,ig-platform-id = 07009B3E", "device-id = 9B3E0000", "NUC 类小主机"},
+         {"SSDT-PNLF", "SMCBatteryManager", "iMac20,1"}},
+        // §3b: Skylake on 13 and later poses as Kaby Lake (platform-id and device-id).
+        {{"Skylake desktop, HD 530 headless beside an RX 580",
+          "Intel(R) Core(TM) i7-6700K CPU @ 4.00GHz",
+          "Intel64 Family 6 Model 94 Stepping 3",
+          "Skylake-S",
+          4,
+          false,
+          "Z170",
+          "Z170 Pro4",
+          {{"Intel(R) HD Graphics 530", "8086-1912", kIgpuPath},
+           {"Radeon RX 580 Series", "1002-67DF", kSlotPath}}},
+         {"iMac17,1", "iMac18,3", ""},
+         {"AAPL,ig-platform-id = 03001259", "device-id = 12590000", "-igfxsklaskbl"},
+         {"01001219"}},
+        // §1d: Sandy Bridge M (35 W) is MacBookPro8,1; §2c: XOSI and the IRQ SSDT; §2a/§3b: a
+        // Sandy Bridge processor on a 7-series chipset needs SSDT-IMEI and IMEI 3A1C0000.
+        {{"Sandy Bridge laptop on HM76",
+          "Intel(R) Core(TM) i5-2520M CPU @ 2.50GHz",
+          "Intel64 Family 6 Model 42 Stepping 7",
+          "Sandy Bridge",
+          2,
+          true,
+          "HM76",
+          "",
+          {{"Intel(R) HD Graphics 3000", "8086-0126", kIgpuPath}},
+          "10EC-0269"},
+         {"MacBookPro8,1"},
+         {"AAPL,snb-platform-id = 00000100", "SSDT-XOSI", "SSDT-HPET", "SSDT-IMEI  [HM76]",
+          "PciRoot(0x0)/Pci(0x16,0x0)  [IMEI]\n    device-id = 3A1C0000", "AppleCpuPmCfgLock"}},
+        // §1d: Ivy Bridge QM (45 W) is MacBookPro10,1, then for Big Sur a Haswell model;
+        // §3a: 09006601 for some eDP panels.
+        {{"Ivy Bridge laptop",
+          "Intel(R) Core(TM) i7-3610QM CPU @ 2.30GHz",
+          "Intel64 Family 6 Model 58 Stepping 9",
+          "Ivy Bridge",
+          4,
+          true,
+          "HM77",
+          "",
+          {{"Intel(R) HD Graphics 4000", "8086-0166", kIgpuPath}},
+          "10EC-0269"},
+         {"MacBookPro10,1", "MacBookPro11,4"},
+         {"AAPL,ig-platform-id = 03006601", "黑屏时改试 09006601"},
+         {"SSDT-IMEI"}},
+        // §1d: the Ice Lake Y parts are the guide's MacBookAir9,1.
+        {{"Ice Lake Y laptop",
+          "Intel(R) Core(TM) i5-1030NG7 CPU @ 1.10GHz",
+          "Intel64 Family 6 Model 126 Stepping 5",
+          "Ice Lake-U",
+          4,
+          true,
+          "Ice Lake",
+          "",
+          {{"Intel(R) Iris(R) Plus Graphics", "8086-8A52", kIgpuPath}},
+          "10EC-0256"},
+         {"MacBookAir9,1", ""},
+         {"AAPL,ig-platform-id = 0000528A"}},
+        // The U parts take MacBookPro16,2, and the plan says why not MacBookAir9,1.
+        {{"Ice Lake U laptop",
+          "Intel(R) Core(TM) i7-1065G7 CPU @ 1.30GHz",
+          "Intel64 Family 6 Model 126 Stepping 5",
+          "Ice Lake-U",
+          4,
+          true,
+          "Ice Lake",
+          "",
+          {{"Intel(R) Iris(R) Plus Graphics", "8086-8A52", kIgpuPath}},
+          "10EC-0256"},
+         {"MacBookPro16,2"},
+         {"MacBookAir9,1 是 12 W 的 Y 系列机型"}},
+        // §2b/§2d: X79 gets SSDT-EC and SSDT-UNC, never USBX or a CPU-PM table; its page
+        // names both CFG Lock quirks; §6f: XHCI-unsupported.
+        {{"Ivy Bridge-E desktop on X79 with an RX 580",
+          "Intel(R) Core(TM) i7-4930K CPU @ 3.40GHz",
+          "Intel64 Family 6 Model 62 Stepping 4",
+          "Ivy Bridge-E",
+          6,
+          false,
+          "X79",
+          "X79 Extreme6",
+          {{"Radeon RX 580 Series", "1002-67DF", kSlotPath}},
+          "10EC-0898"},
+         {"MacPro6,1"},
+         {"SSDT-EC-DESKTOP", "SSDT-UNC  [X79]", "XHCI-unsupported  [X79]",
+          "AppleCpuPmCfgLock = YES 与 AppleXcpmCfgLock = YES"},
+         {"USBX", "CPU-PM", "SSDT-PLUG"}},
+        // §6a: the I219 gets IntelMausi, the I211 SmallTreeIntel82576 up to 11 and AppleIGB from
+        // 12, the I210 nothing, the I350 and the I225-V their device-ids (the I225-V also
+        // e1000=0 and the old I210 kext from 13), the Killer E3000 a driver marked unconfirmed;
+        // §6b: the BCM4352 AirportBrcmFixup, the BCM20702 BrcmPatchRAM in its load order.
+        {{"Comet Lake desktop with every kind of adapter",
+          "Intel(R) Core(TM) i7-10700K CPU @ 3.80GHz",
+          "Intel64 Family 6 Model 165 Stepping 5",
+          "Comet Lake-S",
+          8,
+          false,
+          "Z490",
+          "Z490 Steel Legend",
+          {{"Intel(R) UHD Graphics 630", "8086-9BC5", kIgpuPath}},
+          "10EC-0B00",
+          {{"I219-V", "8086-15BC"},
+           {"I211", "8086-1539"},
+           {"I210", "8086-1533"},
+           {"I350", "8086-1521"},
+           {"I225-V", "8086-15F3"},
+           {"Killer E3000", "10EC-3000"},
+           {"DW1560", "14E4-43B1"},
+           {"BCM94350ZAE", "14E4-43A3"}},
+          {{"BCM20702", "0A5C-21E8"}}},
+         {"iMac20,1"},
+         {"IntelMausi  [I219-V]", "SmallTreeIntel82576  [I211]", "AppleIGB  [I211]", "33150000",
+          "F2150000", "dk.e1000=0  [I225-V]", "e1000=0  [I225-V]",
+          "AppleIntelI210Ethernet (取自旧版 macOS)  [I225-V]",
+          "LucyRTL8125Ethernet  [Killer E3000]  原因: Killer E3000 (RTL8125 核心): "
+          "指南没有给出驱动",
+          "AirportBrcmFixup  [DW1560]", "BlueToolFixup  [BCM20702]", "pci-aspm-default = 00",
+          "BrcmFirmwareData + BrcmPatchRAM3  [BCM20702]",
+          // §7: 0B00 is the ALCS1200A.
+          "[High Definition Audio (ALCS1200A)]\n    layout-id = 01000000"},
+         {"[I210]", "AppleIntelE1000e", "XHCI-unsupported"}},
+        // §4a: the RX 6650 XT poses as the RX 6600 XT, Lexa as the RX 550.
+        {{"Comet Lake desktop, RX 6650 XT",
+          "Intel(R) Core(TM) i7-10700K CPU @ 3.80GHz",
+          "Intel64 Family 6 Model 165 Stepping 5",
+          "Comet Lake-S",
+          8,
+          false,
+          "Z490",
+          "Z490 Steel Legend",
+          {{"AMD Radeon RX 6650 XT", "1002-73EF", kSlotPath}}},
+         {"MacPro7,1"},
+         {"[AMD Radeon RX 6650 XT]\n    device-id = FF730000", "agdpmod=pikera"}},
+        {{"Haswell desktop, Radeon 550 (Lexa)",
+          "Intel(R) Core(TM) i5-4590 CPU @ 3.30GHz",
+          "Intel64 Family 6 Model 60 Stepping 3",
+          "Haswell",
+          4,
+          false,
+          "B85",
+          "B85M-G",
+          {{"Radeon 550", "1002-699F", kSlotPath}}},
+         {"iMac15,1", "iMac17,1", "MacPro7,1"},
+         {"[Radeon 550]\n    device-id = FF670000", "-radcodec  [Radeon 550]"}},
+        // §6f: X99 boards need XHCI-unsupported too.
+        {{"Haswell-E desktop on X99 with an RX 580",
+          "Intel(R) Core(TM) i7-5820K CPU @ 3.30GHz",
+          "Intel64 Family 6 Model 63 Stepping 2",
+          "Haswell-E",
+          6,
+          false,
+          "X99",
+          "X99 Taichi",
+          {{"Radeon RX 580 Series", "1002-67DF", kSlotPath}}},
+         {"iMacPro1,1", ""},
+         {"XHCI-unsupported  [X99]", "SSDT-EC-USBX-DESKTOP", "SSDT-UNC  [X99]", "SSDT-RTC0-RANGE"}},
+    };
+    for (const PlanCase& c : cases) {
+        const Assessment assessment = expectPlan(c);
+        // §6b: Sonoma removed the Broadcom Wi-Fi support; the conclusion says so for a machine
+        // that runs later releases.
+        const bool dw1560 =
+            std::any_of(c.machine.network.begin(), c.machine.network.end(),
+                        [](const auto& adapter) { return std::string(adapter.first) == "DW1560"; });
+        const bool saysSo =
+            std::any_of(assessment.conclusion.notWorking.begin(),
+                        assessment.conclusion.notWorking.end(), [](const ConclusionItem& item) {
+                            return item.text.starts_with("DW1560 在 macOS 13 之后的版本不工作");
+                        });
+        EXPECT_EQ(saysSo, dw1560) << c.machine.title;
+    }
+}
+
+// §2a/§6d and the Comet Lake ThinkPad's touchpad: a device behind the PS/2 controller that
+// Windows lists by its ACPI ID on its maker's driver is still PS/2; Synaptics SMBus touchpads
+// add VoodooRMI, ELAN SMBus ones VoodooSMBus.
+TEST(ConfigPlanTest, TellsPs2DevicesByTheirAcpiIdsAsWell) {
+    PlanMachine laptop{"Comet Lake ThinkPad",
+                       "Intel(R) Core(TM) i7-10510U CPU @ 1.80GHz",
+                       "Intel64 Family 6 Model 142 Stepping 12",
+                       "Comet Lake-U",
+                       4,
+                       true,
+                       "Comet Lake",
+                       "20R1",
+                       {{"Intel(R) UHD Graphics", "8086-9B41", kIgpuPath}},
+                       "10EC-0257"};
+    const Json maps = Json::parse(R"j({"Input": {
+        "Synaptics SMBus TouchPad": {"Bus Type": "ACPI", "Device": "LEN2068", "Device Type": ""},
+        "ELAN SMBus TouchPad": {"Bus Type": "ACPI", "Device": "ETD0108", "Device Type": ""},
+        "Logitech USB Receiver": {"Bus Type": "USB", "Device ID": "046D-C52B"}}})j");
+    const std::string text = planTextOf(planSnapshotOf(laptop), maps);
+    for (const char* line :
+         {"VoodooPS2Controller  [Synaptics SMBus TouchPad, ELAN SMBus TouchPad]",
+          "VoodooRMI  [Synaptics SMBus TouchPad]", "VoodooSMBus  [ELAN SMBus TouchPad]"}) {
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+    }
+    EXPECT_EQ(text.find("Logitech"), std::string::npos) << text;
 }
 
 // The report's "Plan" object: its sections in the order config.plist has them, the device

@@ -147,7 +147,8 @@ TEST(AudioCodecLabel, NamesTheCodecWithItsVerdict) {
     const std::pair<OptText, std::string> cases[] = {
         {"10EC-0897", "Realtek ALC897 (支持)"},
         {"10EC-0900", "Realtek ALC1150 (支持)"},
-        {"10EC-0B00", "Realtek ALC1220 (支持)"},
+        // AppleALC and the Linux kernel both name 0B00 the ALCS1200A (sheet §7).
+        {"10EC-0B00", "Realtek ALCS1200A (支持)"},
         {"10EC-1220", "Realtek ALC1220 (支持)"},
         {"10EC-1168", "Realtek ALCS1220A (支持)"},
         // In both tables: the supported one is consulted first.

@@ -48,7 +48,23 @@ TEST(GpuVerdictTest, JudgesRealAdaptersByGeneration) {
         {"8086-0046", "HD Graphics (Iron Lake)", true, "macOS 10.6.4–10.13.6", ""},
         {"8086-0162", "HD Graphics 4000", true, "macOS 10.8–11", ""},
         {"8086-0412", "HD Graphics 4600", true, "macOS 10.9–12", ""},
-        {"8086-0A16", "HD Graphics 4400 (listed)", false, "无原生驱动", "在已知不兼容"},
+        // Haswell-ULT: driven, whatever the old list said (sheet §3a, §3b); the desktop HD 2000
+        // and HD 2500 are the listed ones.
+        {"8086-0A16", "HD Graphics 4400 (Haswell-ULT)", true, "macOS 10.9–12", ""},
+        {"8086-0102", "HD Graphics 2000 (listed)", false, "无原生驱动", "在已知不兼容"},
+        {"8086-0152", "HD Graphics 2500 (listed)", false, "无原生驱动", "在已知不兼容"},
+        // GT1 parts of driven generations have no driver (§3c); HD 510 is where the sources
+        // disagree (§3b).
+        {"8086-5902", "HD Graphics 610", false, "无原生驱动", "GT1 核显 (HD 610)"},
+        {"8086-3E90", "UHD Graphics 610", false, "无原生驱动", "GT1 核显 (UHD 610)"},
+        {"8086-9BA8", "UHD Graphics 610 (Comet Lake)", false, "无原生驱动", "GT1 核显 (UHD 610)"},
+        {"8086-8A58", "UHD Graphics G1 (Ice Lake)", false, "无原生驱动", "Ice Lake 的 G1"},
+        {"8086-1902", "HD Graphics 510", true,
+         "无法判断: HD 510: Dortania 的 Skylake 笔记本页给出伪装 02190000, GPU 购买指南说 GT1 "
+         "核显不受支持, 两者不一致",
+         ""},
+        // Desktop Iron Lake is not driven, the laptops' is (§3c).
+        {"8086-0042", "HD Graphics (Clarkdale desktop)", false, "无原生驱动", "台式机的 Iron Lake"},
         {"8086-1616", "HD Graphics 5500", true, "macOS 10.10.2–12", ""},
         {"8086-1912", "HD Graphics 530", true, "macOS 10.11.4–12", ""},
         {"8086-5912", "HD Graphics 630", true, "macOS 10.12.6–14 (更高版本未经确认)", ""},
@@ -69,6 +85,12 @@ TEST(GpuVerdictTest, JudgesRealAdaptersByGeneration) {
         // AMD
         {"1002-67DF", "Radeon RX 580", true, "macOS 10.12.6–26", ""},
         {"1002-67EF", "Radeon RX 460", true, "macOS 10.12.6–26", ""},
+        // Polaris 20 with 2048 shaders is not driven (§4a).
+        {"1002-6FDF", "Radeon RX 580 2048SP", false, "无原生驱动", "RX 580 2048SP"},
+        // GCN 1–3 end with 12 (§4a).
+        {"1002-6798", "Radeon HD 7970 / R9 280X (Tahiti)", true, "macOS 10.8–12", ""},
+        {"1002-67B1", "Radeon R9 290 (Hawaii)", true, "macOS 10.10–12", ""},
+        {"1002-7300", "Radeon R9 Fury (Fiji)", true, "macOS 10.10–12", ""},
         {"1002-687F", "Radeon RX Vega 64", true, "macOS 10.13–14 (更高版本未经确认)", ""},
         {"1002-66AF", "Radeon VII", true, "macOS 10.14.5–26", ""},
         {"1002-731F", "Radeon RX 5700 XT", true, "macOS 10.15.1–26", ""},
@@ -85,7 +107,6 @@ TEST(GpuVerdictTest, JudgesRealAdaptersByGeneration) {
         {"1002-15BF", "Radeon 780M (Phoenix)", false, "无原生驱动", "APU: "},
         {"1002-164E", "Radeon Graphics (Raphael)", false, "无原生驱动", "APU: "},
         // Known chips whose drivers are not settled, and unknown ones, keep their verdict.
-        {"1002-6798", "Radeon R9 280X (Tahiti)", true, "无法判断: 驱动情况未确认", ""},
         {"10DE-0141", "GeForce 6600 (Curie)", true, "无法判断: 驱动情况未确认", ""},
         {"1002-9874", "Radeon R5 (Carrizo)", true, "无法判断: 未知型号", ""},
         {"10DE-0020", "Riva TNT", true, "无法判断: 未知型号", ""},

@@ -37,7 +37,7 @@ TEST(CpuJudgementTest, JudgesRealProcessorsByGeneration) {
         const char* simd; // null when not detected
         bool laptop;
         PartSupport support;
-        const char* text; // cpuSupportText
+        const char* text;       // cpuSupportText
         const char* reasonPart; // in the reason; empty for none
     };
     const Case cases[] = {
@@ -55,14 +55,14 @@ TEST(CpuJudgementTest, JudgesRealProcessorsByGeneration) {
          "Intel64 Family 6 Model 58 Stepping 9", "Ivy Bridge", kAvx, false, PartSupport::Native,
          "原生支持, macOS 10.7.3–12", "AVX2"},
         {"GenuineIntel", "Intel(R) Core(TM) i7-10510U CPU @ 1.80GHz",
-         "Intel64 Family 6 Model 142 Stepping 12", "Comet Lake-U", kAvx2, true,
-         PartSupport::Native, "原生支持, macOS 10.14.1–26", ""},
+         "Intel64 Family 6 Model 142 Stepping 12", "Comet Lake-U", kAvx2, true, PartSupport::Native,
+         "原生支持, macOS 10.14.1–26", ""},
         {"GenuineIntel", "Intel(R) Core(TM) i5-10210U CPU @ 1.60GHz",
-         "Intel64 Family 6 Model 166 Stepping 0", "Comet Lake-U", kAvx2, true,
-         PartSupport::Patched, "需要伪装 CPUID, macOS 10.14.1–26", "0x0806EC"},
+         "Intel64 Family 6 Model 166 Stepping 0", "Comet Lake-U", kAvx2, true, PartSupport::Patched,
+         "需要伪装 CPUID, macOS 10.14.1–26", "0x0806EC"},
         {"GenuineIntel", "Intel(R) Core(TM) i9-10900K CPU @ 3.70GHz",
-         "Intel64 Family 6 Model 165 Stepping 5", "Comet Lake-S", kAvx2, false,
-         PartSupport::Native, "原生支持, macOS 10.15.4–26", ""},
+         "Intel64 Family 6 Model 165 Stepping 5", "Comet Lake-S", kAvx2, false, PartSupport::Native,
+         "原生支持, macOS 10.15.4–26", ""},
         {"GenuineIntel", "Intel(R) Core(TM) i7-11700K @ 3.60GHz",
          "Intel64 Family 6 Model 167 Stepping 1", "Rocket Lake-S", kAvx2, false,
          PartSupport::Patched, "需要伪装 CPUID, macOS 10.15.4–26", "Comet Lake"},
@@ -70,8 +70,8 @@ TEST(CpuJudgementTest, JudgesRealProcessorsByGeneration) {
          "Intel64 Family 6 Model 151 Stepping 2", "Alder Lake-S", kAvx2, false,
          PartSupport::Patched, "需要处理核心布局, macOS 10.14–26", "未经确认"},
         {"GenuineIntel", "Intel(R) Core(TM) i7-6850K CPU @ 3.60GHz",
-         "Intel64 Family 6 Model 79 Stepping 1", "Broadwell-E", kAvx2, false,
-         PartSupport::Patched, "需要伪装 CPUID, macOS 10.11–26", "Broadwell"},
+         "Intel64 Family 6 Model 79 Stepping 1", "Broadwell-E", kAvx2, false, PartSupport::Patched,
+         "需要伪装 CPUID, macOS 10.11–26", "Broadwell"},
         {"GenuineIntel", "Intel(R) Celeron(R) N4020 CPU @ 1.10GHz",
          "Intel64 Family 6 Model 122 Stepping 8", "Gemini Lake Refresh", nullptr, true,
          PartSupport::None, "不支持", "Atom"},
@@ -79,8 +79,8 @@ TEST(CpuJudgementTest, JudgesRealProcessorsByGeneration) {
          "Intel64 Family 6 Model 140 Stepping 1", "Tiger Lake-UP3", kAvx2, true,
          PartSupport::Unknown, "无法判断: 未经确认", "未经确认"},
         {"GenuineIntel", "Intel(R) Xeon(R) Gold 6130 CPU @ 2.10GHz",
-         "Intel64 Family 6 Model 85 Stepping 4", "Skylake-SP", kAvx2, false,
-         PartSupport::Unknown, "无法判断: 未经确认", "未经确认"},
+         "Intel64 Family 6 Model 85 Stepping 4", "Skylake-SP", kAvx2, false, PartSupport::Unknown,
+         "无法判断: 未经确认", "未经确认"},
         {"AuthenticAMD", "AMD Ryzen 7 5800X 8-Core Processor",
          "AMD64 Family 25 Model 33 Stepping 0", "Vermeer", kAvx2, false, PartSupport::Patched,
          "需要内核补丁, macOS 10.13–26", "AMD_Vanilla"},
@@ -88,11 +88,11 @@ TEST(CpuJudgementTest, JudgesRealProcessorsByGeneration) {
          "Vishera", kAvx, false, PartSupport::Patched, "需要内核补丁, macOS 10.13–12",
          "只写到 macOS 12"},
         {"AuthenticAMD", "AMD Ryzen 7 5800H with Radeon Graphics",
-         "AMD64 Family 25 Model 80 Stepping 0", "Cezanne", kAvx2, true, PartSupport::None,
-         "不支持", "笔记本"},
+         "AMD64 Family 25 Model 80 Stepping 0", "Cezanne", kAvx2, true, PartSupport::None, "不支持",
+         "笔记本"},
         {"AuthenticAMD", "AMD Ryzen 7 9700X 8-Core Processor",
-         "AMD64 Family 26 Model 68 Stepping 0", "Granite Ridge", kAvx2, false,
-         PartSupport::Unknown, "无法判断: 未经确认", "未经确认"},
+         "AMD64 Family 26 Model 68 Stepping 0", "Granite Ridge", kAvx2, false, PartSupport::Unknown,
+         "无法判断: 未经确认", "未经确认"},
         {"AuthenticAMD", "AMD Phenom(tm) II X4 965 Processor", "AMD64 Family 16 Model 4 Stepping 3",
          "Deneb", nullptr, false, PartSupport::Unknown, "无法判断: 未知处理器", ""},
         {"", "", "", "", nullptr, false, PartSupport::Unknown, "无法判断: 未知处理器", ""},
@@ -122,7 +122,8 @@ TEST(CpuJudgementTest, GenerationRowsAreWellFormed) {
     for (const CpuGenerationRow& row : cpuGenerationTable()) {
         EXPECT_FALSE(row.prefixes.front().empty()) << row.name;
         // Usable generations have a range; the others none, and say why.
-        const bool usable = row.support == PartSupport::Native || row.support == PartSupport::Patched;
+        const bool usable =
+            row.support == PartSupport::Native || row.support == PartSupport::Patched;
         EXPECT_EQ(usable, !row.lastRelease.empty()) << row.name;
         EXPECT_EQ(row.support == PartSupport::Patched, !row.driver.empty()) << row.name;
         if (!usable) {
@@ -140,20 +141,47 @@ TEST(PartJudgementTest, JudgesNetworkBluetoothAudioAndDisks) {
         adapter.deviceId = id;
         return judgeNetwork(adapter, "adapter");
     };
-    EXPECT_EQ(network("8086-15F3").driver, "AppleIGC");
-    EXPECT_EQ(network("8086-15F3").support, PartSupport::Community);
     EXPECT_EQ(network("10EC-8168").driver, "RealtekRTL8111");
     EXPECT_EQ(network("8086-A0F0").driver, "AirportItlwm");
     EXPECT_EQ(network("10EC-C822").support, PartSupport::None);
-    // Apple's BCM4360 family lost its driver in 14; the later Broadcom cards did not.
+    EXPECT_EQ(network("1234-5678").support, PartSupport::Unknown);
+    // The wired adapters as the sheet has them (§6a), whatever driver list the card names.
+    struct Wired {
+        const char* id;
+        PartSupport support;
+        const char* driver;
+    };
+    const Wired wired[] = {
+        {"8086-15BC", PartSupport::Community, "IntelMausi"}, // I219-V, also in E1000e's list
+        {"8086-15B8", PartSupport::Community, "IntelMausi"}, // I219-V
+        {"8086-1533", PartSupport::Native, ""},              // I210
+        {"8086-1539", PartSupport::Community, "SmallTreeIntel82576 / AppleIGB"}, // I211
+        {"8086-1521", PartSupport::Patched, "伪装 device-id 33150000"},          // I350
+        {"8086-15F3", PartSupport::Patched, "伪装 device-id F2150000"},          // I225-V
+        {"8086-125C", PartSupport::Community, "AppleIGC"},                       // I226-V
+        {"10EC-3000", PartSupport::Community, "LucyRTL8125Ethernet"},            // Killer E3000
+    };
+    for (const Wired& c : wired) {
+        EXPECT_EQ(network(c.id).support, c.support) << c.id;
+        EXPECT_EQ(network(c.id).driver, c.driver) << c.id;
+    }
+    // Broadcom (§6b): Apple's old cards up to 10.15, the BCM4360 family up to 13, the PC makers'
+    // BCM4352/BCM4350 through AirportBrcmFixup, also up to 13.
+    EXPECT_EQ(network("14E4-4331").range, (MacosRange{"", "10.15", false}));
     EXPECT_EQ(network("14E4-43A0").support, PartSupport::Native);
     EXPECT_EQ(network("14E4-43A0").range, (MacosRange{"", "13", false}));
-    EXPECT_EQ(network("14E4-43A3").range, std::nullopt);
-    EXPECT_EQ(network("1234-5678").support, PartSupport::Unknown);
+    for (const char* id : {"14E4-43B1", "14E4-43A3"}) {
+        EXPECT_EQ(network(id).driver, "AirportBrcmFixup") << id;
+        EXPECT_EQ(network(id).range, (MacosRange{"", "13", false})) << id;
+    }
 
     BluetoothDevice bluetooth;
     bluetooth.deviceId = "8087-0026";
     EXPECT_EQ(judgeBluetooth(bluetooth).driver, "IntelBluetoothFirmware");
+    bluetooth.deviceId = "8087-0AA7";
+    EXPECT_EQ(judgeBluetooth(bluetooth).driver, "IntelBluetoothFirmware");
+    bluetooth.deviceId = "0A5C-21E8"; // BCM20702
+    EXPECT_EQ(judgeBluetooth(bluetooth).driver, "BrcmPatchRAM3");
     bluetooth.deviceId = "0BDA-B00C";
     EXPECT_EQ(judgeBluetooth(bluetooth).support, PartSupport::None);
 
