@@ -522,6 +522,46 @@ TEST(ConfigPlanTest, FollowsTheSheetWhereItsTablesWereWrong) {
     }
 }
 
+// §3a: a Sandy Bridge laptop drives a panel from 1600×900 up over a dual link; an Ivy Bridge
+// one takes 04006601 for it.
+TEST(ConfigPlanTest, GivesTheLargerPanelsTheirOwnGraphicsValues) {
+    const auto withPanel = [](SystemSnapshot snapshot, const char* resolution) {
+        MonitorInfo panel;
+        panel.resolution = resolution;
+        snapshot.monitor = MonitorList{};
+        snapshot.monitor->insert("Built-in panel", panel);
+        return planTextOf(snapshot);
+    };
+    const SystemSnapshot sandy =
+        planSnapshotOf({"Sandy Bridge laptop",
+                        "Intel(R) Core(TM) i7-2720QM CPU @ 2.20GHz",
+                        "Intel64 Family 6 Model 42 Stepping 7",
+                        "Sandy Bridge",
+                        4,
+                        true,
+                        "HM65",
+                        "",
+                        {{"Intel(R) HD Graphics 3000", "8086-0126", kIgpuPath}},
+                        "10EC-0269"});
+    EXPECT_NE(withPanel(sandy, "1600x900").find("AAPL00,DualLink = 01000000"), std::string::npos);
+    EXPECT_EQ(withPanel(sandy, "1366x768").find("DualLink"), std::string::npos);
+    const SystemSnapshot ivy =
+        planSnapshotOf({"Ivy Bridge laptop",
+                        "Intel(R) Core(TM) i5-3320M CPU @ 2.60GHz",
+                        "Intel64 Family 6 Model 58 Stepping 9",
+                        "Ivy Bridge",
+                        2,
+                        true,
+                        "QM77",
+                        "",
+                        {{"Intel(R) HD Graphics 4000", "8086-0166", kIgpuPath}},
+                        "10EC-0269"});
+    const std::string large = withPanel(ivy, "1920x1080");
+    EXPECT_NE(large.find("AAPL,ig-platform-id = 04006601"), std::string::npos) << large;
+    // The 35 W dual core is the MacBookPro10,2 of the guide's table.
+    EXPECT_NE(large.find("MacBookPro10,2"), std::string::npos) << large;
+}
+
 // §2a/§6d and the Comet Lake ThinkPad's touchpad: a device behind the PS/2 controller that
 // Windows lists by its ACPI ID on its maker's driver is still PS/2; Synaptics SMBus touchpads
 // add VoodooRMI, ELAN SMBus ones VoodooSMBus.
