@@ -1,14 +1,21 @@
+# The sources and headers of the calling folder and of its FOLDERS (the stages of a layer split
+# into sub-folders), into out_var.
+function(quelbo_folder_sources out_var)
+    set(patterns "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+    foreach(folder IN LISTS ARGN)
+        list(APPEND patterns "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp"
+             "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.h")
+    endforeach()
+    file(GLOB sources CONFIGURE_DEPENDS ${patterns})
+    set(${out_var} ${sources} PARENT_SCOPE)
+endfunction()
+
 # One static library per layer. Sources are picked up from the layer's folder so that adding a
 # unit needs no edit here; Windows-only sources live in a "win" sub-folder and are compiled only
 # for Windows. A layer split into stages names their sub-folders in FOLDERS.
 function(quelbo_layer name)
     cmake_parse_arguments(ARG "" "" "DEPS;FOLDERS" ${ARGN})
-    set(patterns "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
-    foreach(folder IN LISTS ARG_FOLDERS)
-        list(APPEND patterns "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp"
-             "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.h")
-    endforeach()
-    file(GLOB sources CONFIGURE_DEPENDS ${patterns})
+    quelbo_folder_sources(sources ${ARG_FOLDERS})
     if(WIN32)
         file(GLOB win_sources CONFIGURE_DEPENDS
             "${CMAKE_CURRENT_SOURCE_DIR}/win/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/win/*.h")
@@ -35,12 +42,7 @@ endfunction()
 # layer split into stages.
 function(quelbo_layer_tests name)
     cmake_parse_arguments(ARG "OWN_MAIN" "" "DEPS;LABELS;FOLDERS" ${ARGN})
-    set(patterns "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
-    foreach(folder IN LISTS ARG_FOLDERS)
-        list(APPEND patterns "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp"
-             "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.h")
-    endforeach()
-    file(GLOB sources CONFIGURE_DEPENDS ${patterns})
+    quelbo_folder_sources(sources ${ARG_FOLDERS})
     if(NOT sources)
         return()
     endif()

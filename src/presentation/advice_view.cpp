@@ -28,6 +28,32 @@ ConclusionView presentConclusion(const Conclusion& conclusion) {
 
 namespace {
 
+// The model of SMBIOS step i, after the release its previous model ends with:
+// "macOS 15 之后: 机型未定".
+std::string smbiosStepText(const ConfigPlan& plan, std::size_t i) {
+    const SmbiosStep& step = plan.smbios[i];
+    const std::string when = i == 0 ? "" : "macOS " + plan.smbios[i - 1].lastRelease + " 之后: ";
+    return when + (step.model.empty() ? std::string("机型未定") : step.model);
+}
+
+// What to add and the part it is for: "AppleALC  [Realtek ALC897]".
+std::string itemText(const PlanItem& item) {
+    return item.name + (item.part.empty() ? "" : "  [" + item.part + "]");
+}
+
+// A line of the --plan text: what to add, its part, its reason, and "(未经确认)" where the
+// sources do not confirm it and the reason does not already say so.
+std::string itemLine(const PlanItem& item) {
+    std::string line = "  " + itemText(item);
+    if (!item.reason.empty()) {
+        line += "  原因: " + item.reason;
+    }
+    if (item.unconfirmed && item.reason.find("未经确认") == std::string::npos) {
+        line += " (未经确认)";
+    }
+    return line + "\n";
+}
+
 // A line of the plan: what to do, the part it is for, and "(未经确认)" in red where the sources
 // do not confirm it.
 AdviceLine planLine(const std::string& shown, const std::string& reason, bool unconfirmed) {
@@ -49,12 +75,8 @@ PlanView presentPlan(const ConfigPlan& plan) {
     view.fragment = configFragment(plan);
     AdviceSection smbios{.key = "Smbios", .title = "SMBIOS:", .lines = {}};
     for (std::size_t i = 0; i < plan.smbios.size(); ++i) {
-        const SmbiosStep& step = plan.smbios[i];
-        const std::string when =
-            i == 0 ? "" : "macOS " + plan.smbios[i - 1].lastRelease + " 之后: ";
         smbios.lines.push_back(
-            planLine(when + (step.model.empty() ? std::string("机型未定") : step.model),
-                     step.reason, step.unconfirmed));
+            planLine(smbiosStepText(plan, i), plan.smbios[i].reason, plan.smbios[i].unconfirmed));
     }
     view.sections.push_back(std::move(smbios));
     for (const PlanSection& section : planSections(plan)) {
@@ -62,9 +84,7 @@ PlanView presentPlan(const ConfigPlan& plan) {
             AdviceSection shown{
                 .key = section.key, .title = std::string(section.title) + ":", .lines = {}};
             for (const PlanItem& item : *section.items) {
-                shown.lines.push_back(
-                    planLine(item.name + (item.part.empty() ? "" : "  [" + item.part + "]"),
-                             item.reason, item.unconfirmed));
+                shown.lines.push_back(planLine(itemText(item), item.reason, item.unconfirmed));
             }
             view.sections.push_back(std::move(shown));
         }
@@ -90,35 +110,14 @@ PlanView presentPlan(const ConfigPlan& plan) {
     return view;
 }
 
-namespace {
-
-std::string itemLine(const PlanItem& item) {
-    std::string line = "  " + item.name;
-    if (!item.part.empty()) {
-        line += "  [" + item.part + "]";
-    }
-    if (!item.reason.empty()) {
-        line += "  原因: " + item.reason;
-    }
-    if (item.unconfirmed && item.reason.find("未经确认") == std::string::npos) {
-        line += " (未经确认)";
-    }
-    return line + "\n";
-}
-
-} // namespace
-
 std::string planText(const ConfigPlan& plan) {
     if (!plan.available) {
         return plan.unavailable + "\n";
     }
     std::string out = "SMBIOS\n";
     for (std::size_t i = 0; i < plan.smbios.size(); ++i) {
-        const SmbiosStep& step = plan.smbios[i];
-        const std::string when =
-            i == 0 ? "" : "macOS " + plan.smbios[i - 1].lastRelease + " 之后: ";
-        out += itemLine({when + (step.model.empty() ? "机型未定" : step.model), "", step.reason,
-                         step.unconfirmed});
+        out += itemLine(
+            {smbiosStepText(plan, i), "", plan.smbios[i].reason, plan.smbios[i].unconfirmed});
     }
     const std::string model = modelForFragment(plan);
     if (plan.smbios.size() > 1 && !model.empty()) {

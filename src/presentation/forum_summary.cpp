@@ -173,7 +173,7 @@ std::string forumSummary(const SystemSnapshot& original, const Assessment& asses
         addEntries(out, "显卡", presentGpus(*snapshot.gpu, assessment.parts.gpus));
     }
     if (snapshot.network) {
-        addEntries(out, "网卡", presentNetwork(*snapshot.network));
+        addEntries(out, "网卡", presentNetwork(*snapshot.network, assessment.parts.network));
     }
     if (snapshot.audio) {
         addEntries(out, "声卡", presentAudio(*snapshot.audio));

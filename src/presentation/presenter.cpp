@@ -40,11 +40,16 @@ void addReason(Entry& entry, std::string reason, Tone tone) {
 
 // Where a wired adapter's driver stands, a wireless adapter or its Bluetooth shows its support:
 // green when a driver exists, red when none does, with the reason either way.
-void addWirelessVerdict(Entry& entry, const WirelessVerdict& verdict) {
-    const bool driven = verdict.support != WirelessSupport::None;
-    entry.fields.push_back(
-        field("Driver", "", std::string(verdict.driver), driven ? Tone::Green : Tone::Red));
-    addReason(entry, std::string(verdict.reason), driven ? Tone::Normal : Tone::Red);
+// A wireless adapter's or a Bluetooth adapter's judgement where a wired adapter's driver
+// stands: its community driver, "原生驱动" or "不支持", and the reason.
+void addJudgedDriver(Entry& entry, const PartJudgement& judgement) {
+    const bool driven = judgement.support != PartSupport::None;
+    entry.fields.push_back(field("Driver", "",
+                                 judgement.support == PartSupport::Native ? "原生驱动"
+                                 : driven                                 ? judgement.driver
+                                                                          : "不支持",
+                                 driven ? Tone::Green : Tone::Red));
+    addReason(entry, judgement.reason, driven ? Tone::Normal : Tone::Red);
 }
 
 // The device paths of a part. Each is left out when the part has none, unless always is set;
@@ -240,15 +245,17 @@ CategoryView presentGpus(const GpuList& gpus, const KeyedJudgements& judgements)
     return view;
 }
 
-CategoryView presentNetwork(const NetworkList& adapters) {
+CategoryView presentNetwork(const NetworkList& adapters, const KeyedJudgements& judgements) {
     CategoryView view{.title = "网卡", .delivered = true, .entries = {}};
     for (const auto& [name, adapter] : adapters) {
         Entry entry;
         entry.fields = {field("Name", "", name),
                         field("DeviceId", "设备ID: ", orEmpty(adapter.deviceId)),
                         field("Kind", "", networkKindLabel(adapter, name))};
-        if (const auto wireless = wifiSupportOf(adapter)) {
-            addWirelessVerdict(entry, *wireless);
+        // A wireless adapter the Wi-Fi table knows shows its judgement; a wired one the card's
+        // driver lists' name.
+        if (wifiSupportOf(adapter)) {
+            addJudgedDriver(entry, judgements.of(name));
         } else if (const NetworkDriver driver = networkDriverOf(adapter);
                    driver != NetworkDriver::None) {
             entry.fields.push_back(
@@ -285,18 +292,12 @@ CategoryView presentBluetooth(const BluetoothList& adapters, const KeyedJudgemen
             entry.fields.push_back(field("Vendor", "", std::move(vendor)));
         }
         entry.fields.push_back(field("DeviceId", "设备ID:  ", orEmpty(adapter.deviceId)));
-        // The adapter's judgement, where the tables know it: its driver, or "原生驱动" or
-        // "不支持", and the reason.
+        // The adapter's judgement, where the tables know it.
         if (const PartJudgement& judgement = judgements.of(name);
             judgement.support != PartSupport::Unknown) {
-            const bool driven = judgement.support != PartSupport::None;
-            entry.fields.push_back(field("Driver", "",
-                                         judgement.support == PartSupport::Native ? "原生驱动"
-                                         : driven                                 ? judgement.driver
-                                                                                  : "不支持",
-                                         driven ? Tone::Green : Tone::Red));
-            addReason(entry, judgement.reason, driven ? Tone::Normal : Tone::Red);
+            addJudgedDriver(entry, judgement);
         }
+
         entry.copies = paths(adapter.acpiPath, adapter.pciPath, true);
         view.entries.push_back(std::move(entry));
     }
@@ -442,7 +443,10 @@ std::vector<CategoryView> presentSnapshot(const SystemSnapshot& snapshot,
     views.push_back(presentDelivered("显卡", snapshot.gpu, [&judgements](const GpuList& gpus) {
         return presentGpus(gpus, judgements.gpus);
     }));
-    views.push_back(presentDelivered("网卡", snapshot.network, presentNetwork));
+    views.push_back(
+        presentDelivered("网卡", snapshot.network, [&judgements](const NetworkList& adapters) {
+            return presentNetwork(adapters, judgements.network);
+        }));
     views.push_back(presentDelivered("声卡", snapshot.audio, presentAudio));
     views.push_back(
         presentDelivered("蓝牙", snapshot.bluetooth, [&judgements](const BluetoothList& adapters) {

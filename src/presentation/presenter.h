@@ -123,7 +123,9 @@ CategoryView presentDisks(const DiskList& disks);
 CategoryView presentStorageControllers(const StorageControllerList& controllers);
 // Each adapter with its judgement by its key (PartJudgements::gpus).
 CategoryView presentGpus(const GpuList& gpus, const KeyedJudgements& judgements);
-CategoryView presentNetwork(const NetworkList& adapters);
+// Each adapter with its judgement by its key (PartJudgements::network), shown for the wireless
+// ones; a wired one shows the name of the driver list that holds it.
+CategoryView presentNetwork(const NetworkList& adapters, const KeyedJudgements& judgements);
 CategoryView presentAudio(const AudioList& devices);
 // Each adapter with its judgement by its key (PartJudgements::bluetooth).
 CategoryView presentBluetooth(const BluetoothList& adapters, const KeyedJudgements& judgements);

@@ -59,7 +59,7 @@ QWidget* createCard(CardKind kind, const SystemSnapshot& snapshot, const Assessm
     case CardKind::Gpu:
         return createGpuCard(*snapshot.gpu, assessment.parts.gpus, copy);
     case CardKind::Network:
-        return createNetworkCard(*snapshot.network, copy);
+        return createNetworkCard(*snapshot.network, assessment.parts.network, copy);
     case CardKind::Audio:
         return createAudioCard(*snapshot.audio, copy);
     case CardKind::Bluetooth:

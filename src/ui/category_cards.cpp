@@ -450,8 +450,9 @@ CategoryCard* createGpuCard(const GpuList& gpus, const KeyedJudgements& judgemen
                                 {"Range"});
 }
 
-CategoryCard* createNetworkCard(const NetworkList& adapters, const CardServices& services) {
-    const CategoryView view = presentNetwork(adapters);
+CategoryCard* createNetworkCard(const NetworkList& adapters, const KeyedJudgements& judgements,
+                                const CardServices& services) {
+    const CategoryView view = presentNetwork(adapters, judgements);
     const QString prefix = QStringLiteral("network");
     TitledCard card(view.title, 5);
     for (const Entry& part : view.entries) {

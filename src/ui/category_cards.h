@@ -40,7 +40,9 @@ CategoryCard* createStorageControllerCard(const StorageControllerList& controlle
 // Each adapter with its judgement by its key (PartJudgements::gpus).
 CategoryCard* createGpuCard(const GpuList& gpus, const KeyedJudgements& judgements,
                             const CardServices& services);
-CategoryCard* createNetworkCard(const NetworkList& adapters, const CardServices& services);
+// Each adapter with its judgement by its key (PartJudgements::network).
+CategoryCard* createNetworkCard(const NetworkList& adapters, const KeyedJudgements& judgements,
+                                const CardServices& services);
 CategoryCard* createAudioCard(const AudioList& devices, const CardServices& services);
 // Each adapter with its judgement by its key (PartJudgements::bluetooth).
 CategoryCard* createBluetoothCard(const BluetoothList& adapters, const KeyedJudgements& judgements,

@@ -248,12 +248,12 @@ TEST_F(CardsTest, CpuCardShowsTheInstructionSetLineOnlyForAFirstProcessorWithSim
 }
 
 TEST_F(CardsTest, NetworkDriverOrWirelessSupportStandsThirtyUnitsRightOfItsBlock) {
-    const NetworkList adapters = SystemSnapshot::fromJson(Json::parse(R"j({"Network": {
+    const SystemSnapshot snapshot = SystemSnapshot::fromJson(Json::parse(R"j({"Network": {
         "Realtek PCIe GbE Family Controller": {"Device ID": "10EC-8168", "SubClass": "0",
             "ACPI Path": "_SB.PCI0.RP03.PXSX"},
-        "Intel(R) Wi-Fi 6 AX200 160MHz": {"Device ID": "8086-2723", "SubClass": "128"}}})j"))
-                                     .network.value();
-    CategoryCard* card = show(createNetworkCard(adapters, services));
+        "Intel(R) Wi-Fi 6 AX200 160MHz": {"Device ID": "8086-2723", "SubClass": "128"}}})j"));
+    CategoryCard* card =
+        show(createNetworkCard(*snapshot.network, judgeParts(snapshot).network, services));
     const auto rows = entries(card, "networkEntry");
     ASSERT_EQ(rows.size(), 2);
 

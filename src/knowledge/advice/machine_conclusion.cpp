@@ -376,15 +376,18 @@ void addPeripherals(Conclusion& conclusion, const CoreParts& core, const SystemS
         for (const auto& [name, adapter] : *snapshot.network) {
             const PartJudgement& judgement = parts.network.of(name);
             const bool wireless = networkKindLabel(adapter, name) == "WiFi";
+            // A driven adapter whose releases end before the machine's says so.
+            const bool stopsEarlier = judgement.usable() && judgement.range && lastRun &&
+                                      version(judgement.range->last) < *lastRun;
+            if (stopsEarlier) {
+                add(conclusion.notWorking, name,
+                    name + " 在 macOS " + judgement.range->last +
+                        " 之后的版本不工作: " + judgement.reason,
+                    judgement.reason);
+            }
             switch (judgement.support) {
             case PartSupport::Community:
                 drivers.add(name, judgement);
-                if (judgement.range && lastRun && version(judgement.range->last) < *lastRun) {
-                    add(conclusion.notWorking, name,
-                        name + " 在 macOS " + judgement.range->last +
-                            " 之后的版本不工作: " + judgement.reason,
-                        judgement.reason);
-                }
                 break;
             case PartSupport::None:
                 if (wireless) {
@@ -402,12 +405,6 @@ void addPeripherals(Conclusion& conclusion, const CoreParts& core, const SystemS
                 break;
             case PartSupport::Native:
             case PartSupport::Patched:
-                if (judgement.range && lastRun && version(judgement.range->last) < *lastRun) {
-                    add(conclusion.notWorking, name,
-                        name + " 在 macOS " + judgement.range->last +
-                            " 之后的版本不工作: " + judgement.reason,
-                        judgement.reason);
-                }
                 break;
             }
         }

@@ -19,18 +19,17 @@ void planBootArgsAndQuirks(const PlanMachine& m, ConfigPlan& plan) {
     }
     // Lexa cards, posed as the RX 550: their encoder needs its own argument.
     for (const PlanGpu& gpu : m.gpus) {
-        if (driven(gpu) && gpu.device->deviceId && gpu.device->deviceId->starts_with("1002-69") &&
-            gpu.judgement.support == PartSupport::Patched) {
-            item(b, "-radcodec", gpu.name, "伪装为 RX 550 的 Lexa 显卡的硬件编码器需要");
+        const GpuTableFacts facts = gpuTableFacts(*gpu.device);
+        if (driven(gpu) && facts.part != nullptr && !facts.part->bootArg.empty()) {
+            item(b, std::string(facts.part->bootArg), gpu.name,
+                 std::string(facts.part->bootArgReason));
             break;
         }
     }
     // The I225-V posed as the I225-LM: Apple's own driver must not take it as an e1000 device.
     if (m.snapshot.network) {
         for (const auto& [name, adapter] : *m.snapshot.network) {
-            const WiredRow* wired = wiredSupportOf(adapter);
-            if (m.parts.network.of(name).support == PartSupport::Patched && wired &&
-                wired->spoof == "F2150000") {
+            if (isPosedI225V(m, name, adapter)) {
                 if (startsBefore(m.range, "12.3")) {
                     item(b, "dk.e1000=0", name, "I225-V 伪装后, macOS 12.3 之前需要");
                 }

@@ -25,8 +25,7 @@ void networkKexts(const PlanMachine& m, ConfigPlan& plan) {
         const WiredRow* wired = wiredSupportOf(adapter);
         // The I225-V posed as the I225-LM: from 13 Apple's driver is a DriverKit one that wants
         // VT-d, so the guide brings back the old one.
-        if (judgement.support == PartSupport::Patched && wired && wired->spoof == "F2150000" &&
-            reaches(m.range, "13")) {
+        if (isPosedI225V(m, name, adapter) && reaches(m.range, "13")) {
             item(plan.kexts, "AppleIntelI210Ethernet (取自旧版 macOS)", name,
                  "macOS 13 起 Apple 的 I225 驱动是要 VT-d 的 DriverKit 驱动, 指南改为注入旧版 "
                  "AppleIntelI210Ethernet.kext");

@@ -1,5 +1,6 @@
 #include "knowledge/advice/plan_machine.h"
 
+#include "knowledge/judgement/macos_support.h"
 #include "model/text.h"
 
 #include <algorithm>
@@ -223,6 +224,14 @@ const char* imeiSpoofOf(const PlanMachine& m) {
         return "3A1E0000";
     }
     return nullptr;
+}
+
+bool isPosedI225V(const PlanMachine& m, const std::string& name, const NetworkDevice& adapter) {
+    // The I225-LM's own device-id, which the I225-V is given.
+    constexpr std::string_view kI225LmSpoof = "F2150000";
+    const WiredRow* wired = wiredSupportOf(adapter);
+    return m.parts.network.of(name).support == PartSupport::Patched && wired != nullptr &&
+           wired->spoof == kI225LmSpoof;
 }
 
 void item(std::vector<PlanItem>& list, std::string name, std::string part, std::string reason,

@@ -73,6 +73,10 @@ bool isSkylakeOrNewerClient(PlanPlatform platform);
 // one; null otherwise.
 const char* imeiSpoofOf(const PlanMachine& m);
 
+// The network adapter (by its key and record) is an I225-V that the plan poses as the I225-LM
+// for macOS's own driver, which then needs its e1000 arguments and, from 13, the old driver.
+bool isPosedI225V(const PlanMachine& m, const std::string& name, const NetworkDevice& adapter);
+
 // The model number's first digit after the dash ("9" of "i7-9750H"); 0 when there is none.
 char modelGenerationDigit(const CpuInfo& cpu);
 

@@ -22,6 +22,7 @@ constexpr std::string_view kNavi22NoDriver = "没有 macOS 原生驱动, 只有�
 
 constexpr bool kUnconfirmedLater = true;
 
+constexpr std::string_view kLexaEncoderReason = "伪装为 RX 550 的 Lexa 显卡的硬件编码器需要";
 constexpr std::string_view kLexaSpoofed =
     "Lexa (Polaris 12): 伪装为 RX 550 (Baffin, 67FF) 后才有驱动, 编码器另需启动参数 -radcodec";
 
@@ -156,12 +157,16 @@ constexpr GpuPartRow kGpuParts[] = {
     {"1002-73A5", "Navi 21 [Radeon RX 6950 XT]", "RX 6950 XT (73A5) 要伪装为 73BF 才有驱动", false,
      "BF730000", "11.4", "26"},
     // Lexa (Polaris 12): driven only as the RX 550 Baffin (67FF), with Polaris's releases.
-    {"1002-699F", "Lexa PRO [Radeon 540/550]", kLexaSpoofed, false, "FF670000", "10.12.6", "26"},
+    {"1002-699F", "Lexa PRO [Radeon 540/550]", kLexaSpoofed, false, "FF670000", "10.12.6", "26",
+     "-radcodec", kLexaEncoderReason},
     {"1002-6987", "Lexa [Radeon 540X/550X/630 / RX 640]", kLexaSpoofed, false, "FF670000",
-     "10.12.6", "26"},
-    {"1002-6995", "Lexa XT [Radeon PRO WX 2100]", kLexaSpoofed, false, "FF670000", "10.12.6", "26"},
-    {"1002-6985", "Lexa XT [Radeon PRO WX 3100]", kLexaSpoofed, false, "FF670000", "10.12.6", "26"},
-    {"1002-6981", "Lexa XT [Radeon PRO WX 3200]", kLexaSpoofed, false, "FF670000", "10.12.6", "26"},
+     "10.12.6", "26", "-radcodec", kLexaEncoderReason},
+    {"1002-6995", "Lexa XT [Radeon PRO WX 2100]", kLexaSpoofed, false, "FF670000", "10.12.6", "26",
+     "-radcodec", kLexaEncoderReason},
+    {"1002-6985", "Lexa XT [Radeon PRO WX 3100]", kLexaSpoofed, false, "FF670000", "10.12.6", "26",
+     "-radcodec", kLexaEncoderReason},
+    {"1002-6981", "Lexa XT [Radeon PRO WX 3200]", kLexaSpoofed, false, "FF670000", "10.12.6", "26",
+     "-radcodec", kLexaEncoderReason},
 };
 
 // The family key of an NVIDIA chip code: its capital letters, and for the families whose

@@ -58,6 +58,9 @@ struct GpuPartRow {
     std::string_view spoof = {};
     std::string_view firstRelease = {};
     std::string_view lastRelease = {};
+    // A boot argument the adapter needs once posed, and why; empty for most.
+    std::string_view bootArg = {};
+    std::string_view bootArgReason = {};
 };
 
 // What the tables say of an adapter, which its judgement (judgeGpu) rests on.
