@@ -1,12 +1,14 @@
 #include "cli/report_command.h"
 
 #include "cli/report_text.h"
+#include "detection/efi_writer.h"
 #include "detection/status_feed.h"
 #include "knowledge/advice/assessment.h"
 #include "knowledge/configuration/config_fragment.h"
 #include "model/records.h"
 #include "model/redaction.h"
 #include "platform/diagnostics.h"
+#include "platform/files.h"
 #include "presentation/advice_view.h"
 
 #include <QCoreApplication>
@@ -20,7 +22,8 @@ namespace quelbo {
 ReportOptions parseReportArguments(const std::vector<std::string>& arguments) {
     ReportOptions options;
     std::optional<std::string> profileArgument;
-    for (const std::string& argument : arguments) {
+    for (std::size_t index = 0; index < arguments.size(); ++index) {
+        const std::string& argument = arguments[index];
         std::optional<ReportProfile> profile;
         if (argument == "--overview") {
             profile = ReportProfile::Overview;
@@ -36,6 +39,11 @@ ReportOptions parseReportArguments(const std::vector<std::string>& arguments) {
             options.plan = true;
         } else if (argument == "--plist") {
             options.plist = true;
+        } else if (argument == "--efi") {
+            if (index + 1 >= arguments.size() || arguments[index + 1].empty()) {
+                throw UsageError("--efi needs the folder to write into");
+            }
+            options.efiFolder = arguments[++index];
         } else if (argument == "--help" || argument == "-h") {
             options.help = true;
         } else {
@@ -56,8 +64,11 @@ ReportOptions parseReportArguments(const std::vector<std::string>& arguments) {
     if (options.plan && options.text) {
         throw UsageError("--plan and --text exclude each other");
     }
+    if (options.efiFolder && (options.plan || options.text)) {
+        throw UsageError("--efi excludes --plan and --text");
+    }
     // The plan reads the input devices and Bluetooth, which only every category brings.
-    if (options.plan && !profileArgument) {
+    if ((options.plan || options.efiFolder) && !profileArgument) {
         options.profile = ReportProfile::All;
     }
     return options;
@@ -65,7 +76,7 @@ ReportOptions parseReportArguments(const std::vector<std::string>& arguments) {
 
 std::string_view reportUsage() {
     return "Usage: quelbo-report [--overview | --detailed | --all] [--text | --plan [--plist]]\n"
-           "                     [--redact]\n"
+           "                     [--redact] [--efi FOLDER]\n"
            "\n"
            "Detects this PC's hardware through Windows PowerShell and prints the result.\n"
            "\n"
@@ -78,6 +89,11 @@ std::string_view reportUsage() {
            "              line with its reason; detects every category unless a profile is\n"
            "              given\n"
            "  --plist     with --plan: the plan's config.plist fragment (Apple XML plist)\n"
+           "  --efi FOLDER  writes FOLDER/EFI: an OpenCore 1.0.7 config.plist for this machine,\n"
+           "              its SSDTs and EFI/OC/Quelbo-待办.txt, the list of the files to add\n"
+           "              (OpenCore's own, the drivers and kexts) and what is left to do (the\n"
+           "              serial number and MLB); nothing is downloaded, and an existing EFI\n"
+           "              folder is left alone; detects every category unless a profile is given\n"
            "  --redact    serial numbers, the Windows product ID, the computer name and the\n"
            "              EDID serials replaced by a marker, for posting the report in public\n"
            "\n"
@@ -138,6 +154,27 @@ runReport(ReportOptions options, HardwareInfoService& service, std::FILE* status
         Json deviceMaps = service.deviceMaps(request.snapshotKey);
         // Everything concluded about the snapshot, once, for whichever output is asked for.
         const Assessment assessment = assessSnapshot(*snapshot, deviceMaps);
+        if (options.efiFolder) {
+            const EfiFolder efi =
+                composeEfiFolder(assessment, *snapshot, deviceMaps, freshConfigIdentity());
+            if (!efi.available) {
+                writeConsoleLine(status, "quelbo-report: no EFI folder: " + efi.unavailable);
+                co_return std::nullopt;
+            }
+            try {
+                const EfiWriteResult written =
+                    writeEfiFolder(efi, *options.efiFolder, ExistingEfi::Refuse);
+                std::string summary = "EFI folder written: " + written.efiFolder + "\n";
+                for (const EfiFile& file : efi.files) {
+                    summary += "  " + file.path + "\n";
+                }
+                summary += std::string("Still to do: ") + kEfiTodoFile + "\n";
+                co_return summary;
+            } catch (const FileError& error) {
+                writeConsoleLine(status, std::string("quelbo-report: ") + error.what());
+                co_return std::nullopt;
+            }
+        }
         if (options.plan) {
             // The plan names no serial numbers, so it is the same redacted or not.
             co_return options.plist ? configFragment(assessment.plan) : planText(assessment.plan);

@@ -30,6 +30,8 @@ struct ReportOptions {
     // `plist` its config.plist fragment.
     bool plan = false;
     bool plist = false;
+    // Write the EFI folder (config.plist, SSDTs, the list of what is left) into this folder.
+    std::optional<std::string> efiFolder;
     bool help = false;
 };
 
@@ -40,7 +42,8 @@ public:
 };
 
 // The options of the arguments after the program name. Throws UsageError, also for --plist
-// without --plan and for --plan with --text.
+// without --plan, for --plan with --text, and for --efi without its folder or beside --plan or
+// --text.
 ReportOptions parseReportArguments(const std::vector<std::string>& arguments);
 
 // The help text, ending in a line break.
@@ -61,6 +64,8 @@ Json reportJson(const SystemSnapshot& snapshot, const Assessment& assessment,
 // line to `status` while it runs. Gives the text for standard output (reportJson, the plan as
 // text or as its config.plist fragment, or the summary, coloured when `colour` is set, either
 // redacted when the options say so), or none when the detection failed or produced no snapshot.
+// With `efiFolder` it writes the EFI folder there and gives what it wrote; a machine without a
+// plan, an existing EFI folder or a failed write gives none, the reason on `status`.
 // Never fails.
 QCoro::Task<std::optional<std::string>>
 runReport(ReportOptions options, HardwareInfoService& service, std::FILE* status, bool colour);

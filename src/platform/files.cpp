@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryDir>
 #include <QtGlobal>
 
 namespace quelbo {
@@ -73,6 +74,39 @@ void writeWholeFile(const std::string& path, std::string_view bytes) {
     const auto size = static_cast<qint64>(bytes.size());
     if (file.write(bytes.data(), size) != size || !file.commit()) {
         throw FileError("cannot write " + path + ": " + file.errorString().toStdString());
+    }
+}
+
+bool pathExists(const std::string& path) {
+    return QFileInfo::exists(qPath(path));
+}
+
+std::string createUniqueFolder(const std::string& parent, std::string_view prefix) {
+    QTemporaryDir folder(
+        QDir(qPath(parent))
+            .filePath(QString::fromUtf8(prefix.data(), static_cast<qsizetype>(prefix.size())) +
+                      QStringLiteral("XXXXXX")));
+    if (!folder.isValid()) {
+        throw FileError("cannot create a folder in " + parent + ": " +
+                        folder.errorString().toStdString());
+    }
+    folder.setAutoRemove(false);
+    return folder.path().toStdString();
+}
+
+void renamePath(const std::string& from, const std::string& to) {
+    if (QFileInfo::exists(qPath(to))) {
+        throw FileError("cannot rename " + from + " to " + to + ": it exists");
+    }
+    if (!QDir().rename(qPath(from), qPath(to))) {
+        throw FileError("cannot rename " + from + " to " + to);
+    }
+}
+
+void removeFolderTree(const std::string& path) {
+    QDir folder(qPath(path));
+    if (folder.exists() && !folder.removeRecursively()) {
+        throw FileError("cannot remove " + path);
     }
 }
 

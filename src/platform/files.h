@@ -31,4 +31,17 @@ void createFolders(const std::string& path);
 // any previous file whole. Throws FileError.
 void writeWholeFile(const std::string& path, std::string_view bytes);
 
+// A file or folder of that name exists.
+bool pathExists(const std::string& path);
+
+// Creates a new, empty folder inside `parent` whose name starts with `prefix` and that no other
+// call has made, and gives its path. Throws FileError.
+std::string createUniqueFolder(const std::string& parent, std::string_view prefix);
+
+// Renames a file or folder within one file system; `to` must not exist. Throws FileError.
+void renamePath(const std::string& from, const std::string& to);
+
+// Removes a folder and everything in it; a missing folder is fine. Throws FileError.
+void removeFolderTree(const std::string& path);
+
 } // namespace quelbo

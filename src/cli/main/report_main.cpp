@@ -25,7 +25,15 @@ int main(int argc, char** argv) {
 
     ReportOptions options;
     try {
-        options = parseReportArguments(std::vector<std::string>(argv + 1, argv + argc));
+        // Qt's arguments are the command line as Windows holds it (UTF-16), so that a folder
+        // with Chinese characters arrives whole whatever the console's code page; as UTF-8,
+        // which every path function of the program takes.
+        std::vector<std::string> arguments;
+        const QStringList all = QCoreApplication::arguments();
+        for (qsizetype i = 1; i < all.size(); ++i) {
+            arguments.push_back(all[i].toStdString());
+        }
+        options = parseReportArguments(arguments);
     } catch (const UsageError& error) {
         std::fprintf(stderr, "quelbo-report: %s\n\n", error.what());
         std::fwrite(reportUsage().data(), 1, reportUsage().size(), stderr);

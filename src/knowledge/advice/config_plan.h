@@ -7,6 +7,7 @@
 // part of its assessment (assessment.h); nothing of it is stored. Built one section at a time
 // (plan_*.cpp) from constant tables (config_plan_tables.cpp); none fails.
 
+#include "knowledge/advice/config_plan_tables.h"
 #include "knowledge/advice/machine_conclusion.h"
 #include "model/json.h"
 #include "model/records.h"
@@ -60,6 +61,22 @@ struct SmbiosStep {
     bool operator==(const SmbiosStep&) const = default;
 };
 
+// The machine as the plan classed it, for the configuration written from the plan: the guides'
+// tables are per platform and form factor.
+struct PlanTarget {
+    PlanPlatform platform = PlanPlatform::Unknown;
+    PlanFormFactor form = PlanFormFactor::Desktop;
+    bool laptop = false;
+    bool amd = false;
+    // The processor's cores and threads (0: not detected).
+    int cores = 0;
+    int threads = 0;
+    // The first macOS release the machine runs ("10.15.4"; empty: as far back as any).
+    std::string firstRelease;
+
+    bool operator==(const PlanTarget&) const = default;
+};
+
 struct ConfigPlan {
     // False when the conclusion's verdict is not Runs: then `unavailable` says why and what
     // would change it, and the lists are empty.
@@ -75,6 +92,7 @@ struct ConfigPlan {
     // NVRAM variables besides boot-args (name and hexadecimal bytes in `name` as
     // "bluetoothExternalDongleFailed=00").
     std::vector<PlanItem> nvram;
+    PlanTarget target;
 };
 
 // The plan for a snapshot, its parts' judgements and its conclusion (judgeParts and

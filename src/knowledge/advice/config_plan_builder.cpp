@@ -57,6 +57,15 @@ ConfigPlan planConfiguration(const SystemSnapshot& snapshot, const PartJudgement
     }
     const PlanMachine machine(snapshot, parts, *conclusion.range, deviceMaps);
     plan.available = true;
+    plan.target = {
+        .platform = machine.platform,
+        .form = machine.form,
+        .laptop = machine.laptop,
+        .amd = machine.amd,
+        .cores = static_cast<int>(machine.cpu ? machine.cpu->numberOfCores.value_or(0) : 0),
+        .threads =
+            static_cast<int>(machine.cpu ? machine.cpu->numberOfLogicalProcessors.value_or(0) : 0),
+        .firstRelease = conclusion.range->first};
     planSmbios(machine, plan);
     planKexts(machine, plan);
     planSsdts(machine, plan);
