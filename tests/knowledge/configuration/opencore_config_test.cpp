@@ -1,0 +1,102 @@
+#include "knowledge/configuration/opencore_config.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace quelbo {
+namespace {
+
+ConfigPlan planFor(PlanPlatform platform, bool laptop, bool amd = false) {
+    ConfigPlan plan;
+    plan.available = true;
+    plan.smbios.push_back({"iMac20,1", "", "", false});
+    plan.kexts.push_back({"Lilu", "", "", false});
+    plan.kexts.push_back({"VoodooPS2Controller", "", "", false});
+    plan.kexts.push_back({"VirtualSMC", "", "", false});
+    plan.target = {.platform = platform,
+                   .laptop = laptop,
+                   .amd = amd,
+                   .cores = 8,
+                   .threads = 16,
+                   .firstRelease = "11"};
+    return plan;
+}
+
+const PlistValue& at(const PlistValue& root, const std::string& path) {
+    const PlistValue* value = plistFind(root, path);
+    if (value == nullptr) {
+        throw std::runtime_error("missing " + path);
+    }
+    return *value;
+}
+
+bool flag(const PlistValue& root, const std::string& path) {
+    return std::get<bool>(at(root, path).value);
+}
+
+// The guide's tables per platform (opencore-config-by-platform.md §2b, §4c, §4d, §8), read back
+// from the written configuration.
+TEST(OpenCoreConfigTest, TakesEachPlatformsColumnOfTheGuide) {
+    const struct {
+        const char* what;
+        ConfigPlan plan;
+        bool devirtualiseMmio, writeUnprotector, rebuildMemoryMap, setupVirtualMap;
+        bool xcpmCfgLock, currentCpuInfo, dummyPowerManagement, flexRatio, releaseUsb;
+    } cases[] = {
+        {"Comet Lake desktop", planFor(PlanPlatform::CometLake, false), true, false, true, false,
+         true, false, false, false, false},
+        {"Haswell desktop", planFor(PlanPlatform::Haswell, false), false, true, false, true, true,
+         false, false, true, false},
+        {"Ryzen", planFor(PlanPlatform::AmdZen, false, true), false, false, true, true, false, true,
+         true, false, false},
+        {"Ice Lake laptop", planFor(PlanPlatform::IceLake, true), true, false, true, false, true,
+         false, false, false, true},
+    };
+    for (const auto& c : cases) {
+        const OpenCoreConfig config = buildOpenCoreConfig(c.plan, SystemSnapshot{}, SsdtSet{}, {});
+        const PlistValue& r = config.root;
+        EXPECT_EQ(flag(r, "Booter/Quirks/DevirtualiseMmio"), c.devirtualiseMmio) << c.what;
+        EXPECT_EQ(flag(r, "Booter/Quirks/EnableWriteUnprotector"), c.writeUnprotector) << c.what;
+        EXPECT_EQ(flag(r, "Booter/Quirks/RebuildAppleMemoryMap"), c.rebuildMemoryMap) << c.what;
+        EXPECT_EQ(flag(r, "Booter/Quirks/SyncRuntimePermissions"), c.rebuildMemoryMap) << c.what;
+        EXPECT_EQ(flag(r, "Booter/Quirks/SetupVirtualMap"), c.setupVirtualMap) << c.what;
+        EXPECT_EQ(flag(r, "Kernel/Quirks/AppleXcpmCfgLock"), c.xcpmCfgLock) << c.what;
+        EXPECT_EQ(flag(r, "Kernel/Quirks/ProvideCurrentCpuInfo"), c.currentCpuInfo) << c.what;
+        EXPECT_EQ(flag(r, "Kernel/Emulate/DummyPowerManagement"), c.dummyPowerManagement) << c.what;
+        EXPECT_EQ(flag(r, "UEFI/Quirks/IgnoreInvalidFlexRatio"), c.flexRatio) << c.what;
+        EXPECT_EQ(flag(r, "UEFI/Quirks/ReleaseUsbOwnership"), c.releaseUsb) << c.what;
+        // What every page sets alike.
+        EXPECT_TRUE(flag(r, "Kernel/Quirks/PanicNoKextDump")) << c.what;
+        EXPECT_EQ(std::get<std::string>(at(r, "Misc/Security/Vault").value), "Optional") << c.what;
+        EXPECT_EQ(std::get<std::int64_t>(at(r, "Misc/Security/ScanPolicy").value), 0) << c.what;
+        EXPECT_EQ(std::get<std::string>(at(r, "PlatformInfo/Generic/SystemProductName").value),
+                  "iMac20,1")
+            << c.what;
+    }
+}
+
+// Parents before plugins: Lilu, then VirtualSMC, then the PS/2 controller and its plugins.
+TEST(OpenCoreConfigTest, LoadsKextsAfterTheirParents) {
+    const OpenCoreConfig config = buildOpenCoreConfig(planFor(PlanPlatform::CometLake, true),
+                                                      SystemSnapshot{}, SsdtSet{}, {});
+    std::vector<std::string> order;
+    for (const KextEntry& kext : config.kexts) {
+        order.push_back(kext.bundlePath);
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{
+                         "Lilu.kext", "VirtualSMC.kext", "VoodooPS2Controller.kext",
+                         "VoodooPS2Controller.kext/Contents/PlugIns/VoodooPS2Keyboard.kext",
+                         "VoodooPS2Controller.kext/Contents/PlugIns/VoodooPS2Mouse.kext",
+                         "VoodooPS2Controller.kext/Contents/PlugIns/VoodooPS2Trackpad.kext",
+                         "VoodooPS2Controller.kext/Contents/PlugIns/VoodooInput.kext"}));
+}
+
+TEST(OpenCoreConfigTest, WritesAVersionFourUuid) {
+    std::array<std::uint8_t, 16> bytes{};
+    bytes.fill(0xFF);
+    EXPECT_EQ(uuidText(bytes), "FFFFFFFF-FFFF-4FFF-BFFF-FFFFFFFFFFFF");
+}
+
+} // namespace
+} // namespace quelbo
