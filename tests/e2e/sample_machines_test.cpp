@@ -348,6 +348,114 @@ TEST_P(SampleMachineTest, RedactedReportsHoldNoSerialOrNameAndKeepEveryPathAndId
     }
 }
 
+// The EFI folder of each recorded machine: its config.plist passes OpenCore 1.0.7's own checker,
+// each SSDT decompiles with the ACPI compiler and names this firmware's paths, and a machine
+// without a plan gets nothing. The folder's name has Chinese characters and blanks.
+struct EfiCase {
+    const char* machine;
+    // Each table with a path its decompiled text must name; empty: no EFI folder at all.
+    std::vector<std::pair<const char*, const char*>> tables;
+};
+
+std::string runTool(const QString& program, const QStringList& arguments, int& exitCode) {
+    QProcess tool;
+    tool.setProcessChannelMode(QProcess::MergedChannels);
+    tool.start(program, arguments);
+    if (!tool.waitForStarted(10000) || !tool.waitForFinished(60000)) {
+        exitCode = -1;
+        return tool.errorString().toStdString();
+    }
+    exitCode = tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
+    return tool.readAll().toStdString();
+}
+
+TEST_P(SampleMachineTest, WritesAnEfiFolderOpenCoreAndTheAcpiCompilerAccept) {
+    const std::vector<EfiCase> cases = {
+        {"cometlake-laptop",
+         {{"SSDT-PLUG.aml", "Scope (\\_PR.CPU0)"},
+          {"SSDT-EC-USBX.aml", "Scope (\\_SB.PCI0.LPCB)"},
+          {"SSDT-PNLF.aml", "Name (_UID, 0x13)"},
+          {"SSDT-dGPU-Off.aml", "\\_SB.PCI0.RP01.PXSX._OFF ()"}}},
+        {"haswell-desktop",
+         {{"SSDT-PLUG.aml", "Method (\\PMPM, 4"}, {"SSDT-EC.aml", "Scope (\\_SB.PCI0.LPCB)"}}},
+        {"amd-desktop", {{"SSDT-EC-USBX.aml", "Scope (\\_SB.PCI0.SBRG)"}}},
+        {"intel-desktop", {}},
+        {"intel-laptop", {}},
+        {"unknown-gpu-desktop", {}},
+    };
+    const auto found = std::find_if(cases.begin(), cases.end(),
+                                    [](const EfiCase& c) { return c.machine == GetParam(); });
+    ASSERT_NE(found, cases.end()) << "add the recorded machine's EFI tables here";
+    const QString folder = temp.filePath(QStringLiteral("黑苹果 EFI"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const ReportRun run = runReport({QStringLiteral("--efi"), folder});
+    const QString efi = folder + QStringLiteral("/EFI");
+    if (found->tables.empty()) {
+        EXPECT_EQ(run.exitCode, 1) << run.output;
+        EXPECT_NE(run.status.find("no EFI folder: 没有配置建议"), std::string::npos) << run.status;
+        EXPECT_TRUE(QDir(folder).isEmpty()) << "nothing may be written";
+        return;
+    }
+    ASSERT_EQ(run.exitCode, 0) << run.status;
+    EXPECT_TRUE(QFile::exists(efi + QStringLiteral("/OC/Quelbo-待办.txt")));
+    const QStringList written =
+        QDir(efi + QStringLiteral("/OC/ACPI")).entryList(QDir::Files, QDir::Name);
+    QStringList expected;
+    for (const auto& [table, path] : found->tables) {
+        expected.push_back(QString::fromUtf8(table));
+    }
+    expected.sort();
+    EXPECT_EQ(written, expected);
+
+    // A second run refuses to replace the folder and says so.
+    const ReportRun again = runReport({QStringLiteral("--efi"), folder});
+    EXPECT_EQ(again.exitCode, 1);
+    EXPECT_NE(again.status.find("already exists; nothing was written"), std::string::npos)
+        << again.status;
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{QStringLiteral("EFI")});
+
+    const QString ocvalidate = QStringLiteral(QUELBO_OCVALIDATE);
+    if (ocvalidate.isEmpty()) {
+        std::printf("ocvalidate not found beside the project: the config.plist is not checked\n");
+    } else {
+        int exitCode = 0;
+        const std::string output =
+            runTool(ocvalidate, {efi + QStringLiteral("/OC/config.plist")}, exitCode);
+        EXPECT_EQ(exitCode, 0) << output;
+        EXPECT_NE(output.find("No issues found"), std::string::npos) << output;
+    }
+    const QString iasl = QStringLiteral(QUELBO_IASL);
+    if (iasl.isEmpty()) {
+        std::printf("iasl not found: the SSDTs are not decompiled\n");
+        return;
+    }
+    for (const auto& [table, path] : found->tables) {
+        const QString aml = efi + QStringLiteral("/OC/ACPI/") + QString::fromUtf8(table);
+        const QByteArray bytes = [&] {
+            QFile file(aml);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        }();
+        ASSERT_GE(bytes.size(), 36) << table;
+        const auto length = static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[4])) |
+                            static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[5])) << 8 |
+                            static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[6])) << 16;
+        EXPECT_EQ(length, static_cast<std::uint32_t>(bytes.size())) << table;
+        unsigned sum = 0;
+        for (const char byte : bytes) {
+            sum += static_cast<std::uint8_t>(byte);
+        }
+        EXPECT_EQ(sum % 256, 0u) << table;
+        const QString dsl = temp.filePath(QString::fromUtf8(table).replace(".aml", ".dsl"));
+        int exitCode = 0;
+        const std::string output =
+            runTool(iasl, {QStringLiteral("-p"), dsl, QStringLiteral("-d"), aml}, exitCode);
+        EXPECT_EQ(exitCode, 0) << table << "\n" << output;
+        const std::string text = readFile(dsl);
+        EXPECT_NE(text.find(path), std::string::npos) << table << "\n" << text;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(RecordedMachines, SampleMachineTest, ::testing::ValuesIn(sampleMachines()),
                          [](const ::testing::TestParamInfo<std::string>& info) {
                              std::string name = info.param;
