@@ -426,8 +426,13 @@ PlistValue kernelSection(const Facts& f, OpenCoreConfig& config) {
         config.kexts.push_back(std::move(entry));
     }
     if (planHasKext(plan, "VoodooRMI") || planHasKext(plan, "VoodooI2C")) {
-        config.unconfirmed.push_back("VoodooRMI 与 VoodooI2C 各自带一份 VoodooInput: 只保留 "
-                                     "VoodooPS2Controller 里的那一份 (Kernel → Add 中已只列它)");
+        config.unconfirmed.push_back("VoodooRMI 和 VoodooI2C 也各带一份 VoodooInput: 只启用 "
+                                     "VoodooPS2Controller 里的那一份 (Kernel → Add 中只列了它)");
+    }
+    if (planHasKext(plan, "VoodooI2C")) {
+        config.manual.push_back("VoodooI2C.kext 里面的 VoodooGPIO.kext 与 VoodooI2CServices.kext "
+                                "(Contents/PlugIns) 要加到 Kernel → Add, 放在 VoodooI2C.kext 之前; "
+                                "资料没有给出它们的顺序, Quelbo 没有列出");
     }
 
     // Kernel → Emulate: the plan's CPUID spoof, and AMD's missing power management.
