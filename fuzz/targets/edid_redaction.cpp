@@ -8,6 +8,7 @@
 #include "support/fuzz_support.h"
 
 #include "model/redaction.h"
+#include "model/text.h"
 
 #include <cstdint>
 #include <optional>
@@ -33,19 +34,6 @@ std::string hexText(std::string_view bytes, bool separated, bool lower) {
     return text;
 }
 
-int digitValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    return -1;
-}
-
 // The bytes of an EDID text in the given form; nothing when it is not in that form.
 std::optional<std::vector<std::uint8_t>> bytesOf(std::string_view text, bool separated) {
     std::vector<std::uint8_t> bytes;
@@ -56,11 +44,12 @@ std::optional<std::vector<std::uint8_t>> bytesOf(std::string_view text, bool sep
             }
             at += 2;
         }
-        if (at + 2 > text.size() || digitValue(text[at]) < 0 || digitValue(text[at + 1]) < 0) {
+        if (at + 2 > text.size() || hexDigitValue(text[at]) < 0 ||
+            hexDigitValue(text[at + 1]) < 0) {
             return std::nullopt;
         }
         bytes.push_back(
-            static_cast<std::uint8_t>(digitValue(text[at]) * 16 + digitValue(text[at + 1])));
+            static_cast<std::uint8_t>(hexDigitValue(text[at]) * 16 + hexDigitValue(text[at + 1])));
         at += 2;
     }
     return bytes;

@@ -22,21 +22,9 @@ EfiWriteResult writeEfiFolder(const EfiFolder& efi, const std::string& folder,
     const std::string staging = createUniqueFolder(folder, ".quelbo-efi-");
     try {
         for (const EfiFile& file : efi.files) {
-            std::string path = staging;
-            std::string parent = staging;
-            std::size_t start = 0;
-            while (true) {
-                const std::size_t slash = file.path.find('/', start);
-                path = joinPath(path, file.path.substr(start, slash == std::string::npos
-                                                                  ? std::string::npos
-                                                                  : slash - start));
-                if (slash == std::string::npos) {
-                    break;
-                }
-                parent = path;
-                start = slash + 1;
-            }
-            createFolders(parent);
+            // The file's own "/" separators stand as they are: Windows takes them too.
+            const std::string path = joinPath(staging, file.path);
+            createFolders(path.substr(0, path.find_last_of("/\\")));
             writeWholeFile(path, file.bytes);
         }
         if (pathExists(result.efiFolder)) {

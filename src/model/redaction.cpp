@@ -1,5 +1,7 @@
 #include "model/redaction.h"
 
+#include "model/text.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -43,19 +45,6 @@ std::optional<RedactionKind> kindOf(std::string_view parent, std::string_view ke
     return std::nullopt;
 }
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    return -1;
-}
-
 // The bytes of either EDID text form; none when the text is neither.
 std::optional<std::vector<std::uint8_t>> edidBytes(std::string_view text, bool separated) {
     std::vector<std::uint8_t> bytes;
@@ -70,8 +59,8 @@ std::optional<std::vector<std::uint8_t>> edidBytes(std::string_view text, bool s
         if (at + 2 > text.size()) {
             return std::nullopt;
         }
-        const int high = hexDigit(text[at]);
-        const int low = hexDigit(text[at + 1]);
+        const int high = hexDigitValue(text[at]);
+        const int low = hexDigitValue(text[at + 1]);
         if (high < 0 || low < 0) {
             return std::nullopt;
         }

@@ -17,6 +17,14 @@ constexpr bool isAsciiSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
+// The value of one hexadecimal digit of either case, or -1 for any other character.
+constexpr int hexDigitValue(char c) {
+    return c >= '0' && c <= '9'   ? c - '0'
+           : c >= 'A' && c <= 'F' ? c - 'A' + 10
+           : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                  : -1;
+}
+
 std::string asciiLower(std::string_view text);
 std::string asciiUpper(std::string_view text);
 

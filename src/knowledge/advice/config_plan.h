@@ -13,6 +13,7 @@
 #include "model/records.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quelbo {
@@ -60,6 +61,15 @@ struct SmbiosStep {
 
     bool operator==(const SmbiosStep&) const = default;
 };
+
+// The quirk lines of the plan that the written configuration (knowledge/configuration) carries
+// over as values, named once for both: a line's wording is the contract between them.
+inline constexpr std::string_view kPlanCpuid1Data = "Kernel → Emulate → Cpuid1Data = ";
+inline constexpr std::string_view kPlanCpuid1Mask = "Kernel → Emulate → Cpuid1Mask = ";
+inline constexpr std::string_view kPlanProvideCurrentCpuInfo =
+    "Kernel → Quirks → ProvideCurrentCpuInfo = YES";
+inline constexpr std::string_view kPlanSecureBootModelDisabled =
+    "Misc → Security → SecureBootModel = Disabled";
 
 // The machine as the plan classed it, for the configuration written from the plan: the guides'
 // tables are per platform and form factor.

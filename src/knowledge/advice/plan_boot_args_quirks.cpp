@@ -66,7 +66,7 @@ void planBootArgsAndQuirks(const PlanMachine& m, ConfigPlan& plan) {
         const bool itlwm =
             std::any_of(plan.kexts.begin(), plan.kexts.end(),
                         [](const PlanItem& kext) { return kext.name == "AirportItlwm"; });
-        item(q, "Misc → Security → SecureBootModel = Disabled", model,
+        item(q, std::string(kPlanSecureBootModelDisabled), model,
              std::string("T2 机型在 macOS 14.4–26 上 OTA 更新需要") +
                  (itlwm ? "; 但 AirportItlwm 需要 Apple 安全启动: 用它时保留安全启动模型, "
                           "或改用 itlwm + HeliPort"
@@ -74,7 +74,7 @@ void planBootArgsAndQuirks(const PlanMachine& m, ConfigPlan& plan) {
     }
     // The processor.
     if (m.amd) {
-        item(q, "Kernel → Quirks → ProvideCurrentCpuInfo = YES", m.cpuName,
+        item(q, std::string(kPlanProvideCurrentCpuInfo), m.cpuName,
              "AMD 内核补丁需要它提供处理器频率信息, 否则无法启动");
         item(q, "Kernel → Quirks → DummyPowerManagement = YES", m.cpuName,
              "AMD 没有原生处理器电源管理");
@@ -106,24 +106,23 @@ void planBootArgsAndQuirks(const PlanMachine& m, ConfigPlan& plan) {
                  "X570/B550/A520 主板上可能需要关闭");
         }
     } else if (m.platform == PlanPlatform::AlderLake) {
-        item(q, "Kernel → Quirks → ProvideCurrentCpuInfo = YES", m.cpuName,
+        item(q, std::string(kPlanProvideCurrentCpuInfo), m.cpuName,
              "大小核处理器: 让内核看到它期望的核心布局 (10.14 起)");
     } else if (m.platform == PlanPlatform::RocketLake) {
-        item(q, "Kernel → Emulate → Cpuid1Data = 55060A00000000000000000000000000", m.cpuName,
+        item(q, std::string(kPlanCpuid1Data) + "55060A00000000000000000000000000", m.cpuName,
              "Rocket Lake 需要伪装为 Comet Lake 的 CPUID");
-        item(q, "Kernel → Emulate → Cpuid1Mask = FFFFFFFF000000000000000000000000", m.cpuName,
+        item(q, std::string(kPlanCpuid1Mask) + "FFFFFFFF000000000000000000000000", m.cpuName,
              "同上");
     } else if (m.platform == PlanPlatform::CometLake && m.cpuJudgement.driver == "伪装 CPUID") {
-        item(q, "Kernel → Emulate → Cpuid1Data = EC060800000000000000000000000000", m.cpuName,
+        item(q, std::string(kPlanCpuid1Data) + "EC060800000000000000000000000000", m.cpuName,
              "Comet Lake U62 (型号 0xA6) 需要伪装 CPUID");
-        item(q, "Kernel → Emulate → Cpuid1Mask = FFFFFFFF000000000000000000000000", m.cpuName,
+        item(q, std::string(kPlanCpuid1Mask) + "FFFFFFFF000000000000000000000000", m.cpuName,
              "同上");
     } else if (m.platform == PlanPlatform::HedtX99) {
         const bool broadwell = m.cpu->codename.value_or("").starts_with("Broadwell");
         item(q,
-             std::string("Kernel → Emulate → Cpuid1Data = ") +
-                 (broadwell ? "D4060300000000000000000000000000"
-                            : "C3060300000000000000000000000000"),
+             std::string(kPlanCpuid1Data) + (broadwell ? "D4060300000000000000000000000000"
+                                                       : "C3060300000000000000000000000000"),
              m.cpuName, "X99 处理器需要伪装为客户端 Haswell/Broadwell (Mask FFFFFFFF 后补零)");
         item(q, "Kernel → Quirks → AppleXcpmExtraMsrs = YES", m.cpuName, "X99 处理器需要");
     }

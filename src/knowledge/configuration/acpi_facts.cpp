@@ -13,10 +13,14 @@ std::string textAt(const Json& entry, const char* key) {
     return found != entry.end() && found->is_string() ? found->get<std::string>() : std::string();
 }
 
-// Only a path ACPI can hold is taken: anything else from a detection is treated as unread.
-std::string pathOf(const Json& entry) {
-    std::string path = textAt(entry, "ACPI Path");
+// Only an absolute path ACPI can hold is taken: anything else from a detection is treated as
+// unread.
+std::string absolutePath(const std::string& path) {
     return aml::validName(path) && path.starts_with('\\') ? path : std::string();
+}
+
+std::string pathOf(const Json& entry) {
+    return absolutePath(textAt(entry, "ACPI Path"));
 }
 
 std::string parentOf(const std::string& path) {
@@ -69,19 +73,21 @@ AcpiFacts acpiFactsOf(const SystemSnapshot& snapshot, const Json& deviceMaps) {
     }
     if (snapshot.usb) {
         for (const auto& [name, controller] : *snapshot.usb) {
-            if (controller.busType.value_or("") == "PCI" && controller.acpiPath &&
-                aml::validName(*controller.acpiPath) && controller.acpiPath->starts_with('\\') &&
-                facts.xhci.empty()) {
-                facts.xhci = *controller.acpiPath;
+            if (controller.busType.value_or("") == "PCI" && facts.xhci.empty()) {
+                facts.xhci = absolutePath(controller.acpiPath.value_or(""));
             }
         }
     }
     if (snapshot.gpu) {
         for (const auto& [name, gpu] : *snapshot.gpu) {
-            if (gpu.deviceType.value_or("") == "核心显卡" && gpu.acpiPath &&
-                aml::validName(*gpu.acpiPath) && gpu.acpiPath->starts_with('\\')) {
-                facts.igpu = *gpu.acpiPath;
-                break;
+            if (gpu.deviceType.value_or("") != "核心显卡") {
+                continue;
+            }
+            if (facts.igpuDeviceId.empty()) {
+                facts.igpuDeviceId = gpu.deviceId.value_or("");
+            }
+            if (facts.igpu.empty()) {
+                facts.igpu = absolutePath(gpu.acpiPath.value_or(""));
             }
         }
     }

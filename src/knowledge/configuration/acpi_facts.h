@@ -16,13 +16,14 @@ namespace quelbo {
 struct AcpiFacts {
     // The "System" map was part of the detection, so a device missing from it is absent.
     bool systemDevicesRead = false;
-    std::string pciRoot; // "\_SB.PCI0"
-    std::string lpc;     // the LPC (ISA) bridge, PCI 00:1F.0 on Intel, 00:14.3 on AMD
-    std::string ec;      // the real embedded controller, PNP0C09
-    std::string rtc;     // the real-time clock, PNP0B00
-    std::string awac;    // the AWAC clock, ACPI000E
-    std::string xhci;    // the first USB 3 (xHCI) controller
-    std::string igpu;    // the processor's graphics
+    std::string pciRoot;      // "\_SB.PCI0"
+    std::string lpc;          // the LPC (ISA) bridge, PCI 00:1F.0 on Intel, 00:14.3 on AMD
+    std::string ec;           // the real embedded controller, PNP0C09
+    std::string rtc;          // the real-time clock, PNP0B00
+    std::string awac;         // the AWAC clock, ACPI000E
+    std::string xhci;         // the first USB 3 (xHCI) controller
+    std::string igpu;         // the processor's graphics
+    std::string igpuDeviceId; // its device ID ("8086-9B41")
 };
 
 AcpiFacts acpiFactsOf(const SystemSnapshot& snapshot, const Json& deviceMaps);

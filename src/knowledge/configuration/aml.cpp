@@ -44,6 +44,14 @@ void append(Bytes& to, const Bytes& bytes) {
     to.insert(to.end(), bytes.begin(), bytes.end());
 }
 
+template <typename Parts> Bytes joined(const Parts& parts) {
+    Bytes out;
+    for (const Bytes& part : parts) {
+        append(out, part);
+    }
+    return out;
+}
+
 // PkgLength counts its own bytes and the body.
 Bytes withLength(std::initializer_list<std::uint8_t> opcode, const Bytes& body) {
     std::size_t length = body.size() + 1;
@@ -169,32 +177,22 @@ Bytes eisaId(std::string_view id) {
 }
 
 Bytes buffer(const Bytes& contents) {
-    Bytes body = integer(contents.size());
-    append(body, contents);
-    return withLength({0x11}, body);
+    return withLength({0x11}, join({integer(contents.size()), contents}));
 }
 
 Bytes package(const std::vector<Bytes>& elements) {
     if (elements.size() > 255) {
         throw std::invalid_argument("AML package too large");
     }
-    Bytes body{static_cast<std::uint8_t>(elements.size())};
-    for (const Bytes& element : elements) {
-        append(body, element);
-    }
-    return withLength({0x12}, body);
+    return withLength({0x12}, join({{static_cast<std::uint8_t>(elements.size())}, join(elements)}));
 }
 
 Bytes scope(std::string_view path, const Bytes& body) {
-    Bytes inner = name(path);
-    append(inner, body);
-    return withLength({0x10}, inner);
+    return withLength({0x10}, join({name(path), body}));
 }
 
 Bytes device(std::string_view path, const Bytes& body) {
-    Bytes inner = name(path);
-    append(inner, body);
-    return withLength({0x5B, 0x82}, inner);
+    return withLength({0x5B, 0x82}, join({name(path), body}));
 }
 
 Bytes method(std::string_view path, int arguments, const Bytes& body) {
@@ -220,24 +218,17 @@ Bytes processor(std::string_view path, std::uint8_t id, std::uint32_t blockAddre
 }
 
 Bytes nameObject(std::string_view path, const Bytes& value) {
-    Bytes out{0x08};
-    append(out, name(path));
-    append(out, value);
-    return out;
+    return join({{0x08}, name(path), value});
 }
 
 Bytes external(std::string_view path, ObjectType type, int arguments) {
-    Bytes out{0x15};
-    append(out, name(path));
-    out.push_back(static_cast<std::uint8_t>(type));
-    out.push_back(static_cast<std::uint8_t>(arguments));
-    return out;
+    return join({{0x15},
+                 name(path),
+                 {static_cast<std::uint8_t>(type), static_cast<std::uint8_t>(arguments)}});
 }
 
 Bytes ifThen(const Bytes& predicate, const Bytes& body) {
-    Bytes inner = predicate;
-    append(inner, body);
-    return withLength({0xA0}, inner);
+    return withLength({0xA0}, join({predicate, body}));
 }
 
 Bytes elseDo(const Bytes& body) {
@@ -245,63 +236,43 @@ Bytes elseDo(const Bytes& body) {
 }
 
 Bytes returnValue(const Bytes& value) {
-    Bytes out{0xA4};
-    append(out, value);
-    return out;
+    return join({{0xA4}, value});
 }
 
 Bytes store(const Bytes& value, const Bytes& target) {
-    Bytes out{0x70};
-    append(out, value);
-    append(out, target);
-    return out;
+    return join({{0x70}, value, target});
 }
 
 Bytes condRefOf(std::string_view path) {
-    Bytes out{0x5B, 0x12};
-    append(out, name(path));
-    out.push_back(0x00); // no target
-    return out;
+    return join({{0x5B, 0x12}, name(path), {0x00}}); // no target
 }
 
 Bytes objectTypeOf(std::string_view path) {
-    Bytes out{0x8E};
-    append(out, name(path));
-    return out;
+    return join({{0x8E}, name(path)});
 }
 
 Bytes lEqual(const Bytes& a, const Bytes& b) {
-    Bytes out{0x93};
-    append(out, a);
-    append(out, b);
-    return out;
+    return join({{0x93}, a, b});
 }
 
 Bytes lNotEqual(const Bytes& a, const Bytes& b) {
-    Bytes out{0x92};
-    append(out, lEqual(a, b));
-    return out;
+    return lNot(lEqual(a, b));
 }
 
 Bytes lAnd(const Bytes& a, const Bytes& b) {
-    Bytes out{0x90};
-    append(out, a);
-    append(out, b);
-    return out;
+    return join({{0x90}, a, b});
+}
+
+Bytes lOr(const Bytes& a, const Bytes& b) {
+    return join({{0x91}, a, b});
 }
 
 Bytes lNot(const Bytes& a) {
-    Bytes out{0x92};
-    append(out, a);
-    return out;
+    return join({{0x92}, a});
 }
 
 Bytes call(std::string_view path, const std::vector<Bytes>& arguments) {
-    Bytes out = name(path);
-    for (const Bytes& argument : arguments) {
-        append(out, argument);
-    }
-    return out;
+    return join({name(path), join(arguments)});
 }
 
 Bytes arg(int n) {
@@ -358,11 +329,11 @@ Bytes ssdt(std::string_view tableId, std::uint32_t oemRevision, const Bytes& bod
 }
 
 Bytes join(std::initializer_list<Bytes> parts) {
-    Bytes out;
-    for (const Bytes& part : parts) {
-        append(out, part);
-    }
-    return out;
+    return joined(parts);
+}
+
+Bytes join(const std::vector<Bytes>& parts) {
+    return joined(parts);
 }
 
 } // namespace quelbo::aml

@@ -53,6 +53,7 @@ Bytes objectTypeOf(std::string_view path);
 Bytes lEqual(const Bytes& a, const Bytes& b);
 Bytes lNotEqual(const Bytes& a, const Bytes& b);
 Bytes lAnd(const Bytes& a, const Bytes& b);
+Bytes lOr(const Bytes& a, const Bytes& b);
 Bytes lNot(const Bytes& a);
 Bytes call(std::string_view path, const std::vector<Bytes>& arguments = {});
 
@@ -72,5 +73,6 @@ Bytes ssdt(std::string_view tableId, std::uint32_t oemRevision, const Bytes& bod
 
 // Concatenation of terms.
 Bytes join(std::initializer_list<Bytes> parts);
+Bytes join(const std::vector<Bytes>& parts);
 
 } // namespace quelbo::aml

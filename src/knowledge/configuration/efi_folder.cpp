@@ -7,17 +7,6 @@ namespace quelbo {
 
 namespace {
 
-std::string igpuDeviceIdOf(const SystemSnapshot& snapshot) {
-    if (snapshot.gpu) {
-        for (const auto& [name, gpu] : *snapshot.gpu) {
-            if (gpu.deviceType.value_or("") == "核心显卡") {
-                return gpu.deviceId.value_or("");
-            }
-        }
-    }
-    return {};
-}
-
 std::string todoText(const ConfigPlan& plan, const OpenCoreConfig& config, const SsdtSet& ssdts) {
     std::string t;
     t += "Quelbo 写出的 OpenCore 1.0.7 EFI 文件夹: 还要做的事\r\n";
@@ -104,7 +93,7 @@ EfiFolder composeEfiFolder(const Assessment& assessment, const SystemSnapshot& s
         return folder;
     }
     const AcpiFacts facts = acpiFactsOf(snapshot, deviceMaps);
-    const SsdtSet ssdts = writeSsdts(plan, facts, igpuDeviceIdOf(snapshot));
+    const SsdtSet ssdts = writeSsdts(plan, facts);
     const OpenCoreConfig config = buildOpenCoreConfig(plan, snapshot, ssdts, identity);
     folder.available = true;
     folder.files.push_back({"EFI/OC/config.plist", plistXml(config.root)});

@@ -439,12 +439,10 @@ PlistValue kernelSection(const Facts& f, OpenCoreConfig& config) {
     std::string cpuidData;
     std::string cpuidMask;
     for (const PlanItem& quirk : plan.quirks) {
-        constexpr std::string_view kData = "Kernel → Emulate → Cpuid1Data = ";
-        constexpr std::string_view kMask = "Kernel → Emulate → Cpuid1Mask = ";
-        if (quirk.name.starts_with(kData)) {
-            cpuidData = quirk.name.substr(kData.size());
-        } else if (quirk.name.starts_with(kMask)) {
-            cpuidMask = quirk.name.substr(kMask.size());
+        if (quirk.name.starts_with(kPlanCpuid1Data)) {
+            cpuidData = quirk.name.substr(kPlanCpuid1Data.size());
+        } else if (quirk.name.starts_with(kPlanCpuid1Mask)) {
+            cpuidMask = quirk.name.substr(kPlanCpuid1Mask.size());
         }
     }
     if (!cpuidData.empty() && cpuidMask.empty()) {
@@ -494,7 +492,7 @@ PlistValue kernelSection(const Facts& f, OpenCoreConfig& config) {
                                                   Column::lCML, Column::lICL});
     bool currentCpuInfo = amd;
     for (const PlanItem& quirk : plan.quirks) {
-        if (quirk.name == "Kernel → Quirks → ProvideCurrentCpuInfo = YES") {
+        if (quirk.name == kPlanProvideCurrentCpuInfo) {
             currentCpuInfo = true;
         }
     }
@@ -557,7 +555,7 @@ PlistValue miscSection(const Facts& f, OpenCoreConfig& config) {
     // needs it on: the plan says which weighs more for this machine.
     std::string secureBootModel = "Default";
     for (const PlanItem& quirk : f.plan.quirks) {
-        if (quirk.name == "Misc → Security → SecureBootModel = Disabled") {
+        if (quirk.name == kPlanSecureBootModelDisabled) {
             if (planHasKext(f.plan, "AirportItlwm")) {
                 config.unconfirmed.push_back(
                     "SecureBootModel 保持 Default: AirportItlwm 需要它; 但这个 T2 机型在 14.4 起 "

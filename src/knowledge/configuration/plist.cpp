@@ -1,23 +1,12 @@
 #include "knowledge/configuration/plist.h"
 
+#include "model/text.h"
+
 #include <stdexcept>
 
 namespace quelbo {
 
 namespace {
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    return -1;
-}
 
 std::string escaped(std::string_view text) {
     std::string out;
@@ -31,6 +20,12 @@ std::string escaped(std::string_view text) {
             break;
         case '>':
             out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&apos;";
             break;
         default:
             out += c;
@@ -66,10 +61,6 @@ void write(std::string& out, const PlistValue& value, int depth) {
     } else if (const PlistData* d = std::get_if<PlistData>(&value.value)) {
         out += indent + "<data>" + base64(d->bytes) + "</data>\n";
     } else if (const PlistArray* a = std::get_if<PlistArray>(&value.value)) {
-        if (a->empty()) {
-            out += indent + "<array/>\n";
-            return;
-        }
         out += indent + "<array>\n";
         for (const PlistValue& element : *a) {
             write(out, element, depth + 1);
@@ -77,10 +68,6 @@ void write(std::string& out, const PlistValue& value, int depth) {
         out += indent + "</array>\n";
     } else {
         const PlistDict& dict = std::get<PlistDict>(value.value);
-        if (dict.empty()) {
-            out += indent + "<dict/>\n";
-            return;
-        }
         out += indent + "<dict>\n";
         for (const auto& [key, element] : dict) {
             out += indent + "\t<key>" + escaped(key) + "</key>\n";
@@ -124,7 +111,7 @@ PlistData plistDataOfHex(std::string_view hex) {
         if (c == ' ') {
             continue;
         }
-        const int digit = hexDigit(c);
+        const int digit = hexDigitValue(c);
         if (digit < 0) {
             throw std::invalid_argument("not a hexadecimal digit in data: " + std::string(hex));
         }

@@ -2,7 +2,9 @@
 
 // A property list as OpenCore reads config.plist: dictionaries keep the order their keys were
 // added in (OpenCore's own sample is ordered like its schema, and a user comparing the two reads
-// them side by side), and the XML form is Apple's, indented with tabs.
+// them side by side), and the XML form is Apple's, indented with tabs; an empty dictionary or
+// array is written as its opening and closing tags, as the config.plist fragment users paste
+// has always had them.
 
 #include <cstdint>
 #include <memory>
@@ -53,7 +55,8 @@ const PlistValue* plistFind(const PlistValue& root, std::string_view path);
 // Throws std::logic_error when `path` names no dictionary.
 void plistSet(PlistValue& root, std::string_view path, std::string_view key, PlistValue value);
 
-// The whole document in Apple's XML plist form, UTF-8, ending in a line feed.
+// The whole document in Apple's XML plist form, UTF-8, ending in a line feed. Keys and strings
+// are escaped (& < > " ').
 std::string plistXml(const PlistValue& root);
 
 } // namespace quelbo

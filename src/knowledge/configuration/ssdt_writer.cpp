@@ -16,31 +16,33 @@ constexpr std::string_view kCheckInDeviceManager =
 // Externals sit in If (Zero), as the ACPI compiler puts them: an interpreter never runs them,
 // and an old one that does not know the opcode never sees it.
 Bytes externals(const std::vector<Bytes>& declarations) {
-    Bytes body;
-    for (const Bytes& declaration : declarations) {
-        body.insert(body.end(), declaration.begin(), declaration.end());
-    }
-    return declarations.empty() ? Bytes() : aml::ifThen(aml::integer(0), body);
+    return declarations.empty() ? Bytes() : aml::ifThen(aml::integer(0), aml::join(declarations));
 }
 
-Bytes lOr(const Bytes& a, const Bytes& b) {
-    Bytes out{0x91};
-    out.insert(out.end(), a.begin(), a.end());
-    out.insert(out.end(), b.begin(), b.end());
-    return out;
-}
-
-// Method (_DSM) answering the property query of macOS: Arg2 = 0 asks which functions exist
+// A method answering macOS's property query as _DSM does: Arg2 = 0 asks which functions exist
 // (function 0 and 1: Buffer {0x03}), otherwise the properties.
-Bytes propertiesDsm(const Bytes& properties) {
-    return aml::method("_DSM", 4,
+Bytes propertiesMethod(std::string_view name, const Bytes& properties) {
+    return aml::method(name, 4,
                        aml::join({aml::ifThen(aml::lEqual(aml::arg(2), aml::integer(0)),
                                               aml::returnValue(aml::buffer({0x03}))),
                                   aml::returnValue(properties)}));
 }
 
-bool isIntelUsualPci0(const ConfigPlan& plan) {
-    return !plan.target.amd;
+Bytes propertiesDsm(const Bytes& properties) {
+    return propertiesMethod("_DSM", properties);
+}
+
+// If (CondRefOf (first)) { body (first) } Else { If (CondRefOf (second)) ... }: the body for
+// the first of the paths the firmware has, and for no other.
+template <typename Paths, typename Body>
+Bytes forFirstPresent(const Paths& paths, const Body& body) {
+    // Built from the last path back, so that each one's Else holds the ones after it.
+    Bytes chain;
+    for (auto it = std::rbegin(paths); it != std::rend(paths); ++it) {
+        Bytes step = aml::ifThen(aml::condRefOf(*it), body(*it));
+        chain = chain.empty() ? step : aml::join({step, aml::elseDo(chain)});
+    }
+    return chain;
 }
 
 std::string lpcPath(const ConfigPlan& plan, const AcpiFacts& facts,
@@ -48,7 +50,7 @@ std::string lpcPath(const ConfigPlan& plan, const AcpiFacts& facts,
     if (!facts.lpc.empty()) {
         return facts.lpc;
     }
-    const std::string usual = isIntelUsualPci0(plan) ? "\\_SB.PCI0.LPCB" : "\\_SB.PCI0.SBRG";
+    const std::string usual = plan.target.amd ? "\\_SB.PCI0.SBRG" : "\\_SB.PCI0.LPCB";
     notes.push_back("LPC 桥的 ACPI 路径没有检测到, 用了常见的 " + usual + " (未经确认; " +
                     std::string(kCheckInDeviceManager) + ": PCI 00:1F.0 的 LPC 控制器)");
     return usual;
@@ -67,31 +69,18 @@ SsdtFile plugTable() {
     for (const std::string_view candidate : kCandidates) {
         declarations.push_back(aml::external(candidate, aml::ObjectType::Any));
     }
-    const Bytes pmpm = aml::method(
-        "\\PMPM", 4,
-        aml::join({aml::ifThen(aml::lEqual(aml::arg(2), aml::integer(0)),
-                               aml::returnValue(aml::buffer({0x03}))),
-                   aml::returnValue(aml::package({aml::string("plugin-type"), aml::integer(1)}))}));
-    // From the last candidate back, so that each one's Else holds the ones after it.
-    Bytes chain;
-    for (auto it = kCandidates.rbegin(); it != kCandidates.rend(); ++it) {
-        const std::string_view cpu = *it;
+    const Bytes pmpm =
+        propertiesMethod("\\PMPM", aml::package({aml::string("plugin-type"), aml::integer(1)}));
+    const Bytes chain = forFirstPresent(kCandidates, [](std::string_view cpu) {
         const Bytes kind = aml::objectTypeOf(cpu);
-        const Bytes apply = aml::ifThen(
-            lOr(aml::lEqual(kind, aml::integer(0x0C)),
-                aml::lEqual(aml::objectTypeOf(cpu), aml::integer(0x06))),
+        return aml::ifThen(
+            aml::lOr(aml::lEqual(kind, aml::integer(0x0C)), aml::lEqual(kind, aml::integer(0x06))),
             aml::scope(cpu, aml::ifThen(aml::darwin(),
                                         aml::method("_DSM", 4,
                                                     aml::returnValue(aml::call(
                                                         "\\PMPM", {aml::arg(0), aml::arg(1),
                                                                    aml::arg(2), aml::arg(3)}))))));
-        Bytes step = aml::ifThen(aml::condRefOf(cpu), apply);
-        if (!chain.empty()) {
-            const Bytes otherwise = aml::elseDo(chain);
-            step.insert(step.end(), otherwise.begin(), otherwise.end());
-        }
-        chain = step;
-    }
+    });
     SsdtFile file{"SSDT-PLUG.aml",
                   aml::ssdt("CpuPlug", 0x3000, aml::join({externals(declarations), pmpm, chain})),
                   "plugin-type=1 on the first processor (XCPM)",
@@ -260,17 +249,12 @@ SsdtFile rhubTable(const AcpiFacts& facts) {
         }
     }
     std::vector<Bytes> declarations;
-    Bytes chain;
-    for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
-        declarations.push_back(aml::external(*it, aml::ObjectType::Device));
-        Bytes step =
-            aml::ifThen(aml::condRefOf(*it), aml::scope(*it, aml::statusMethod(0x00, 0x0F)));
-        if (!chain.empty()) {
-            const Bytes otherwise = aml::elseDo(chain);
-            step.insert(step.end(), otherwise.begin(), otherwise.end());
-        }
-        chain = step;
+    for (const std::string& candidate : candidates) {
+        declarations.push_back(aml::external(candidate, aml::ObjectType::Device));
     }
+    const Bytes chain = forFirstPresent(candidates, [](const std::string& rhub) {
+        return aml::scope(rhub, aml::statusMethod(0x00, 0x0F));
+    });
     notes.push_back("RHUB 在 DSDT 中已有 _STA 时这张表会加载失败 (未经确认)");
     return {"SSDT-RHUB.aml",
             aml::ssdt("RhubOff", 0x1000, aml::join({externals(declarations), chain})),
@@ -318,8 +302,7 @@ int pnlfUid(const ConfigPlan& plan, const std::string& igpuDeviceId) {
     }
 }
 
-SsdtFile pnlfTable(const ConfigPlan& plan, const AcpiFacts& facts,
-                   const std::string& igpuDeviceId) {
+SsdtFile pnlfTable(const ConfigPlan& plan, const AcpiFacts& facts) {
     std::vector<std::string> notes;
     std::string igpu = facts.igpu;
     if (igpu.empty()) {
@@ -327,7 +310,7 @@ SsdtFile pnlfTable(const ConfigPlan& plan, const AcpiFacts& facts,
         notes.push_back("核显的 ACPI 路径没有检测到, 用了常见的 \\_SB.PCI0.GFX0 (未经确认; " +
                         std::string(kCheckInDeviceManager) + ": 显示适配器)");
     }
-    const int uid = pnlfUid(plan, igpuDeviceId);
+    const int uid = pnlfUid(plan, facts.igpuDeviceId);
     const Bytes body = aml::join(
         {externals({aml::external(igpu, aml::ObjectType::Device)}),
          aml::scope(
@@ -413,11 +396,8 @@ SsdtFile xosiTable() {
         names.push_back(aml::string(windows));
     }
     // Match (Local0, MEQ, Arg0, MTR, Zero, Zero)
-    Bytes match{0x89};
-    for (const Bytes& part :
-         {aml::local(0), Bytes{0x01}, aml::arg(0), Bytes{0x00}, aml::integer(0), aml::integer(0)}) {
-        match.insert(match.end(), part.begin(), part.end());
-    }
+    const Bytes match = aml::join(
+        {{0x89}, aml::local(0), {0x01}, aml::arg(0), {0x00}, aml::integer(0), aml::integer(0)});
     const Bytes body = aml::method(
         "\\XOSI", 1,
         aml::join({aml::store(aml::package(names), aml::local(0)),
@@ -431,8 +411,7 @@ SsdtFile xosiTable() {
 
 } // namespace
 
-SsdtSet writeSsdts(const ConfigPlan& plan, const AcpiFacts& facts,
-                   const std::string& igpuDeviceId) {
+SsdtSet writeSsdts(const ConfigPlan& plan, const AcpiFacts& facts) {
     SsdtSet set;
     if (!plan.available) {
         return set;
@@ -454,7 +433,7 @@ SsdtSet writeSsdts(const ConfigPlan& plan, const AcpiFacts& facts,
         } else if (n == "SSDT-RHUB") {
             set.tables.push_back(rhubTable(facts));
         } else if (n == "SSDT-PNLF") {
-            set.tables.push_back(pnlfTable(plan, facts, igpuDeviceId));
+            set.tables.push_back(pnlfTable(plan, facts));
         } else if (n.starts_with("SSDT-dGPU-Off")) {
             const std::size_t open = n.find('(');
             const std::size_t close = n.rfind(')');

@@ -31,7 +31,7 @@ struct SsdtSet {
 };
 
 // The tables of an available plan; an unavailable plan gives none. `facts` as acpiFactsOf the
-// same snapshot; `igpuDeviceId` the processor graphics' device ID ("8086-9B41"), empty if none.
-SsdtSet writeSsdts(const ConfigPlan& plan, const AcpiFacts& facts, const std::string& igpuDeviceId);
+// same snapshot.
+SsdtSet writeSsdts(const ConfigPlan& plan, const AcpiFacts& facts);
 
 } // namespace quelbo

@@ -92,6 +92,21 @@ TEST(OpenCoreConfigTest, LoadsKextsAfterTheirParents) {
                          "VoodooPS2Controller.kext/Contents/PlugIns/VoodooInput.kext"}));
 }
 
+// The plan's CPUID spoof and core-layout lines become Kernel → Emulate and Quirks values.
+TEST(OpenCoreConfigTest, CarriesThePlansProcessorLinesOver) {
+    ConfigPlan plan = planFor(PlanPlatform::CometLake, true);
+    plan.quirks.push_back(
+        {std::string(kPlanCpuid1Data) + "EC060800000000000000000000000000", "", "", false});
+    plan.quirks.push_back({std::string(kPlanProvideCurrentCpuInfo), "", "", false});
+    const OpenCoreConfig config = buildOpenCoreConfig(plan, SystemSnapshot{}, SsdtSet{}, {});
+    EXPECT_EQ(std::get<PlistData>(at(config.root, "Kernel/Emulate/Cpuid1Data").value),
+              plistDataOfHex("EC060800000000000000000000000000"));
+    // A spoof without its mask gets the usual one.
+    EXPECT_EQ(std::get<PlistData>(at(config.root, "Kernel/Emulate/Cpuid1Mask").value),
+              plistDataOfHex("FFFFFFFF000000000000000000000000"));
+    EXPECT_TRUE(flag(config.root, "Kernel/Quirks/ProvideCurrentCpuInfo"));
+}
+
 TEST(OpenCoreConfigTest, WritesAVersionFourUuid) {
     std::array<std::uint8_t, 16> bytes{};
     bytes.fill(0xFF);
