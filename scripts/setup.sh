@@ -3,7 +3,7 @@
 # tests, the fuzz targets (clang with its libFuzzer and sanitizer runtimes) and the Windows test
 # build (MinGW-w64 with GoogleTest's sources, Wine) need, and puts the PCI and USB ID lists
 # where the build embeds them from. acpica-tools brings iasl, which the tests decompile every
-# SSDT the program writes with. Safe to run again: it installs only what is missing.
+# SSDT the program writes with; locales lets the Wine tests compile a Chinese locale. Safe to run again: it installs only what is missing.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -15,7 +15,7 @@ packages=(
     fonts-noto-cjk xvfb xauth xdotool xclip imagemagick
     g++-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix googletest wine64 dpkg-dev qt6-base-dev-tools
     pci.ids usb.ids
-    pciutils acpica-tools
+    pciutils acpica-tools locales
     clang libclang-rt-14-dev lld
 )
 

@@ -3,7 +3,8 @@
 # a Chinese locale (the console's OEM code page is then 936, so the stand-in powershell.exe writes
 # GBK and the program must decode it), compared with what the Linux build prints for the same
 # machine: the parsed JSON must be equal. This proves the code page, the process runner and the
-# decoding on the real Windows path.
+# decoding on the real Windows path. Then each machine's EFI folder, written by both into a folder
+# with a Chinese name, checked with OpenCore's own ocvalidate.
 #
 # Usage: compare_reports.sh <unpacked release folder> <Linux quelbo-report>
 # Environment: WINEPREFIX (an initialised prefix) and TMPDIR as scripts/test-windows.sh sets them.
@@ -19,6 +20,16 @@ stand_in_linux="$root/build/default/stand-in"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+
+# The Chinese locale compiled into the work folder: Wine takes the console's code page from the
+# locale's name, and converts the command line from the locale's character set, so a locale
+# that is not installed (Debian installs none by default) turns a Chinese argument into
+# question marks and noise before the program sees it. On Windows the command line is UTF-16.
+localedef -i zh_CN -f UTF-8 "$work/zh_CN.UTF-8" >/dev/null 2>&1 || {
+    echo "compare_reports: cannot compile the zh_CN.UTF-8 locale (package locales)" >&2
+    exit 1
+}
+export LOCPATH="$work"
 
 # The recordings hold Chinese texts (the Windows edition, board makers' names): a report equal to
 # the Linux one shows that they went through the code page 936 and back unharmed.
@@ -89,5 +100,51 @@ EOF
         failures=$((failures + 1))
     fi
 
+    # The EFI folder, written by the Windows program into a folder with a Chinese name and a
+    # blank, must hold the same files as the Linux program's, and OpenCore's checker (where the
+    # shared folder beside the project has it) must accept its config.plist. A machine without a
+    # plan must get no folder from either.
+    efi_linux="$work/$machine/efi-linux"
+    efi_windows="$work/$machine/黑苹果 EFI"
+    mkdir -p "$efi_linux" "$efi_windows"
+    linux_efi=0
+    env -u QUELBO_BACKEND -u QUELBO_CPUID_LEAVES PATH="$stand_in_linux:$PATH" HOME="$work/$machine/home" \
+        USERPROFILE="$work/$machine/home" QUELBO_SAMPLE_MACHINE="$machine" \
+        "$linux_report" --efi "$efi_linux" >/dev/null 2>&1 || linux_efi=$?
+    windows_efi=0
+    env -u QUELBO_BACKEND -u QUELBO_CPUID_LEAVES LC_ALL=zh_CN.UTF-8 WINEDEBUG=-all DISPLAY= \
+        WINEPATH="Z:${stand_in_windows}" QUELBO_SAMPLE_MACHINE="$machine" \
+        "$wine" "$release/quelbo-report.exe" --efi "Z:$efi_windows" >"$work/$machine/efi.out" \
+        2>"$work/$machine/efi.err" || windows_efi=$?
+    if [ "$linux_efi" -ne 0 ]; then
+        if [ "$windows_efi" -eq 0 ] || [ -e "$efi_windows/EFI" ]; then
+            echo "compare_reports: $machine: quelbo-report.exe wrote an EFI folder for a machine without a plan" >&2
+            failures=$((failures + 1))
+        fi
+        continue
+    fi
+    if [ "$windows_efi" -ne 0 ]; then
+        echo "compare_reports: $machine: quelbo-report.exe --efi failed under Wine:" >&2
+        cat "$work/$machine/efi.err" >&2
+        failures=$((failures + 1))
+        continue
+    fi
+    if [ "$(cd "$efi_linux" && find EFI -type f | sort)" != "$(cd "$efi_windows" && find EFI -type f | sort)" ]; then
+        echo "compare_reports: $machine: the Windows EFI folder holds other files than the Linux one" >&2
+        failures=$((failures + 1))
+        continue
+    fi
+    ocvalidate="$root/../shared/tools/ocvalidate/ocvalidate"
+    if [ -x "$ocvalidate" ]; then
+        if "$ocvalidate" "$efi_windows/EFI/OC/config.plist" | grep -q "No issues found"; then
+            echo "compare_reports: $machine: ocvalidate finds no issue in the config.plist quelbo-report.exe wrote"
+        else
+            echo "compare_reports: $machine: ocvalidate on the config.plist quelbo-report.exe wrote:" >&2
+            "$ocvalidate" "$efi_windows/EFI/OC/config.plist" >&2 || true
+            failures=$((failures + 1))
+        fi
+    else
+        echo "compare_reports: $machine: EFI folder written; ocvalidate not beside the project, not checked"
+    fi
 done
 [ "$failures" -eq 0 ]
