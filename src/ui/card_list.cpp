@@ -1,5 +1,9 @@
 #include "ui/card_list.h"
 
+#include "detection/efi_writer.h"
+#include "detection/hardware_info_service.h"
+#include "knowledge/configuration/efi_folder.h"
+
 #include "presentation/advice_view.h"
 #include "ui/bios_settings_panel.h"
 #include "ui/category_cards.h"
@@ -40,7 +44,12 @@ QWidget* createCard(CardKind kind, const SystemSnapshot& snapshot, const Assessm
     case CardKind::Conclusion:
         return createConclusionCard(presentConclusion(assessment.conclusion));
     case CardKind::ConfigPlan:
-        return createConfigPlanCard(presentPlan(assessment.plan), copy);
+        // Composed when the card is made, with a fresh SystemUUID for each card shown.
+        return createConfigPlanCard(
+            presentPlan(assessment.plan),
+            composeEfiFolder(assessment, snapshot, services.hardware.deviceMaps(kDetailSnapshotKey),
+                             freshConfigIdentity()),
+            copy);
     case CardKind::OperatingSystem:
         return createOperatingSystemCard(*snapshot.operatingSystem,
                                          snapshot.motherboard ? &*snapshot.motherboard : nullptr);

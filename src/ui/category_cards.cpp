@@ -1,12 +1,17 @@
 #include "ui/category_cards.h"
 
+#include "detection/efi_writer.h"
+#include "platform/files.h"
 #include "presentation/advice_view.h"
 #include "presentation/presenter.h"
 #include "ui/copyable_text.h"
 #include "ui/message_bar.h"
 #include "ui/style.h"
 
+#include <QDir>
+#include <QFileDialog>
 #include <QHBoxLayout>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStringList>
 #include <QVBoxLayout>
@@ -309,7 +314,96 @@ CategoryCard* createConclusionCard(const ConclusionView& view) {
     return card.finish(QStringLiteral("conclusionCard"));
 }
 
-CategoryCard* createConfigPlanCard(const PlanView& view, const CardServices& services) {
+namespace {
+
+// Writes the EFI folder into the chosen folder and says what came of it in a message box, the
+// to-do list named, as the user must read it next.
+void saveEfiFolder(QWidget* parent, const EfiFolder& efi, const QString& folder,
+                   ExistingEfi existing) {
+    QMessageBox* message = nullptr;
+    try {
+        const EfiWriteResult written = writeEfiFolder(efi, folder.toStdString(), existing);
+        QString text = QStringLiteral("EFI 配置已保存到 %1。\n\n还要放入的文件和要做的事见 %2。")
+                           .arg(QDir::toNativeSeparators(qs(written.efiFolder)),
+                                QString::fromUtf8(kEfiTodoFile));
+        if (!written.movedAsideTo.empty()) {
+            text += QStringLiteral("\n\n原来的 EFI 文件夹已改名为 %1。")
+                        .arg(QDir::toNativeSeparators(qs(written.movedAsideTo)));
+        }
+        message = new QMessageBox(QMessageBox::Information, QStringLiteral("保存 EFI 配置"), text,
+                                  QMessageBox::Ok, parent);
+    } catch (const FileError& error) {
+        message = new QMessageBox(
+            QMessageBox::Warning, QStringLiteral("保存 EFI 配置"),
+            QStringLiteral("保存失败, 没有写入任何文件: %1").arg(QString::fromUtf8(error.what())),
+            QMessageBox::Ok, parent);
+    }
+    message->button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
+    message->setObjectName(QStringLiteral("efiSavedMessage"));
+    message->setAttribute(Qt::WA_DeleteOnClose);
+    message->open();
+}
+
+// "保存 EFI 配置…": a folder dialog, then, where the folder already holds an EFI folder, the
+// question whether to move it aside; both open without blocking the event loop.
+QPushButton* saveEfiButton(const EfiFolder& efi) {
+    auto* save = new QPushButton(QStringLiteral("保存 EFI 配置…"));
+    save->setObjectName(QStringLiteral("saveEfiButton"));
+    save->setCursor(Qt::PointingHandCursor);
+    if (!efi.available) {
+        save->setEnabled(false);
+        save->setToolTip(qs(efi.unavailable));
+        return save;
+    }
+    save->setToolTip(
+        QStringLiteral("选择一个文件夹, 写入 EFI/OC/config.plist、本机的 SSDT 和待办清单; "
+                       "不下载任何文件"));
+    QObject::connect(save, &QPushButton::clicked, save, [save, efi] {
+        auto* dialog = new QFileDialog(save->window(), QStringLiteral("选择保存 EFI 的文件夹"));
+        dialog->setObjectName(QStringLiteral("efiFolderDialog"));
+        dialog->setFileMode(QFileDialog::Directory);
+        dialog->setOption(QFileDialog::ShowDirsOnly);
+        // Where Qt draws the dialog itself (Windows shows its own, in its own language).
+        dialog->setLabelText(QFileDialog::LookIn, QStringLiteral("位置:"));
+        dialog->setLabelText(QFileDialog::FileName, QStringLiteral("文件夹:"));
+        dialog->setLabelText(QFileDialog::FileType, QStringLiteral("类型:"));
+        dialog->setLabelText(QFileDialog::Accept, QStringLiteral("选择"));
+        dialog->setLabelText(QFileDialog::Reject, QStringLiteral("取消"));
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        QObject::connect(
+            dialog, &QFileDialog::fileSelected, save, [save, efi](const QString& folder) {
+                if (!QDir(folder).exists(QStringLiteral("EFI"))) {
+                    saveEfiFolder(save->window(), efi, folder, ExistingEfi::Refuse);
+                    return;
+                }
+                auto* question = new QMessageBox(
+                    QMessageBox::Question, QStringLiteral("保存 EFI 配置"),
+                    QStringLiteral(
+                        "%1 中已有 EFI 文件夹。把它改名为 \"EFI-旧\" 保留下来, 再写入新的?")
+                        .arg(QDir::toNativeSeparators(folder)),
+                    QMessageBox::Yes | QMessageBox::No, save->window());
+                question->setObjectName(QStringLiteral("efiReplaceQuestion"));
+                question->setDefaultButton(QMessageBox::No);
+                question->button(QMessageBox::Yes)->setText(QStringLiteral("改名并写入"));
+                question->button(QMessageBox::No)->setText(QStringLiteral("取消"));
+                question->setAttribute(Qt::WA_DeleteOnClose);
+                QObject::connect(
+                    question, &QMessageBox::finished, save, [save, efi, folder](int result) {
+                        if (result == QMessageBox::Yes) {
+                            saveEfiFolder(save->window(), efi, folder, ExistingEfi::MoveAside);
+                        }
+                    });
+                question->open();
+            });
+        dialog->open();
+    });
+    return save;
+}
+
+} // namespace
+
+CategoryCard* createConfigPlanCard(const PlanView& view, const EfiFolder& efi,
+                                   const CardServices& services) {
     constexpr int kLineMaxWidth = 900;
     TitledCard card("配置建议", 2);
     // The card is taller than the window: its title stands at the top, not in the middle.
@@ -342,7 +436,12 @@ CategoryCard* createConfigPlanCard(const PlanView& view, const CardServices& ser
         copyToClipboard(*clipboard, *diagnostics, bar, fragment,
                         QStringLiteral("配置片段已复制到剪贴板"));
     });
-    card.column->addWidget(copy, 0, Qt::AlignLeft);
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->addWidget(copy);
+    buttons->addWidget(saveEfiButton(efi));
+    buttons->addStretch(1);
+    card.column->addLayout(buttons);
 
     for (const AdviceSection& section : view.sections) {
         const QString prefix = QStringLiteral("plan") + qs(section.key);

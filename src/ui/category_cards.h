@@ -8,6 +8,7 @@
 // wireless adapter's support) are its tooltip; the GPU's releases and the processor's support
 // also end its line. Device paths and EDID data are clickable values that copy themselves.
 
+#include "knowledge/configuration/efi_folder.h"
 #include "knowledge/judgement/part_judgement.h"
 #include "model/records.h"
 #include "presentation/advice_view.h"
@@ -26,9 +27,13 @@ CategoryCard* createOperatingSystemCard(const OperatingSystemInfo& system,
 CategoryCard* createConclusionCard(const ConclusionView& view);
 // The starter bootloader configuration plan (presentPlan), headed "配置建议": the Mac model,
 // then one block per section, each line showing its reason when the pointer rests on it, and a
-// "复制配置片段" button that puts the config.plist fragment on the clipboard. Where the
-// conclusion gives no plan, the one line that says why.
-CategoryCard* createConfigPlanCard(const PlanView& view, const CardServices& services);
+// "复制配置片段" button that puts the config.plist fragment on the clipboard, and "保存 EFI 配置…",
+// which asks for a folder and writes `efi` (composeEfiFolder of the same assessment) into it,
+// asking before it moves an EFI folder already there aside. Where the conclusion gives no plan,
+// the one line that says why; where the plan gives no EFI folder, the save button is disabled
+// and says why.
+CategoryCard* createConfigPlanCard(const PlanView& view, const EfiFolder& efi,
+                                   const CardServices& services);
 // Each processor with its judgement (PartJudgements::cpus).
 CategoryCard* createCpuCard(const CpuList& cpus, std::span<const PartJudgement> judgements);
 CategoryCard* createMotherboardCard(const MotherboardInfo& board);

@@ -10,9 +10,14 @@
 #include "ui/style.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -125,8 +130,10 @@ TEST_F(CardsTest, ConfigPlanShowsReasonsOnHoverAndCopiesTheFragment) {
             "Device Type": "核心显卡", "PCI Path": "PciRoot(0x0)/Pci(0x2,0x0)"}},
         "Audio": {"High Definition Audio": {"Device ID": "10EC-1220",
             "PCI Path": "PciRoot(0x0)/Pci(0x1f,0x3)"}}})j"));
+    const Assessment assessment = assessSnapshot(snapshot);
     CategoryCard* card =
-        show(createConfigPlanCard(presentPlan(assessSnapshot(snapshot).plan), services));
+        show(createConfigPlanCard(presentPlan(assessment.plan),
+                                  composeEfiFolder(assessment, snapshot, Json(), {}), services));
     EXPECT_EQ(textOf(card, "cardTitle")->text(), QStringLiteral("配置建议"));
     const QList<CardText*> smbios = card->findChildren<CardText*>("planSmbiosItem");
     ASSERT_EQ(smbios.size(), 2);
@@ -162,10 +169,77 @@ TEST_F(CardsTest, ConfigPlanShowsReasonsOnHoverAndCopiesTheFragment) {
     rtx.deviceType = "独立显卡";
     gpus.insert("NVIDIA GeForce RTX 4090", rtx);
     noGraphics.gpu = gpus;
-    card = show(createConfigPlanCard(presentPlan(assessSnapshot(noGraphics).plan), services));
+    const Assessment none = assessSnapshot(noGraphics);
+    card = show(createConfigPlanCard(presentPlan(none.plan),
+                                     composeEfiFolder(none, noGraphics, Json(), {}), services));
     ASSERT_NE(textOf(card, "planUnavailable"), nullptr);
     EXPECT_TRUE(textOf(card, "planUnavailable")->text().startsWith(QStringLiteral("没有配置建议")));
     EXPECT_EQ(card->findChild<QPushButton*>("copyFragmentButton"), nullptr);
+    EXPECT_EQ(card->findChild<QPushButton*>("saveEfiButton"), nullptr);
+}
+
+// "保存 EFI 配置…": a folder chosen in the dialog gets EFI/, and the message names the to-do list;
+// a second save asks before the EFI folder already there is moved aside, and "No" writes nothing.
+TEST_F(CardsTest, ConfigPlanSavesTheEfiFolderAndAsksBeforeMovingOneAside) {
+    const SystemSnapshot snapshot = SystemSnapshot::fromJson(Json::parse(R"j({
+        "CPU": [{"Manufacturer": "GenuineIntel", "Name": "Intel(R) Core(TM) i7-8700K CPU @ 3.70GHz",
+                 "Caption": "Intel64 Family 6 Model 158 Stepping 10", "NumberOfCores": 6,
+                 "Codename": "Coffee Lake-S",
+                 "SIMD Features": "SSE3, SSSE3, SSE4.1, SSE4.2, AVX, AVX2"}],
+        "Motherboard": {"Chipset": "Z390", "Platform": "Desktop"},
+        "GPU": {"Intel(R) UHD Graphics 630": {"Device ID": "8086-3E92", "Codename": "Coffee Lake",
+            "Device Type": "核心显卡", "PCI Path": "PciRoot(0x0)/Pci(0x2,0x0)"}}})j"));
+    const Assessment assessment = assessSnapshot(snapshot);
+    CategoryCard* card =
+        show(createConfigPlanCard(presentPlan(assessment.plan),
+                                  composeEfiFolder(assessment, snapshot, Json(), {}), services));
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const QString folder = temp.filePath(QStringLiteral("黑苹果 EFI"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+
+    const auto chooseFolder = [&] {
+        auto* button = card->findChild<QPushButton*>("saveEfiButton");
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+        QApplication::processEvents();
+        auto* dialog = card->findChild<QFileDialog*>("efiFolderDialog");
+        ASSERT_NE(dialog, nullptr);
+        // Opened in the folder, as a user who went into it before pressing "选择".
+        dialog->setDirectory(folder);
+        static_cast<QDialog*>(dialog)->accept(); // QFileDialog::accept, as "选择" does
+        QApplication::processEvents();
+    };
+    const auto closeMessage = [&](const char* name, QMessageBox::StandardButton answer) {
+        auto* box = card->findChild<QMessageBox*>(QLatin1String(name));
+        EXPECT_NE(box, nullptr) << name;
+        if (box == nullptr) {
+            return QString();
+        }
+        const QString text = box->text();
+        box->button(answer)->click();
+        QApplication::processEvents();
+        return text;
+    };
+
+    chooseFolder();
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/EFI/OC/config.plist")));
+    const QString saved = closeMessage("efiSavedMessage", QMessageBox::Ok);
+    EXPECT_TRUE(saved.contains(QStringLiteral("Quelbo-待办.txt"))) << saved.toStdString();
+
+    chooseFolder();
+    closeMessage("efiReplaceQuestion", QMessageBox::No);
+    EXPECT_EQ(card->findChild<QMessageBox*>("efiSavedMessage"), nullptr);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{QStringLiteral("EFI")});
+
+    chooseFolder();
+    closeMessage("efiReplaceQuestion", QMessageBox::Yes);
+    EXPECT_TRUE(closeMessage("efiSavedMessage", QMessageBox::Ok)
+                    .contains(QStringLiteral("原来的 EFI 文件夹已改名为")));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden),
+              (QStringList{QStringLiteral("EFI"), QStringLiteral("EFI-旧")}));
 }
 
 TEST_F(CardsTest, DiskVerdictsColourTheLineAndTheInterface) {
