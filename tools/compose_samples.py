@@ -1073,6 +1073,12 @@ def cometlake_laptop():
         hda,
         acpi_device("高精度事件计时器", "ACPI\\PNP0103\\0", "ACPI(_SB_)#ACPI(PCI0)#ACPI(LPCB)#ACPI(HPET)"),
         acpi_device("系统 CMOS/实时时钟", "ACPI\\PNP0B00\\0", "ACPI(_SB_)#ACPI(PCI0)#ACPI(LPCB)#ACPI(RTC_)"),
+        # The laptop's embedded controller and the AWAC clock of the 400-series chipset, named as
+        # Windows names them (the driver packages' English names).
+        acpi_device("Microsoft ACPI-Compliant Embedded Controller", "ACPI\\PNP0C09\\0",
+                    "ACPI(_SB_)#ACPI(PCI0)#ACPI(LPCB)#ACPI(EC0_)"),
+        acpi_device("ACPI Wake Alarm", "ACPI\\ACPI000E\\2&DABA3FF&0", "ACPI(_SB_)#ACPI(AWAC)",
+                    service="acpitime"),
         acpi_device("电源按钮", "ACPI\\PNP0C0C\\2&DABA3FF&1", "ACPI(_SB_)#ACPI(PWRB)"),
         Device("System", "Microsoft ACPI-Compliant System", "ACPI_HAL\\PNP0C08\\0", service="ACPI",
                hardware_ids=["ACPI_HAL\\PNP0C08", "*PNP0C08"]),

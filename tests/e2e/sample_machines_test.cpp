@@ -374,6 +374,8 @@ TEST_P(SampleMachineTest, WritesAnEfiFolderOpenCoreAndTheAcpiCompilerAccept) {
         {"cometlake-laptop",
          {{"SSDT-PLUG.aml", "Scope (\\_PR.CPU0)"},
           {"SSDT-EC-USBX.aml", "Scope (\\_SB.PCI0.LPCB)"},
+          // Its AWAC clock beside the legacy RTC: STAS switches to the RTC.
+          {"SSDT-AWAC.aml", "\\STAS = One"},
           {"SSDT-PNLF.aml", "Name (_UID, 0x13)"},
           {"SSDT-dGPU-Off.aml", "\\_SB.PCI0.RP01.PXSX._OFF ()"}}},
         {"haswell-desktop",
