@@ -59,10 +59,25 @@ set(wine_path "")
 foreach(folder IN LISTS dll_folders)
     string(APPEND wine_path "Z:${folder}\\;")
 endforeach()
+# The Chinese locale the Windows programs run under, compiled into the build folder: Wine takes
+# the console's code page from the locale's name and converts command lines and file names from
+# the locale's character set, so a locale that is not installed (Debian installs none by default)
+# turns Chinese arguments and folder names into question marks and noise before a program sees
+# them. On Windows both are UTF-16.
+set(QUELBO_WINE_LOCALES "${CMAKE_BINARY_DIR}/locale")
+if(NOT EXISTS "${QUELBO_WINE_LOCALES}/zh_CN.UTF-8")
+    file(MAKE_DIRECTORY "${QUELBO_WINE_LOCALES}")
+    execute_process(COMMAND localedef -i zh_CN -f UTF-8 "${QUELBO_WINE_LOCALES}/zh_CN.UTF-8"
+                    RESULT_VARIABLE localedef_result OUTPUT_QUIET ERROR_QUIET)
+    if(NOT EXISTS "${QUELBO_WINE_LOCALES}/zh_CN.UTF-8")
+        message(FATAL_ERROR "Cannot compile the zh_CN.UTF-8 locale for Wine (localedef: "
+                            "${localedef_result}; the package locales brings its sources)")
+    endif()
+endif()
 set(QUELBO_WINE_RUN "${CMAKE_BINARY_DIR}/wine-run")
 file(WRITE "${QUELBO_WINE_RUN}" "#!/bin/sh
 export WINEPREFIX='${QUELBO_WINEPREFIX}' WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='
-export LC_ALL=zh_CN.UTF-8
+export LC_ALL=zh_CN.UTF-8 LOCPATH='${QUELBO_WINE_LOCALES}'
 export WINEPATH='${wine_path}'\"\${WINEPATH:+;\$WINEPATH}\"
 export QT_PLUGIN_PATH='Z:${QUELBO_WINDOWS_QT}/plugins'
 export DISPLAY=\"\${QUELBO_WINE_DISPLAY-}\"

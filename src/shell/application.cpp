@@ -67,7 +67,7 @@ QCoro::Task<void> startUp(QPointer<MainWindow> guard, StartupServices services) 
 
     if (guard) {
         guard->showHome(services.hardware, services.keeper, services.preferences,
-                        services.clipboard, diagnostics);
+                        services.clipboard, services.folders, diagnostics);
     }
 }
 

@@ -7,6 +7,7 @@ namespace quelbo {
 
 class Clipboard;
 class DiagnosticLog;
+class FolderPicker;
 class HardwareInfoService;
 class MainWindow;
 class PreferencesStore;
@@ -21,6 +22,7 @@ struct StartupServices {
     HardwareInfoService& hardware;
     SnapshotKeeper& keeper;
     Clipboard& clipboard;
+    FolderPicker& folders;
     // Where the program's diagnostic lines go.
     DiagnosticLog& diagnostics;
     // The product version; throws when it cannot be read.

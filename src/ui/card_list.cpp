@@ -39,7 +39,8 @@ std::vector<CardKind> visibleCards(const SystemSnapshot& snapshot, bool detailTa
 
 QWidget* createCard(CardKind kind, const SystemSnapshot& snapshot, const Assessment& assessment,
                     UiServices& services) {
-    const CardServices copy{services.clipboard, services.diagnostics, services.messageBar};
+    const CardServices copy{services.clipboard, services.folders, services.diagnostics,
+                            services.messageBar};
     switch (kind) {
     case CardKind::Conclusion:
         return createConclusionCard(presentConclusion(assessment.conclusion));

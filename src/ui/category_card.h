@@ -12,12 +12,15 @@ namespace quelbo {
 
 class Clipboard;
 class DiagnosticLog;
+class FolderPicker;
 class MessageBar;
 
 // What the clickable values of a card need: the clipboard and the log for a failed copy (both
 // borrowed, they outlive the card) and the window's message bar (may go first).
 struct CardServices {
     Clipboard& clipboard;
+    // Where "保存 EFI 配置…" asks for its folder.
+    FolderPicker& folders;
     DiagnosticLog& diagnostics;
     QPointer<MessageBar> messageBar;
 };

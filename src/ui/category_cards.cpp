@@ -2,6 +2,7 @@
 
 #include "detection/efi_writer.h"
 #include "platform/files.h"
+#include "platform/folder_picker.h"
 #include "presentation/advice_view.h"
 #include "presentation/presenter.h"
 #include "ui/copyable_text.h"
@@ -9,14 +10,16 @@
 #include "ui/style.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QStringList>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <exception>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -344,9 +347,9 @@ void saveEfiFolder(QWidget* parent, const EfiFolder& efi, const QString& folder,
     message->open();
 }
 
-// "保存 EFI 配置…": a folder dialog, then, where the folder already holds an EFI folder, the
-// question whether to move it aside; both open without blocking the event loop.
-QPushButton* saveEfiButton(const EfiFolder& efi) {
+// "保存 EFI 配置…": the folder question, then, where the folder already holds an EFI folder, the
+// question whether to move it aside, which opens without blocking the event loop.
+QPushButton* saveEfiButton(const EfiFolder& efi, const CardServices& services) {
     auto* save = new QPushButton(QStringLiteral("保存 EFI 配置…"));
     save->setObjectName(QStringLiteral("saveEfiButton"));
     save->setCursor(Qt::PointingHandCursor);
@@ -358,44 +361,50 @@ QPushButton* saveEfiButton(const EfiFolder& efi) {
     save->setToolTip(
         QStringLiteral("选择一个文件夹, 写入 EFI/OC/config.plist、本机的 SSDT 和待办清单; "
                        "不下载任何文件"));
-    QObject::connect(save, &QPushButton::clicked, save, [save, efi] {
-        auto* dialog = new QFileDialog(save->window(), QStringLiteral("选择保存 EFI 的文件夹"));
-        dialog->setObjectName(QStringLiteral("efiFolderDialog"));
-        dialog->setFileMode(QFileDialog::Directory);
-        dialog->setOption(QFileDialog::ShowDirsOnly);
-        // Where Qt draws the dialog itself (Windows shows its own, in its own language).
-        dialog->setLabelText(QFileDialog::LookIn, QStringLiteral("位置:"));
-        dialog->setLabelText(QFileDialog::FileName, QStringLiteral("文件夹:"));
-        dialog->setLabelText(QFileDialog::FileType, QStringLiteral("类型:"));
-        dialog->setLabelText(QFileDialog::Accept, QStringLiteral("选择"));
-        dialog->setLabelText(QFileDialog::Reject, QStringLiteral("取消"));
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
+    // Shared, as the card (and this button with its slot) may be gone when the dialog closes.
+    const auto folderToWrite = std::make_shared<const EfiFolder>(efi);
+    FolderPicker* folders = &services.folders;
+    QObject::connect(save, &QPushButton::clicked, save, [save, folders, folderToWrite] {
+        const std::shared_ptr<const EfiFolder> efi = folderToWrite;
+        const QPointer<QWidget> window = save->window();
+        QString folder;
+        try {
+            folder = qs(folders->chooseFolder(window, "选择保存 EFI 的文件夹"));
+        } catch (const std::exception& error) {
+            auto* message = new QMessageBox(QMessageBox::Warning, QStringLiteral("保存 EFI 配置"),
+                                            QStringLiteral("无法打开选择文件夹的对话框: %1")
+                                                .arg(QString::fromUtf8(error.what())),
+                                            QMessageBox::Ok, window);
+            message->button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
+            message->setObjectName(QStringLiteral("efiFolderError"));
+            message->setAttribute(Qt::WA_DeleteOnClose);
+            message->open();
+            return;
+        }
+        if (folder.isEmpty() || !window) {
+            return;
+        }
+        if (!QDir(folder).exists(QStringLiteral("EFI"))) {
+            saveEfiFolder(window, *efi, folder, ExistingEfi::Refuse);
+            return;
+        }
+        auto* question = new QMessageBox(
+            QMessageBox::Question, QStringLiteral("保存 EFI 配置"),
+            QStringLiteral("%1 中已有 EFI 文件夹。把它改名为 \"EFI-旧\" 保留下来, 再写入新的?")
+                .arg(QDir::toNativeSeparators(folder)),
+            QMessageBox::Yes | QMessageBox::No, window);
+        question->setObjectName(QStringLiteral("efiReplaceQuestion"));
+        question->setDefaultButton(QMessageBox::No);
+        question->button(QMessageBox::Yes)->setText(QStringLiteral("改名并写入"));
+        question->button(QMessageBox::No)->setText(QStringLiteral("取消"));
+        question->setAttribute(Qt::WA_DeleteOnClose);
         QObject::connect(
-            dialog, &QFileDialog::fileSelected, save, [save, efi](const QString& folder) {
-                if (!QDir(folder).exists(QStringLiteral("EFI"))) {
-                    saveEfiFolder(save->window(), efi, folder, ExistingEfi::Refuse);
-                    return;
+            question, &QMessageBox::finished, question, [question, efi, folder](int result) {
+                if (result == QMessageBox::Yes) {
+                    saveEfiFolder(question->parentWidget(), *efi, folder, ExistingEfi::MoveAside);
                 }
-                auto* question = new QMessageBox(
-                    QMessageBox::Question, QStringLiteral("保存 EFI 配置"),
-                    QStringLiteral(
-                        "%1 中已有 EFI 文件夹。把它改名为 \"EFI-旧\" 保留下来, 再写入新的?")
-                        .arg(QDir::toNativeSeparators(folder)),
-                    QMessageBox::Yes | QMessageBox::No, save->window());
-                question->setObjectName(QStringLiteral("efiReplaceQuestion"));
-                question->setDefaultButton(QMessageBox::No);
-                question->button(QMessageBox::Yes)->setText(QStringLiteral("改名并写入"));
-                question->button(QMessageBox::No)->setText(QStringLiteral("取消"));
-                question->setAttribute(Qt::WA_DeleteOnClose);
-                QObject::connect(
-                    question, &QMessageBox::finished, save, [save, efi, folder](int result) {
-                        if (result == QMessageBox::Yes) {
-                            saveEfiFolder(save->window(), efi, folder, ExistingEfi::MoveAside);
-                        }
-                    });
-                question->open();
             });
-        dialog->open();
+        question->open();
     });
     return save;
 }
@@ -439,7 +448,7 @@ CategoryCard* createConfigPlanCard(const PlanView& view, const EfiFolder& efi,
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->addWidget(copy);
-    buttons->addWidget(saveEfiButton(efi));
+    buttons->addWidget(saveEfiButton(efi, services));
     buttons->addStretch(1);
     card.column->addLayout(buttons);
 

@@ -19,12 +19,13 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
 
 HomePage* MainWindow::showHome(HardwareInfoService& hardware, SnapshotKeeper& keeper,
                                const PreferencesStore& preferences, Clipboard& clipboard,
-                               DiagnosticLog& diagnostics) {
+                               FolderPicker& folders, DiagnosticLog& diagnostics) {
     if (home_) {
         return home_;
     }
     home_ = new HomePage(
-        UiServices{hardware, keeper, preferences, clipboard, diagnostics, messageBar_}, this);
+        UiServices{hardware, keeper, preferences, clipboard, folders, diagnostics, messageBar_},
+        this);
     layout()->addWidget(home_);
     messageBar_->raise();
     return home_;

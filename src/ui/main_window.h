@@ -6,6 +6,7 @@ namespace quelbo {
 
 class Clipboard;
 class DiagnosticLog;
+class FolderPicker;
 class HardwareInfoService;
 class HomePage;
 class MessageBar;
@@ -23,7 +24,7 @@ public:
     // are borrowed and must outlive the window. Called once.
     HomePage* showHome(HardwareInfoService& hardware, SnapshotKeeper& keeper,
                        const PreferencesStore& preferences, Clipboard& clipboard,
-                       DiagnosticLog& diagnostics);
+                       FolderPicker& folders, DiagnosticLog& diagnostics);
 
     HomePage* homePage() const { return home_; }
     MessageBar* messageBar() const { return messageBar_; }

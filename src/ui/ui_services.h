@@ -6,6 +6,7 @@ namespace quelbo {
 
 class Clipboard;
 class DiagnosticLog;
+class FolderPicker;
 class HardwareInfoService;
 class MessageBar;
 class PreferencesStore;
@@ -18,6 +19,7 @@ struct UiServices {
     SnapshotKeeper& keeper;
     const PreferencesStore& preferences;
     Clipboard& clipboard;
+    FolderPicker& folders;
     DiagnosticLog& diagnostics;
     QPointer<MessageBar> messageBar;
 };

@@ -7,6 +7,7 @@
 #include "platform/window_service.h"
 #include "shell/application.h"
 #include "support/canned_detection.h"
+#include "support/platform_doubles.h"
 #include "support/recording_diagnostic_log.h"
 #include "support/scripted_process_runner.h"
 #include "support/user_profile_override.h"
@@ -37,7 +38,7 @@ struct ProgramRun {
     explicit ProgramRun(const QString& preferencesPath) : preferences(preferencesPath) {
         openPreferencesReportingErrors(preferences, diagnostics);
         startApplication(window, StartupServices{preferences, windows, hardware, keeper, clipboard,
-                                                 diagnostics, productVersion});
+                                                 folders, diagnostics, productVersion});
     }
     DetectionPage* overview() const { return window.homePage()->page(0); }
 
@@ -48,6 +49,7 @@ struct ProgramRun {
     SettingsPreferencesStore preferences;
     PersistentSnapshotKeeper keeper{preferences, diagnostics};
     QtClipboard clipboard;
+    test::FakeFolderPicker folders;
     MainWindow window;
     QtWindowService windows{window};
 };

@@ -37,12 +37,13 @@ TEST(StartApplication, FailingWindowServiceAndVersionAreReportedAndTheWindowStil
         toCompactJson(SystemSnapshot::fromJson(Json{{"AHCI", true}}).toJson());
     PersistentSnapshotKeeper keeper(preferences, diagnostics);
     test::FakeClipboard clipboard;
+    test::FakeFolderPicker folders;
     test::RecordingWindowService windows;
     windows.failOn = {"initialise", "waitUntilReadyToShow"};
 
     MainWindow window;
     startApplication(window, StartupServices{preferences, windows, hardware, keeper, clipboard,
-                                             diagnostics, []() -> std::string {
+                                             folders, diagnostics, []() -> std::string {
                                                  throw std::runtime_error("no version resource");
                                              }});
     // The preparation fails on its first step; the window is then shown plainly.

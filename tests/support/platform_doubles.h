@@ -4,6 +4,7 @@
 // manager and clipboard. Header-only so that every test folder can use them.
 
 #include "platform/clipboard.h"
+#include "platform/folder_picker.h"
 #include "platform/preferences_store.h"
 #include "platform/window_service.h"
 
@@ -143,6 +144,25 @@ public:
 
     QString text;
     bool refuse = false;
+    int calls = 0;
+};
+
+// Answers every folder question with `answer` (empty: the user cancelled), or throws when
+// `fail` is set, as a system without a dialog would.
+class FakeFolderPicker final : public FolderPicker {
+public:
+    std::string chooseFolder(QWidget*, const std::string& title) override {
+        ++calls;
+        lastTitle = title;
+        if (fail) {
+            throw std::runtime_error("no dialog");
+        }
+        return answer;
+    }
+
+    std::string answer;
+    std::string lastTitle;
+    bool fail = false;
     int calls = 0;
 };
 

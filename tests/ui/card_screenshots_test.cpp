@@ -162,6 +162,7 @@ protected:
 
     QTemporaryDir profile;
     test::FakeClipboard clipboard;
+    test::FakeFolderPicker folders;
     QPalette savedPalette;
     QFont savedFont;
 };
@@ -172,7 +173,7 @@ TEST_F(CardScreenshots, BothTabsInBothThemesAtSmallAndWideSizes) {
         applyTheme(app, dark);
         for (const QSize size : {QSize(800, 600), QSize(1440, 900)}) {
             MainWindow window;
-            HomePage* home = window.showHome(service, keeper, store, clipboard, diagnostics);
+            HomePage* home = window.showHome(service, keeper, store, clipboard, folders, diagnostics);
             window.resize(size);
             window.show();
             for (const int tab : {0, 1}) {

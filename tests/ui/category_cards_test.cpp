@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
@@ -62,8 +61,9 @@ protected:
     }
 
     test::FakeClipboard clipboard;
+    test::FakeFolderPicker folders;
     test::RecordingDiagnosticLog diagnostics;
-    CardServices services{clipboard, diagnostics, nullptr};
+    CardServices services{clipboard, folders, diagnostics, nullptr};
 
 private:
     std::unique_ptr<CategoryCard> holder_;
@@ -178,8 +178,9 @@ TEST_F(CardsTest, ConfigPlanShowsReasonsOnHoverAndCopiesTheFragment) {
     EXPECT_EQ(card->findChild<QPushButton*>("saveEfiButton"), nullptr);
 }
 
-// "保存 EFI 配置…": a folder chosen in the dialog gets EFI/, and the message names the to-do list;
-// a second save asks before the EFI folder already there is moved aside, and "No" writes nothing.
+// "保存 EFI 配置…": a cancelled folder question writes nothing; a chosen folder gets EFI/, and the
+// message names the to-do list; a second save asks before the EFI folder already there is moved
+// aside, and "No" writes nothing.
 TEST_F(CardsTest, ConfigPlanSavesTheEfiFolderAndAsksBeforeMovingOneAside) {
     const SystemSnapshot snapshot = SystemSnapshot::fromJson(Json::parse(R"j({
         "CPU": [{"Manufacturer": "GenuineIntel", "Name": "Intel(R) Core(TM) i7-8700K CPU @ 3.70GHz",
@@ -198,17 +199,12 @@ TEST_F(CardsTest, ConfigPlanSavesTheEfiFolderAndAsksBeforeMovingOneAside) {
     const QString folder = temp.filePath(QStringLiteral("黑苹果 EFI"));
     ASSERT_TRUE(QDir().mkpath(folder));
 
-    const auto chooseFolder = [&] {
+    const auto chooseFolder = [&](const QString& answer) {
+        folders.answer = answer.toStdString();
         auto* button = card->findChild<QPushButton*>("saveEfiButton");
         ASSERT_NE(button, nullptr);
         ASSERT_TRUE(button->isEnabled());
         QTest::mouseClick(button, Qt::LeftButton);
-        QApplication::processEvents();
-        auto* dialog = card->findChild<QFileDialog*>("efiFolderDialog");
-        ASSERT_NE(dialog, nullptr);
-        // Opened in the folder, as a user who went into it before pressing "选择".
-        dialog->setDirectory(folder);
-        static_cast<QDialog*>(dialog)->accept(); // QFileDialog::accept, as "选择" does
         QApplication::processEvents();
     };
     const auto closeMessage = [&](const char* name, QMessageBox::StandardButton answer) {
@@ -223,18 +219,33 @@ TEST_F(CardsTest, ConfigPlanSavesTheEfiFolderAndAsksBeforeMovingOneAside) {
         return text;
     };
 
-    chooseFolder();
+    // Cancelled: nothing written, nothing said.
+    chooseFolder(QString());
+    EXPECT_EQ(folders.calls, 1);
+    EXPECT_EQ(folders.lastTitle, "选择保存 EFI 的文件夹");
+    EXPECT_TRUE(QDir(folder).isEmpty());
+    EXPECT_EQ(card->findChild<QMessageBox*>("efiSavedMessage"), nullptr);
+
+    // No dialog to be had: said, nothing written.
+    folders.fail = true;
+    chooseFolder(folder);
+    EXPECT_TRUE(closeMessage("efiFolderError", QMessageBox::Ok)
+                    .startsWith(QStringLiteral("无法打开选择文件夹的对话框")));
+    EXPECT_TRUE(QDir(folder).isEmpty());
+    folders.fail = false;
+
+    chooseFolder(folder);
     EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/EFI/OC/config.plist")));
     const QString saved = closeMessage("efiSavedMessage", QMessageBox::Ok);
     EXPECT_TRUE(saved.contains(QStringLiteral("Quelbo-待办.txt"))) << saved.toStdString();
 
-    chooseFolder();
+    chooseFolder(folder);
     closeMessage("efiReplaceQuestion", QMessageBox::No);
     EXPECT_EQ(card->findChild<QMessageBox*>("efiSavedMessage"), nullptr);
     EXPECT_EQ(QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden),
               QStringList{QStringLiteral("EFI")});
 
-    chooseFolder();
+    chooseFolder(folder);
     closeMessage("efiReplaceQuestion", QMessageBox::Yes);
     EXPECT_TRUE(closeMessage("efiSavedMessage", QMessageBox::Ok)
                     .contains(QStringLiteral("原来的 EFI 文件夹已改名为")));

@@ -42,7 +42,7 @@ protected:
     }
 
     UiServices services() {
-        return UiServices{service, keeper, store, clipboard, diagnostics, nullptr};
+        return UiServices{service, keeper, store, clipboard, folders, diagnostics, nullptr};
     }
 
     static QStringList statusLines(const DetectionPage& page) {
@@ -59,6 +59,7 @@ protected:
     QTemporaryDir profile;
     test::UserProfileOverride profileOverride{profile.path()};
     test::FakeClipboard clipboard;
+    test::FakeFolderPicker folders;
 };
 
 TEST_F(PagesTest, StoredSnapshotIsShownAtOnceWithoutDetection) {

@@ -21,15 +21,10 @@ stand_in_linux="$root/build/default/stand-in"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# The Chinese locale compiled into the work folder: Wine takes the console's code page from the
-# locale's name, and converts the command line from the locale's character set, so a locale
-# that is not installed (Debian installs none by default) turns a Chinese argument into
-# question marks and noise before the program sees it. On Windows the command line is UTF-16.
-localedef -i zh_CN -f UTF-8 "$work/zh_CN.UTF-8" >/dev/null 2>&1 || {
-    echo "compare_reports: cannot compile the zh_CN.UTF-8 locale (package locales)" >&2
-    exit 1
-}
-export LOCPATH="$work"
+# The Chinese locale the build compiled for Wine (cmake/WindowsDependencies.cmake): without it
+# Wine would turn the Chinese folder name of the EFI run into noise.
+export LOCPATH="$root/build/windows/locale"
+[ -d "$LOCPATH/zh_CN.UTF-8" ] || { echo "compare_reports: no $LOCPATH/zh_CN.UTF-8" >&2; exit 1; }
 
 # The recordings hold Chinese texts (the Windows edition, board makers' names): a report equal to
 # the Linux one shows that they went through the code page 936 and back unharmed.

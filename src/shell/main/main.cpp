@@ -5,6 +5,7 @@
 #include "platform/app_info.h"
 #include "platform/clipboard.h"
 #include "platform/diagnostics.h"
+#include "platform/folder_picker.h"
 #include "platform/preferences_store.h"
 #include "platform/process_runner.h"
 #include "platform/system_theme.h"
@@ -36,11 +37,12 @@ int main(int argc, char** argv) {
     HardwareInfoService hardware(std::move(backend.operations), diagnostics);
     PersistentSnapshotKeeper keeper(preferences, diagnostics);
     QtClipboard clipboard;
+    SystemFolderPicker folders;
 
     MainWindow window;
     QtWindowService windows(window);
     startApplication(window, StartupServices{preferences, windows, hardware, keeper, clipboard,
-                                             diagnostics, productVersion});
+                                             folders, diagnostics, productVersion});
     // Closing the window ends the program; there is no work at shutdown.
     return QApplication::exec();
 }
