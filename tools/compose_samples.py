@@ -11,6 +11,7 @@ Run it after changing a description: python3 tools/compose_samples.py
 The README of each machine is written by hand and is not touched here.
 """
 
+import hashlib
 import math
 import os
 import re
@@ -387,6 +388,22 @@ def memory_range(start, end, cs_name):
     }
 
 
+def network_addresses(devices):
+    """Win32_NetworkAdapter's physical adapters (the PCI and USB ones and Bluetooth's PAN
+    adapter) with a made-up but stable hardware address each, as Select-Object PNPDeviceID,
+    MACAddress prints them."""
+    adapters = []
+    for d in devices:
+        if d.cls != "Net" or not d.instance_id.startswith(("PCI\\", "USB\\", "BTH\\MS_BTHPAN")):
+            continue
+        digest = hashlib.sha256(d.instance_id.encode()).digest()
+        # A unicast, universally administered address.
+        octets = [digest[0] & 0xFC] + list(digest[1:6])
+        adapters.append({"PNPDeviceID": d.instance_id,
+                         "MACAddress": ":".join("%02X" % o for o in octets)})
+    return adapters
+
+
 def compose(m):
     c = Composer(m["folder"])
     devices = m["devices"] + [mon.device() for mon in m["monitors"]]
@@ -399,6 +416,7 @@ def compose(m):
     c.machine_wide_answer("operating-system", to_json(m["operating_system"]))
     c.machine_wide_answer("memory-modules", to_json(m["memory"]))
     c.machine_wide_answer("physical-disks", to_json(m["disks"]))
+    c.machine_wide_answer("network-addresses", to_json(network_addresses(m["devices"])))
     c.machine_wide_answer("secure-boot", lines("1" if m["secure_boot"] else "0"))
     c.machine_wide_answer("csm", lines("1" if m["csm"] else "0"))
     c.machine_wide_answer("ahci", to_json({"Start": m["storahci_start"]}))
@@ -629,6 +647,9 @@ def intel_desktop():
         hda,
         acpi_device("高精度事件计时器", "ACPI\\PNP0103\\0", "ACPI(_SB_)#ACPI(PC00)#ACPI(LPCB)#ACPI(HPET)"),
         acpi_device("系统 CMOS/实时时钟", "ACPI\\PNP0B00\\0", "ACPI(_SB_)#ACPI(PC00)#ACPI(LPCB)#ACPI(RTC_)"),
+        # The 700-series chipset's AWAC clock, listed beside the RTC the firmware keeps on.
+        acpi_device("ACPI Wake Alarm", "ACPI\\ACPI000E\\2&DABA3FF&0", "ACPI(_SB_)#ACPI(AWAC)",
+                    service="acpitime"),
         acpi_device("电源按钮", "ACPI\\PNP0C0C\\2&DABA3FF&1", "ACPI(_SB_)#ACPI(PWRB)"),
         Device("System", "Microsoft ACPI-Compliant System", "ACPI_HAL\\PNP0C08\\0", service="ACPI",
                hardware_ids=["ACPI_HAL\\PNP0C08", "*PNP0C08"]),
@@ -782,6 +803,12 @@ def intel_laptop():
                pci="PCIROOT(0)#PCI(0000)", acpi="ACPI(_SB_)#ACPI(PC00)", subclass=0),
         hda,
         acpi_device("High precision event timer", "ACPI\\PNP0103\\0", "ACPI(_SB_)#ACPI(PC00)#ACPI(LPCB)#ACPI(HPET)"),
+        # Tiger Lake's AWAC clock with the legacy RTC switched off (the firmware's _STA hides
+        # it, so Windows lists no PNP0B00), and the laptop's embedded controller.
+        acpi_device("Microsoft ACPI-Compliant Embedded Controller", "ACPI\\PNP0C09\\0",
+                    "ACPI(_SB_)#ACPI(PC00)#ACPI(LPCB)#ACPI(EC0_)"),
+        acpi_device("ACPI Wake Alarm", "ACPI\\ACPI000E\\2&DABA3FF&0", "ACPI(_SB_)#ACPI(AWAC)",
+                    service="acpitime"),
         acpi_device("ACPI Lid", "ACPI\\PNP0C0D\\2&DABA3FF&1", "ACPI(_SB_)#ACPI(LID0)"),
         acpi_device("ACPI Fixed Feature Button", "ACPI\\FIXEDBUTTON\\2&DABA3FF&1", None),
         igpu,
@@ -1367,7 +1394,9 @@ def unknown_gpu_desktop():
                pci="PCIROOT(0)#PCI(1F05)", subclass=128),
         hda,
         acpi_device("高精度事件计时器", "ACPI\\PNP0103\\0", "ACPI(_SB_)#ACPI(PCI0)#ACPI(LPCB)#ACPI(HPET)"),
-        acpi_device("系统 CMOS/实时时钟", "ACPI\\PNP0B00\\0", "ACPI(_SB_)#ACPI(PCI0)#ACPI(LPCB)#ACPI(RTC_)"),
+        # Z390's AWAC clock alone: the firmware switches the legacy RTC off while AWAC is on.
+        acpi_device("ACPI Wake Alarm", "ACPI\\ACPI000E\\2&DABA3FF&0", "ACPI(_SB_)#ACPI(AWAC)",
+                    service="acpitime"),
         acpi_device("电源按钮", "ACPI\\PNP0C0C\\2&DABA3FF&1", "ACPI(_SB_)#ACPI(PWRB)"),
         Device("System", "Microsoft ACPI-Compliant System", "ACPI_HAL\\PNP0C08\\0", service="ACPI",
                hardware_ids=["ACPI_HAL\\PNP0C08", "*PNP0C08"]),

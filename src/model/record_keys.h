@@ -12,5 +12,7 @@ inline constexpr char kSubsystemId[] = "Subsystem ID";
 inline constexpr char kDeviceType[] = "Device Type";
 inline constexpr char kAcpiPath[] = "ACPI Path";
 inline constexpr char kPciPath[] = "PCI Path";
+// A network adapter's hardware address, "04:D4:C4:5A:12:34": upper-case hexadecimal pairs.
+inline constexpr char kMacAddress[] = "MAC Address";
 
 } // namespace quelbo::recordkey

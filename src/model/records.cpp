@@ -391,6 +391,7 @@ const auto& networkFields() {
         field(recordkey::kBusType, &R::busType),         field(recordkey::kDeviceId, &R::deviceId),
         field(recordkey::kSubsystemId, &R::subsystemId), field(recordkey::kAcpiPath, &R::acpiPath),
         field(recordkey::kPciPath, &R::pciPath),         field("SubClass", &R::subClass),
+        field(recordkey::kMacAddress, &R::macAddress),
     };
     return fields;
 }

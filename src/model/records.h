@@ -223,6 +223,7 @@ struct NetworkDevice {
     OptText acpiPath;
     OptText pciPath;
     OptText subClass;
+    OptText macAddress;
 
     static NetworkDevice fromJson(const Json& json);
     Json toJson() const;

@@ -22,6 +22,9 @@ constexpr std::array kFields = {
     RedactedField{"*", "SerialNumberID", RedactionKind::Whole},
     // A disk's unique ID: its EUI-64, world wide name or a UUID.
     RedactedField{"*", "UniqueId", RedactionKind::Whole},
+    // A network adapter's hardware address, unique to the adapter and seen by every network it
+    // joined.
+    RedactedField{"*", "MAC Address", RedactionKind::Whole},
     // The monitor's EDID in each of the forms a report holds it.
     RedactedField{"EDID", "OriginEDID", RedactionKind::Edid},
     RedactedField{"EDID", "EDID", RedactionKind::Edid},

@@ -2,8 +2,9 @@
 
 // What a report that a user posts in public must not carry: whatever identifies the person or
 // the machine (serial numbers, the Windows product ID, the computer name, a disk's unique ID,
-// the serial fields of each EDID). Everything a bootloader configuration needs (names, device
-// IDs, ACPI and PCI paths, the rest of the EDID, verdicts, firmware settings) stays as it is.
+// the serial fields of each EDID, a network adapter's MAC address). Everything a bootloader
+// configuration needs (names, device IDs, ACPI and PCI paths, the rest of the EDID, verdicts,
+// firmware settings) stays as it is.
 
 #include "model/json.h"
 

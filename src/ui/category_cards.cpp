@@ -465,6 +465,24 @@ CategoryCard* createConfigPlanCard(const PlanView& view, const EfiFolder& efi,
             line(prefix + qs(shown.key), shown);
         }
     }
+    if (!efi.unconfirmed.empty()) {
+        CardText* heading =
+            text(QStringLiteral("planEfiUnconfirmedTitle"),
+                 QStringLiteral("EFI 配置中要核对的值 (保存后也写在 Quelbo-待办.txt)"),
+                 style::kVerdictBlue);
+        QFont bold = heading->font();
+        bold.setBold(true);
+        heading->setFont(bold);
+        card.column->addSpacing(4);
+        card.column->addWidget(heading);
+        for (std::size_t i = 0; i < efi.unconfirmed.size(); ++i) {
+            const std::string& value = efi.unconfirmed[i];
+            line(QStringLiteral("planEfiUnconfirmed%1").arg(i),
+                 {.text =
+                      value.find("未经确认") == std::string::npos ? value + " (未经确认)" : value,
+                  .tone = Tone::Red});
+        }
+    }
     return card.finish(QStringLiteral("configPlanCard"));
 }
 

@@ -133,7 +133,7 @@ CategoryOperations withoutSharedRuns() {
 TEST(PowerShellRunsTest, WithoutSharedRunsEachQueryRunsOnItsOwn) {
     const DetectionTally tally = tallyDetection(test::samplesFolder() / "intel-desktop",
                                                 detailCategories(), false, withoutSharedRuns());
-    EXPECT_EQ(tally.runs.size(), 32u);
+    EXPECT_EQ(tally.runs.size(), 33u);
     EXPECT_EQ(tally.rounds, 7);
     for (const auto& run : tally.runs) {
         EXPECT_TRUE(run.kind == "pnp-inventory" || askedOnItsOwn(run.kind)) << run.kind;

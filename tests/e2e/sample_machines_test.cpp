@@ -263,6 +263,7 @@ TEST_P(SampleMachineTest, RedactedReportsHoldNoSerialOrNameAndKeepEveryPathAndId
     add(textsOf(recorded("memory-modules.json"), "SerialNumber"));
     add(textsOf(recorded("physical-disks.json"), "SerialNumber"));
     add(textsOf(recorded("physical-disks.json"), "UniqueId"));
+    add(textsOf(recorded("network-addresses.json"), "MACAddress"));
     ASSERT_GE(secrets.size(), 5u);
     // The EDID serials: the ID serial number, and the text of each serial-number descriptor in
     // both the characters and the hexadecimal digits a report holds them in.
@@ -355,6 +356,9 @@ struct EfiCase {
     const char* machine;
     // Each table with a path its decompiled text must name; empty: no EFI folder at all.
     std::vector<std::pair<const char*, const char*>> tables;
+    // PlatformInfo/Generic/ROM as the plist's base64 of the built-in Ethernet adapter's MAC
+    // address (network-addresses.json); empty where the machine has none and the ROM is random.
+    const char* rom = "";
 };
 
 std::string runTool(const QString& program, const QStringList& arguments, int& exitCode) {
@@ -379,8 +383,9 @@ TEST_P(SampleMachineTest, WritesAnEfiFolderOpenCoreAndTheAcpiCompilerAccept) {
           {"SSDT-PNLF.aml", "Name (_UID, 0x13)"},
           {"SSDT-dGPU-Off.aml", "\\_SB.PCI0.RP01.PXSX._OFF ()"}}},
         {"haswell-desktop",
-         {{"SSDT-PLUG.aml", "Method (\\PMPM, 4"}, {"SSDT-EC.aml", "Scope (\\_SB.PCI0.LPCB)"}}},
-        {"amd-desktop", {{"SSDT-EC-USBX.aml", "Scope (\\_SB.PCI0.SBRG)"}}},
+         {{"SSDT-PLUG.aml", "Method (\\PMPM, 4"}, {"SSDT-EC.aml", "Scope (\\_SB.PCI0.LPCB)"}},
+         "<data>9BGh75Vl</data>"},
+        {"amd-desktop", {{"SSDT-EC-USBX.aml", "Scope (\\_SB.PCI0.SBRG)"}}, "<data>oIRPQvjf</data>"},
         {"intel-desktop", {}},
         {"intel-laptop", {}},
         {"unknown-gpu-desktop", {}},
@@ -408,6 +413,17 @@ TEST_P(SampleMachineTest, WritesAnEfiFolderOpenCoreAndTheAcpiCompilerAccept) {
     }
     expected.sort();
     EXPECT_EQ(written, expected);
+
+    QFile configFile(efi + QStringLiteral("/OC/config.plist"));
+    ASSERT_TRUE(configFile.open(QIODevice::ReadOnly));
+    const std::string config = configFile.readAll().toStdString();
+    const std::size_t romKey = config.find("<key>ROM</key>");
+    ASSERT_NE(romKey, std::string::npos);
+    const std::string romValue =
+        config.substr(romKey + 14, config.find("</data>", romKey) + 7 - romKey - 14);
+    if (*found->rom != '\0') {
+        EXPECT_NE(romValue.find(found->rom), std::string::npos) << romValue;
+    }
 
     // A second run refuses to replace the folder and says so.
     const ReportRun again = runReport({QStringLiteral("--efi"), folder});

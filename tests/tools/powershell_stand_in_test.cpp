@@ -63,6 +63,7 @@ TEST(PowerShellStandIn, RecognisesEachScriptOfAJoinedRun) {
         {MachineQuery::OperatingSystem, "operating-system"},
         {MachineQuery::MemoryModules, "memory-modules"},
         {MachineQuery::PhysicalDisks, "physical-disks"},
+        {MachineQuery::NetworkAddresses, "network-addresses"},
         {MachineQuery::MonitorIdentity, "monitor-identity"},
         {MachineQuery::MonitorConnections, "monitor-connections"},
         {MachineQuery::MonitorSourceModes, "monitor-source-modes"},

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -191,9 +192,17 @@ TEST_F(CardsTest, ConfigPlanSavesTheEfiFolderAndAsksBeforeMovingOneAside) {
         "GPU": {"Intel(R) UHD Graphics 630": {"Device ID": "8086-3E92", "Codename": "Coffee Lake",
             "Device Type": "核心显卡", "PCI Path": "PciRoot(0x0)/Pci(0x2,0x0)"}}})j"));
     const Assessment assessment = assessSnapshot(snapshot);
-    CategoryCard* card =
-        show(createConfigPlanCard(presentPlan(assessment.plan),
-                                  composeEfiFolder(assessment, snapshot, Json(), {}), services));
+    const EfiFolder efi = composeEfiFolder(assessment, snapshot, Json(), {});
+    CategoryCard* card = show(createConfigPlanCard(presentPlan(assessment.plan), efi, services));
+    // What the EFI folder writes without a source's confirmation stands on the card, in red.
+    ASSERT_FALSE(efi.unconfirmed.empty());
+    const CardText* firstUnconfirmed = textOf(card, "planEfiUnconfirmed0");
+    ASSERT_NE(firstUnconfirmed, nullptr);
+    EXPECT_TRUE(firstUnconfirmed->text().contains(QStringLiteral("未经确认")));
+    EXPECT_EQ(
+        static_cast<std::size_t>(
+            card->findChildren<CardText*>(QRegularExpression("^planEfiUnconfirmed\\d+$")).size()),
+        efi.unconfirmed.size());
     QTemporaryDir temp;
     ASSERT_TRUE(temp.isValid());
     const QString folder = temp.filePath(QStringLiteral("黑苹果 EFI"));

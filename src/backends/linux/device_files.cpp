@@ -1,8 +1,8 @@
 #include "knowledge/identification/device_id_lists.h"
 
-#include "knowledge/identification/id_lists.h"
 #include "backends/linux/linux_probes.h"
 #include "backends/linux/sysfs_devices.h"
+#include "knowledge/identification/id_lists.h"
 #include "model/record_keys.h"
 
 #include <algorithm>
@@ -558,9 +558,40 @@ Json linuxAudio(const KernelFiles& files, const DetectionContext& probe) {
     return devices;
 }
 
+// The hardware address of a PCI network function's first interface, in upper case with colons
+// as the Windows back end gives it; nothing when it has no interface or the address is not six
+// bytes.
+std::optional<std::string> pciMacAddress(const KernelFiles& files, const PciFunction& function) {
+    for (const std::string& interface : files.list(function.sysfsPath + "/net")) {
+        std::string address =
+            files.readLine(function.sysfsPath + "/net/" + interface + "/address").value_or("");
+        const bool wellFormed =
+            address.size() == 17 && std::all_of(address.begin(), address.end(), [](char c) {
+                return c == ':' || std::isxdigit(static_cast<unsigned char>(c));
+            });
+        if (wellFormed && address != "00:00:00:00:00:00") {
+            return asciiUpper(address);
+        }
+    }
+    return std::nullopt;
+}
+
 Json linuxNetwork(const KernelFiles& files, const DetectionContext& probe) {
-    Json adapters = pciDeviceMap(files, probe, listPciFunctions(files),
-                                 [](const PciFunction& f) { return f.baseClass() == 0x02; });
+    Json adapters = Json::object();
+    for (const PciFunction& function : listPciFunctions(files)) {
+        if (function.baseClass() != 0x02) {
+            continue;
+        }
+        Json entry = pciEntry(function);
+        if (!probe.overview()) {
+            mergeKeys(entry, devicePropertiesOf(files, function.sysfsPath));
+            if (const auto mac = pciMacAddress(files, function)) {
+                entry[recordkey::kMacAddress] = *mac;
+            }
+        }
+        const std::string name = pciDeviceName(probe, function.deviceId(), function.deviceId());
+        adapters[uniqueDeviceKey(name, adapters)] = std::move(entry);
+    }
     // USB adapters are found through their network interfaces.
     std::set<std::string> seen;
     for (const std::string& name : files.list("/sys/class/net")) {

@@ -6,10 +6,12 @@
 #include "backends/windows/device_id.h"
 #include "backends/windows/device_properties.h"
 #include "backends/windows/entity_fields.h"
+#include "backends/windows/joined_queries.h"
 #include "knowledge/identification/id_lists.h"
 #include "knowledge/judgement/network_rules.h"
 #include "model/text.h"
 
+#include <cctype>
 #include <cstdint>
 #include <exception>
 #include <map>
@@ -33,6 +35,35 @@ constexpr std::string_view kDeviceMemoryAddressesTemplate =
     "-ResultClassName Win32_DeviceMemoryAddress\n"
     "    $deviceMemoryAddresses | ConvertTo-Json\n"
     "}";
+
+// PhysicalAdapter leaves out the miniports of VPNs, Hyper-V and the like, which carry made-up
+// addresses.
+constexpr std::string_view kNetworkAddressesScript =
+    "Get-CimInstance -ClassName Win32_NetworkAdapter -Filter \"PhysicalAdapter = True\" | "
+    "Select-Object PNPDeviceID, MACAddress | ConvertTo-Json";
+
+// "04:D4:C4:5A:12:34" or "04-d4-c4-5a-12-34" in upper case with colons; nothing for any other
+// text.
+std::optional<std::string> normalisedMacAddress(std::string_view text) {
+    if (text.size() != 17) {
+        return std::nullopt;
+    }
+    std::string mac;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (i % 3 == 2) {
+            if (c != ':' && c != '-') {
+                return std::nullopt;
+            }
+            mac.push_back(':');
+        } else if (std::isxdigit(static_cast<unsigned char>(c))) {
+            mac.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+        } else {
+            return std::nullopt;
+        }
+    }
+    return mac;
+}
 
 // The highest address below 4 GiB.
 constexpr std::uint64_t kLast32BitAddress = 0xFFFFFFFFull;
@@ -309,7 +340,36 @@ QCoro::Task<Json> queryAudio(WindowsProbe& probe) {
     co_return codecs;
 }
 
+std::string_view networkAddressesScript() {
+    return kNetworkAddressesScript;
+}
+
+std::map<std::string, std::string> readNetworkAddresses(const RunResult& result) {
+    std::map<std::string, std::string> addresses;
+    for (const Json& adapter : decodeRecordList(result)) {
+        const std::optional<std::string> instanceId = textOf(adapter, "PNPDeviceID");
+        const std::optional<std::string> mac = textOf(adapter, "MACAddress");
+        if (!instanceId || !mac) {
+            continue;
+        }
+        if (std::optional<std::string> address = normalisedMacAddress(*mac)) {
+            addresses.emplace(asciiUpper(*instanceId), std::move(*address));
+        }
+    }
+    return addresses;
+}
+
 QCoro::Task<Json> queryNetwork(WindowsProbe& probe) {
+    std::map<std::string, std::string> addresses;
+    if (!probe.overview()) {
+        const RunResult result = co_await runMachineQuery(probe, MachineQuery::NetworkAddresses);
+        try {
+            addresses = readNetworkAddresses(result);
+        } catch (const std::exception& error) {
+            // The addresses only make the ROM the user's own; the adapters stand without them.
+            probe.diagnostics().write("Error reading network adapter addresses: ", error.what());
+        }
+    }
     Json adapters = Json::object();
     for (const PnpEntity& entity : bucketOf(probe, "Net")) {
         const std::optional<std::string> instanceId = textOf(entity, "PNPDeviceID");
@@ -332,6 +392,9 @@ QCoro::Task<Json> queryNetwork(WindowsProbe& probe) {
             if (auto subClass = networkSubClassOfIds(textOf(entity, "HardwareID").value_or(""))) {
                 entry["SubClass"] = std::move(*subClass);
             }
+        }
+        if (const auto mac = addresses.find(asciiUpper(*instanceId)); mac != addresses.end()) {
+            entry[recordkey::kMacAddress] = mac->second;
         }
         const std::string key = uniqueDeviceKey(name, adapters);
         adapters[key] = std::move(entry);

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "model/json.h"
 #include "backends/windows/powershell_runner.h"
 #include "backends/windows/windows_probe.h"
+#include "model/json.h"
 
 #include <QCoroTask>
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,8 +37,19 @@ QCoro::Task<Json> queryGpus(WindowsProbe& probe);
 QCoro::Task<Json> queryAudio(WindowsProbe& probe);
 
 // Network, over the bucket "Net": PCI adapters (with the device properties on the detailed
-// pass) and USB adapters (as parsed); virtual adapters of every other bus are left out.
+// pass) and USB adapters (as parsed); virtual adapters of every other bus are left out. On the
+// detailed pass each adapter that Windows lists as a physical adapter with a hardware address
+// also gets "MAC Address" (the bootloader's ROM is the built-in Ethernet adapter's).
 QCoro::Task<Json> queryNetwork(WindowsProbe& probe);
+
+// The hardware addresses of the physical network adapters, by upper-case instance ID, each in
+// upper case with colons ("04:D4:C4:5A:12:34"), from what networkAddressesScript printed.
+// Entries without a well-formed six-byte address are left out; a non-zero exit code gives
+// nothing. Throws on output that starts as JSON and is none.
+std::map<std::string, std::string> readNetworkAddresses(const RunResult& result);
+
+// The script of the adapters' hardware addresses (Win32_NetworkAdapter).
+std::string_view networkAddressesScript();
 
 // Bluetooth, over the bucket "Bluetooth": USB radios only, with the device properties on the
 // detailed pass.

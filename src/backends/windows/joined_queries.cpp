@@ -1,5 +1,6 @@
 #include "backends/windows/joined_queries.h"
 
+#include "backends/windows/device_class_probes.h"
 #include "backends/windows/firmware_probes.h"
 #include "backends/windows/monitor_probes.h"
 #include "backends/windows/platform_probes.h"
@@ -25,6 +26,7 @@ constexpr MachineQuery kAllQueries[] = {
     MachineQuery::OperatingSystem,
     MachineQuery::MemoryModules,
     MachineQuery::PhysicalDisks,
+    MachineQuery::NetworkAddresses,
     MachineQuery::MonitorIdentity,
     MachineQuery::MonitorConnections,
     MachineQuery::MonitorSourceModes,
@@ -34,8 +36,8 @@ constexpr MachineQuery kAllQueries[] = {
     MachineQuery::Ahci,
 };
 
-// The queries each category's probe runs.
-std::vector<MachineQuery> queriesOf(T category) {
+// The queries each category's probe runs on the pass.
+std::vector<MachineQuery> queriesOf(T category, bool overview) {
     switch (category) {
     case T::BIOS:
         return {MachineQuery::Bios};
@@ -49,6 +51,11 @@ std::vector<MachineQuery> queriesOf(T category) {
         return {MachineQuery::MemoryModules};
     case T::Disk:
         return {MachineQuery::PhysicalDisks};
+    case T::Network:
+        if (overview) {
+            return {};
+        }
+        return {MachineQuery::NetworkAddresses};
     case T::Monitor:
         return {MachineQuery::MonitorIdentity, MachineQuery::MonitorConnections,
                 MachineQuery::MonitorSourceModes, MachineQuery::EdidRecords};
@@ -114,6 +121,8 @@ std::string_view machineQueryName(MachineQuery query) {
         return "MemoryModules";
     case MachineQuery::PhysicalDisks:
         return "PhysicalDisks";
+    case MachineQuery::NetworkAddresses:
+        return "NetworkAddresses";
     case MachineQuery::MonitorIdentity:
         return "MonitorIdentity";
     case MachineQuery::MonitorConnections:
@@ -148,6 +157,8 @@ std::string machineQueryScript(MachineQuery query) {
         return std::string(memoryScript());
     case MachineQuery::PhysicalDisks:
         return std::string(diskScript());
+    case MachineQuery::NetworkAddresses:
+        return std::string(networkAddressesScript());
     case MachineQuery::MonitorIdentity:
         return monitorIdentityScript();
     case MachineQuery::MonitorConnections:
@@ -166,10 +177,11 @@ std::string machineQueryScript(MachineQuery query) {
     throw std::logic_error("no such machine-wide query");
 }
 
-std::vector<MachineQuery> planJoinedQueries(const std::vector<InfoCategory>& categories) {
+std::vector<MachineQuery> planJoinedQueries(const std::vector<InfoCategory>& categories,
+                                            bool overview) {
     std::vector<MachineQuery> wanted;
     for (const T category : categories) {
-        for (const MachineQuery query : queriesOf(category)) {
+        for (const MachineQuery query : queriesOf(category, overview)) {
             wanted.push_back(query);
         }
     }
@@ -213,8 +225,8 @@ JoinedQueries::JoinedQueries(PowerShellRunner& powerShell, DiagnosticLog& diagno
 JoinedQueries::~JoinedQueries() = default;
 
 void startJoinedQueries(WindowsProbe& probe, const std::vector<InfoCategory>& categories) {
-    probe.joinedQueries = std::make_shared<JoinedQueries>(probe.powerShell(), probe.diagnostics(),
-                                                          planJoinedQueries(categories));
+    probe.joinedQueries = std::make_shared<JoinedQueries>(
+        probe.powerShell(), probe.diagnostics(), planJoinedQueries(categories, probe.overview()));
 }
 
 QCoro::Task<RunResult> runMachineQuery(WindowsProbe& probe, MachineQuery query) {

@@ -37,6 +37,7 @@ enum class MachineQuery {
     OperatingSystem,
     MemoryModules,
     PhysicalDisks,
+    NetworkAddresses,
     MonitorIdentity,
     MonitorConnections,
     MonitorSourceModes,
@@ -52,8 +53,10 @@ std::string_view machineQueryName(MachineQuery query);
 // The script the query runs on its own.
 std::string machineQueryScript(MachineQuery query);
 
-// The machine-wide queries the categories' probes ask, in the order of MachineQuery, each once.
-std::vector<MachineQuery> planJoinedQueries(const std::vector<InfoCategory>& categories);
+// The machine-wide queries the categories' probes ask on the detection's pass (the overview's
+// or the detailed one), in the order of MachineQuery, each once.
+std::vector<MachineQuery> planJoinedQueries(const std::vector<InfoCategory>& categories,
+                                            bool overview);
 
 // The joined script over the queries, in the order given. Each query's script goes in verbatim
 // as a single-quoted here-string; throws std::logic_error for a script that would end it.

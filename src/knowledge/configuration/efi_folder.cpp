@@ -7,6 +7,16 @@ namespace quelbo {
 
 namespace {
 
+std::vector<std::string> unconfirmedOf(const OpenCoreConfig& config, const SsdtSet& ssdts) {
+    std::vector<std::string> unconfirmed = config.unconfirmed;
+    for (const SsdtFile& table : ssdts.tables) {
+        for (const std::string& note : table.unconfirmed) {
+            unconfirmed.push_back(table.fileName + ": " + note);
+        }
+    }
+    return unconfirmed;
+}
+
 std::string todoText(const ConfigPlan& plan, const OpenCoreConfig& config, const SsdtSet& ssdts) {
     std::string t;
     t += "Quelbo 写出的 OpenCore 1.0.7 EFI 文件夹: 还要做的事\r\n";
@@ -61,12 +71,7 @@ std::string todoText(const ConfigPlan& plan, const OpenCoreConfig& config, const
             t += "   - " + line + "\r\n";
         }
     }
-    std::vector<std::string> unconfirmed = config.unconfirmed;
-    for (const SsdtFile& table : ssdts.tables) {
-        for (const std::string& note : table.unconfirmed) {
-            unconfirmed.push_back(table.fileName + ": " + note);
-        }
-    }
+    const std::vector<std::string> unconfirmed = unconfirmedOf(config, ssdts);
     if (!unconfirmed.empty()) {
         t += "\r\n6. 未经确认, 请核对:\r\n";
         for (const std::string& line : unconfirmed) {
@@ -94,8 +99,10 @@ EfiFolder composeEfiFolder(const Assessment& assessment, const SystemSnapshot& s
     }
     const AcpiFacts facts = acpiFactsOf(snapshot, deviceMaps);
     const SsdtSet ssdts = writeSsdts(plan, facts);
-    const OpenCoreConfig config = buildOpenCoreConfig(plan, snapshot, ssdts, identity);
+    const OpenCoreConfig config =
+        buildOpenCoreConfig(plan, snapshot, ssdts, withBuiltInEthernetRom(identity, snapshot));
     folder.available = true;
+    folder.unconfirmed = unconfirmedOf(config, ssdts);
     folder.files.push_back({"EFI/OC/config.plist", plistXml(config.root)});
     for (const SsdtFile& table : ssdts.tables) {
         folder.files.push_back(

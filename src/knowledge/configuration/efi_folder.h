@@ -25,6 +25,9 @@ struct EfiFolder {
     bool available = false;
     std::string unavailable;
     std::vector<EfiFile> files;
+    // The values written without a source that confirms them for this machine, each with what
+    // to check; the plan card marks them, the to-do list repeats them.
+    std::vector<std::string> unconfirmed;
 };
 
 // The name of the list of what is left to do, beside EFI/.

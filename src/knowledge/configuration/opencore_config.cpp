@@ -1,8 +1,11 @@
 #include "knowledge/configuration/opencore_config.h"
 
+#include "knowledge/judgement/network_rules.h"
 #include "model/text.h"
 
 #include <algorithm>
+#include <cctype>
+#include <optional>
 #include <string_view>
 
 namespace quelbo {
@@ -649,6 +652,29 @@ PlistValue nvramSection(const Facts& f, OpenCoreConfig& config) {
         {"WriteFlash", !hedtOld}};
 }
 
+// "04:D4:C4:5A:12:34" as six bytes; nothing for any other text.
+std::optional<std::array<std::uint8_t, 6>> macBytes(std::string_view text) {
+    if (text.size() != 17) {
+        return std::nullopt;
+    }
+    std::array<std::uint8_t, 6> bytes{};
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const std::string_view pair = text.substr(i * 3, 2);
+        if ((i > 0 && text[i * 3 - 1] != ':') || !std::all_of(pair.begin(), pair.end(), [](char c) {
+                return std::isxdigit(static_cast<unsigned char>(c));
+            })) {
+            return std::nullopt;
+        }
+        bytes[i] = static_cast<std::uint8_t>(std::stoul(std::string(pair), nullptr, 16));
+    }
+    // An all-zero or multicast address is no adapter's own.
+    if ((bytes[0] & 1) != 0 ||
+        std::all_of(bytes.begin(), bytes.end(), [](auto b) { return b == 0; })) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
 std::string romHex(const std::array<std::uint8_t, 6>& rom) {
     std::string hex;
     for (const std::uint8_t byte : rom) {
@@ -672,7 +698,11 @@ PlistValue platformInfoSection(const Facts& f, const ConfigIdentity& identity,
                       {"SystemProductName", modelForFragment(f.plan)},
                       {"SystemSerialNumber", "W00000000001"},
                       {"SystemUUID", uuidText(identity.uuid)}};
-    if (!identity.romFromMac) {
+    if (identity.romFromMac) {
+        config.manual.push_back("PlatformInfo → Generic → ROM 是板载网卡 " + identity.romAdapter +
+                                " 的 MAC 地址; 它只在你自己的 EFI 里, 分享 config.plist 前请把 "
+                                "ROM、SystemUUID 换掉");
+    } else {
         config.manual.push_back("PlatformInfo → Generic → ROM 是 6 个随机字节 (没有读到板载网卡的 "
                                 "MAC 地址); 想用 iMessage/FaceTime 时可改为板载网卡的 MAC 地址 "
                                 "(12 位十六进制, 不带冒号)");
@@ -782,6 +812,30 @@ PlistValue uefiSection(const Facts& f, OpenCoreConfig& config) {
 }
 
 } // namespace
+
+ConfigIdentity withBuiltInEthernetRom(ConfigIdentity identity, const SystemSnapshot& snapshot) {
+    if (!snapshot.network) {
+        return identity;
+    }
+    const std::pair<std::string, NetworkDevice>* chosen = nullptr;
+    for (const auto& entry : snapshot.network->entries()) {
+        const auto& [name, adapter] = entry;
+        if (adapter.busType != "PCI" || networkKindLabel(adapter, name) != "有线网卡" ||
+            !macBytes(adapter.macAddress.value_or(""))) {
+            continue;
+        }
+        const bool driven = networkDriverOf(adapter) != NetworkDriver::None;
+        if (!chosen || (driven && networkDriverOf(chosen->second) == NetworkDriver::None)) {
+            chosen = &entry;
+        }
+    }
+    if (chosen) {
+        identity.rom = *macBytes(*chosen->second.macAddress);
+        identity.romFromMac = true;
+        identity.romAdapter = chosen->first;
+    }
+    return identity;
+}
 
 std::string uuidText(std::array<std::uint8_t, 16> bytes) {
     bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0F) | 0x40);

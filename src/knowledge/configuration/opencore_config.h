@@ -24,7 +24,14 @@ struct ConfigIdentity {
     std::array<std::uint8_t, 16> uuid{};
     std::array<std::uint8_t, 6> rom{};
     bool romFromMac = false;
+    // The adapter whose address the ROM is, when romFromMac.
+    std::string romAdapter;
 };
+
+// The identity with the ROM set to the MAC address of the machine's built-in Ethernet adapter
+// (a PCI adapter that is wired, one with a macOS driver first, as macOS makes it en0), where
+// the detection read one; else the identity as given.
+ConfigIdentity withBuiltInEthernetRom(ConfigIdentity identity, const SystemSnapshot& snapshot);
 
 // One kext of Kernel/Add and where the user gets it.
 struct KextEntry {

@@ -210,6 +210,7 @@ TEST(LinuxBackendTest, IntelDesktopDevicesWithPaths) {
     ASSERT_TRUE(lan);
     EXPECT_EQ(lan->acpiPath, "\\_SB.PCI0.GLAN");
     EXPECT_EQ(lan->subClass, "0");
+    EXPECT_EQ(lan->macAddress, "2C:F0:5D:7A:10:4E");
     EXPECT_EQ(networkDriverOf(*lan), NetworkDriver::IntelMausi);
 
     ASSERT_EQ(s.diskController->size(), 2u);

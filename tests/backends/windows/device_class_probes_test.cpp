@@ -572,9 +572,30 @@ void fileNetwork(Machine& machine) {
     machine.file({"Net", "Hyper-V Virtual Ethernet Adapter", R"(VMBUS\{1}\2)"});
 }
 
+// Win32_NetworkAdapter's answer as Windows PowerShell 5.1 prints it: the PCI adapter's address
+// in capitals with colons, the USB one's in Get-NetAdapter's dashed lower case, the Bluetooth
+// PAN adapter's (whose entry is left out anyway) and an entry without an address.
+const char* const kNetworkAddresses =
+    "[\r\n"
+    "    {\r\n"
+    "        \"PNPDeviceID\":  \"PCI\\\\VEN_8086\\u0026DEV_15BC\\u0026SUBSYS_86721043\\u0026REV_10"
+    "\\\\3\\u002611583659\\u00260\\u0026FE\",\r\n"
+    "        \"MACAddress\":  \"04:D4:C4:5A:12:34\"\r\n"
+    "    },\r\n"
+    "    {\r\n"
+    "        \"PNPDeviceID\":  \"USB\\\\VID_0BDA\\u0026PID_B812\\\\123456\",\r\n"
+    "        \"MACAddress\":  \"00-e0-4c-81-92-a3\"\r\n"
+    "    },\r\n"
+    "    {\r\n"
+    "        \"PNPDeviceID\":  \"BTH\\\\MS_BTHPAN\\\\6\\u00261\",\r\n"
+    "        \"MACAddress\":  null\r\n"
+    "    }\r\n"
+    "]\r\n";
+
 TEST(QueryNetwork, KeepsPciAdaptersWithPropertiesAndUsbAdaptersAsParsed) {
     Machine machine;
     fileNetwork(machine);
+    machine.processes.answerOutput("Win32_NetworkAdapter", kNetworkAddresses);
     machine.processes.answerOutput(
         test::propertiesNeedle(kI219),
         devicePropertiesOutput("0", std::nullopt,
@@ -587,10 +608,14 @@ TEST(QueryNetwork, KeepsPciAdaptersWithPropertiesAndUsbAdaptersAsParsed) {
                                 {"ACPI Path", R"(\_SB.PCI0.GLAN)"},
                                 {"PCI Path", "PciRoot(0x0)/Pci(0x1f,0x6)"},
                                 {"SubClass", "0"},
-                                {"Description", ""}}},
+                                {"Description", ""},
+                                {"MAC Address", "04:D4:C4:5A:12:34"}}},
                               {"Realtek 8812BU Wireless LAN 802.11ac USB NIC",
-                               {{"Bus Type", "USB"}, {"Device ID", "0BDA-B812"}}}}));
-    EXPECT_EQ(machine.scripts(), std::vector<std::string>{devicePropertiesScript(kI219)});
+                               {{"Bus Type", "USB"},
+                                {"Device ID", "0BDA-B812"},
+                                {"MAC Address", "00:E0:4C:81:92:A3"}}}}));
+    EXPECT_EQ(machine.scripts(), (std::vector<std::string>{std::string(networkAddressesScript()),
+                                                           devicePropertiesScript(kI219)}));
 }
 
 TEST(QueryNetwork, TheOverviewPassRunsNothing) {
@@ -603,6 +628,28 @@ TEST(QueryNetwork, TheOverviewPassRunsNothing) {
     EXPECT_TRUE(machine.processes.calls.empty());
     EXPECT_EQ(NetworkDevice::fromJson(adapters["Intel(R) Ethernet Connection (7) I219-V"]).deviceId,
               "8086-15BC");
+}
+
+// The addresses only add to the adapters: a failed or unreadable answer leaves them without,
+// the second with one line in the log.
+TEST(QueryNetwork, AddressesThatCannotBeReadLeaveTheAdaptersWithout) {
+    for (const bool malformed : {false, true}) {
+        Machine machine;
+        fileNetwork(machine);
+        if (malformed) {
+            machine.processes.answerOutput("Win32_NetworkAdapter", "[ {\"PNPDeviceID\": \r\n");
+        } else {
+            machine.processes.answer("Win32_NetworkAdapter", ProcessResult{1, "", "Access denied"});
+        }
+        machine.processes.answerOutput(test::propertiesNeedle(kI219),
+                                       devicePropertiesOutput("0", std::nullopt, {}));
+        const Json adapters = run([&] { return queryNetwork(machine.probe); });
+        ASSERT_EQ(adapters.size(), 2u);
+        for (const auto& [name, entry] : adapters.items()) {
+            EXPECT_FALSE(entry.contains("MAC Address")) << name;
+        }
+        EXPECT_EQ(machine.diagnostics.lines.size(), malformed ? 1u : 0u);
+    }
 }
 
 TEST(QueryNetwork, AFailingPropertyQueryFailsTheCategory) {

@@ -293,13 +293,16 @@ TEST(JoinedQueries, ARunStoppedAtTheTimeLimitEndsTheQueryItWasRunningAsAStoppedR
 // needs no joined run and runs on its own.
 TEST(JoinedQueries, PlansEachQueryOnceAndJoinsNoSingleQuery) {
     using Q = MachineQuery;
-    EXPECT_THAT(planJoinedQueries(overviewCategories()),
+    EXPECT_THAT(planJoinedQueries(overviewCategories(), true),
                 ElementsAre(Q::Processors, Q::BaseBoard, Q::ComputerSystem, Q::OperatingSystem,
                             Q::MemoryModules, Q::PhysicalDisks, Q::SecureBoot, Q::Csm, Q::Ahci));
-    EXPECT_THAT(planJoinedQueries({T::Monitor, T::Motherboard, T::BIOS, T::Monitor}),
+    EXPECT_THAT(planJoinedQueries({T::Monitor, T::Motherboard, T::BIOS, T::Monitor}, false),
                 ElementsAre(Q::Bios, Q::BaseBoard, Q::ComputerSystem, Q::MonitorIdentity,
                             Q::MonitorConnections, Q::MonitorSourceModes, Q::EdidRecords));
-    EXPECT_THAT(planJoinedQueries({T::GPU, T::Network, T::HPET, T::System}), IsEmpty());
+    EXPECT_THAT(planJoinedQueries({T::GPU, T::Network, T::HPET, T::System}, true), IsEmpty());
+    // The adapters' addresses are a detailed pass's question.
+    EXPECT_THAT(planJoinedQueries({T::GPU, T::Network, T::Disk}, false),
+                ElementsAre(Q::PhysicalDisks, Q::NetworkAddresses));
 
     test::ProbeMachine machine(true);
     machine.processes.answerOutput("Win32_Processor", queries()[1].alone.standardOutput);

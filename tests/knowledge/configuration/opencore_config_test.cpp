@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace quelbo {
 namespace {
@@ -105,6 +108,70 @@ TEST(OpenCoreConfigTest, CarriesThePlansProcessorLinesOver) {
     EXPECT_EQ(std::get<PlistData>(at(config.root, "Kernel/Emulate/Cpuid1Mask").value),
               plistDataOfHex("FFFFFFFF000000000000000000000000"));
     EXPECT_TRUE(flag(config.root, "Kernel/Quirks/ProvideCurrentCpuInfo"));
+}
+
+NetworkDevice adapter(std::string bus, std::string deviceId, std::string subClass,
+                      std::optional<std::string> mac) {
+    NetworkDevice device;
+    device.busType = std::move(bus);
+    device.deviceId = std::move(deviceId);
+    device.subClass = std::move(subClass);
+    device.macAddress = std::move(mac);
+    return device;
+}
+
+// The ROM is the MAC address of the built-in Ethernet adapter macOS makes en0: a wired PCI
+// adapter, the one with a macOS driver first; never a Wi-Fi or USB adapter's, never a malformed
+// or multicast address. Without one it stays the random bytes given.
+TEST(OpenCoreConfigTest, TakesTheRomFromTheBuiltInEthernetAdapter) {
+    ConfigIdentity random;
+    random.rom = {1, 2, 3, 4, 5, 6};
+    const struct {
+        std::vector<std::pair<std::string, NetworkDevice>> adapters;
+        std::string rom; // empty: the random bytes stay
+        std::string adapterName;
+    } cases[] = {
+        {{{"Intel(R) Ethernet Connection (7) I219-V",
+           adapter("PCI", "8086-15BC", "0", "04:D4:C4:5A:12:34")}},
+         "04D4C45A1234",
+         "Intel(R) Ethernet Connection (7) I219-V"},
+        // A second Ethernet port without a macOS driver yields to the driven one, listed later.
+        {{{"Aquantia AQC113", adapter("PCI", "1D6A-04C0", "0", "00:17:B6:00:00:01")},
+          {"Realtek PCIe 2.5GbE Family Controller",
+           adapter("PCI", "10EC-8125", "0", "A8:A1:59:00:11:22")}},
+         "A8A159001122",
+         "Realtek PCIe 2.5GbE Family Controller"},
+        {{{"Intel(R) Wi-Fi 6 AX201 160MHz",
+           adapter("PCI", "8086-06F0", "128", "F4:4E:E3:0B:22:91")},
+          {"TP-Link USB Ethernet", adapter("USB", "2357-0601", "", "00:E0:4C:81:92:A3")}},
+         "",
+         ""},
+        {{{"Realtek PCIe GbE Family Controller", adapter("PCI", "10EC-8168", "0", std::nullopt)}},
+         "",
+         ""},
+        {{{"Realtek PCIe GbE Family Controller",
+           adapter("PCI", "10EC-8168", "0", "01:00:5E:00:00:01")}},
+         "",
+         ""},
+        {{{"Realtek PCIe GbE Family Controller",
+           adapter("PCI", "10EC-8168", "0", "04:D4:C4:5A:12")}},
+         "",
+         ""},
+    };
+    for (const auto& c : cases) {
+        SystemSnapshot snapshot;
+        snapshot.network.emplace();
+        for (const auto& [name, device] : c.adapters) {
+            snapshot.network->insert(name, device);
+        }
+        const ConfigIdentity identity = withBuiltInEthernetRom(random, snapshot);
+        const OpenCoreConfig config =
+            buildOpenCoreConfig(planFor(PlanPlatform::CometLake, false), snapshot, {}, identity);
+        const auto& rom = std::get<PlistData>(at(config.root, "PlatformInfo/Generic/ROM").value);
+        EXPECT_EQ(rom, plistDataOfHex(c.rom.empty() ? "010203040506" : c.rom)) << c.adapterName;
+        EXPECT_EQ(identity.romFromMac, !c.rom.empty());
+        EXPECT_EQ(identity.romAdapter, c.adapterName);
+    }
 }
 
 TEST(OpenCoreConfigTest, WritesAVersionFourUuid) {

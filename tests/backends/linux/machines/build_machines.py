@@ -14,7 +14,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 
 # Real monitors' EDID blocks, kept beside the project as hexadecimal dumps.
 EDID_FOLDER = os.environ.get(
-    "QUELBO_EDID_FOLDER", os.path.join(HERE, "..", "..", "..", "..", "shared", "data", "edid"))
+    "QUELBO_EDID_FOLDER", os.path.join(HERE, "..", "..", "..", "..", "..", "shared", "data", "edid"))
 
 
 def edid_from_hex_file(name):
@@ -162,13 +162,16 @@ class Machine:
                        "Vendor Id: 0x%08x\nSubsystem Id: 0x%08x\nRevision Id: 0x100003\n"
                        % (name, address, vendor_id, subsystem_id))
 
-    def net(self, name, device_path=None):
+    def net(self, name, device_path=None, address=None):
         if device_path is None:
             self.write("/sys/devices/virtual/net/%s/type" % name, "772\n")
+            self.write("/sys/devices/virtual/net/%s/address" % name, "00:00:00:00:00:00\n")
             self.link("/sys/class/net/" + name, "/sys/devices/virtual/net/" + name)
             return
         self.link("/sys/class/net/" + name, device_path + "/net/" + name)
         self.link(device_path + "/net/" + name + "/device", device_path)
+        if address is not None:
+            self.write(device_path + "/net/" + name + "/address", address + "\n")
 
     def acpi_device(self, name, path, status="15"):
         self.write("/sys/bus/acpi/devices/%s/path" % name, path + "\n")
@@ -292,7 +295,7 @@ def intel_desktop():
     m.sound_card(1, gpu_audio, {0: ("Nvidia GPU 9a HDMI/DP", 0x10DE009A, 0x1462397D)})
 
     m.net("lo")
-    m.net("eno1", lan)
+    m.net("eno1", lan, "2c:f0:5d:7a:10:4e")
 
     usb1 = xhci + "/usb1"
     m.write(usb1 + "/idVendor", "1d6b\n")
@@ -389,7 +392,7 @@ def amd_laptop():
     m.sound_card(1, hda, {0: ("Realtek ALC257", 0x10EC0257, 0x17AA5099)})
 
     m.net("lo")
-    m.net("wlp2s0", wifi)
+    m.net("wlp2s0", wifi, "f4:4e:e3:0b:22:91")
 
     xhci = m.pci([root, "0000:00:08.1", "0000:04:00.3"], 0x1022, 0x1639, 0x0C0330,
                  (0x17AA, 0x5099), driver="xhci_hcd", acpi="\\_SB_.PCI0.GP17.XHC0")
