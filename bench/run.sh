@@ -4,6 +4,7 @@
 #   bash bench/run.sh detection     the program's own work in an --all detection, against the parse
 #   bash bench/run.sh processes     PowerShell runs per detection and recorded machine (tables)
 #   bash bench/run.sh concurrency   a detailed detection with a slow stand-in, against its critical path
+#   bash bench/run.sh sessions      one PowerShell per detection against one per script (1 s a start)
 #   bash bench/run.sh startup       start to first frame of the window, against a bare Qt window
 #   bash bench/run.sh memory        peak memory of quelbo-report --all, against a bare Qt window
 #   bash bench/run.sh all           each of them in turn
@@ -33,6 +34,9 @@ run() {
     processes)
         make_targets process_bench
         "$build/bench/process_bench" processes ;;
+    sessions)
+        make_targets process_bench
+        "$build/bench/process_bench" sessions ;;
     concurrency)
         make_targets process_bench quelbo_powershell
         "$build/bench/process_bench" concurrency --stand-in-folder "$standin" "${@:2}" ;;

@@ -14,17 +14,23 @@
 //                after another, times that wait; and against the same detection running each
 //                query on its own, one run per machine-wide query and per device (the path the
 //                joined and batched runs replaced), side by side
+//   sessions     a detailed detection on each recorded machine, on a clock where every
+//                PowerShell start costs 1 s and every script 100 ms: the detection's one process
+//                answering its scripts in turn, against one process per script (the form before,
+//                its runs side by side)
 //
 // bench/run.sh passes the programs; see bench/README.md.
 
+#include "backends/windows/windows_probe.h"
 #include "cli/report_command.h"
 #include "detection/hardware_info_service.h"
 #include "detection/page_steps.h"
 #include "detection/stored_snapshots.h"
 #include "platform/diagnostics.h"
+#include "platform/native_console.h"
 #include "platform/preferences_store.h"
 #include "platform/process_runner.h"
-#include "backends/windows/windows_probe.h"
+#include "support/manual_clock.h"
 #include "support/recorded/detection_tally.h"
 #include "support/recorded/recorded_machine_runner.h"
 #include "support/wait.h"
@@ -420,6 +426,96 @@ int processes(const Options&) {
     return 0;
 }
 
+// The form before one process per detection: every script in a PowerShell process of its own,
+// passed on the command line.
+class OneProcessPerScript final : public PowerShellRunner {
+public:
+    explicit OneProcessPerScript(ProcessRunner& processes)
+        : PowerShellRunner(processes), processes_(processes) {}
+
+    QCoro::Task<RunResult> run(std::string script) override {
+        QStringList arguments;
+        arguments << QStringLiteral("-Command") << QString::fromStdString(script);
+        const ProcessResult process =
+            co_await processes_.run(QStringLiteral("powershell"), arguments, kPowerShellTimeLimit);
+        RunResult result;
+        result.exitCode = process.exitCode;
+        result.standardOutput = native::consoleBytesToUtf8(process.standardOutput);
+        result.standardError = native::consoleBytesToUtf8(process.standardError);
+        if (process.timedOut) {
+            result = stoppedAtTimeLimit(std::move(result));
+        }
+        co_return result;
+    }
+
+private:
+    ProcessRunner& processes_;
+};
+
+struct ClockedDetection {
+    double seconds = 0;
+    int starts = 0;
+    std::size_t scripts = 0;
+    Json snapshot;
+};
+
+ClockedDetection detectOnClock(const std::string& machine, bool oneProcess) {
+    using namespace std::chrono_literals;
+    test::ManualClock clock;
+    test::RecordedMachineRunner runner(test::samplesFolder() / machine, clock, 100ms, {}, 1s);
+    CategoryOperations operations = windowsCategoryOperations();
+    operations.createContext = [&runner, oneProcess](bool overview, DiagnosticLog& diagnostics) {
+        std::unique_ptr<PowerShellRunner> powerShell =
+            oneProcess ? std::make_unique<PowerShellRunner>(runner)
+                       : std::make_unique<OneProcessPerScript>(runner);
+        return std::shared_ptr<DetectionContext>(
+            std::make_shared<WindowsProbe>(overview, std::move(powerShell), diagnostics));
+    };
+    StreamDiagnosticLog diagnostics(stderr);
+    HardwareInfoService service(std::move(operations), diagnostics, clock);
+    const DetectionProfile request = detectionProfile(ReportProfile::Detailed);
+    bool done = false;
+    auto body = [&]() -> QCoro::Task<void> {
+        co_await service.detect(request);
+        done = true;
+    };
+    const auto start = clock.now();
+    auto task = body();
+    while (!done && clock.now() - start < 1000s) {
+        QCoreApplication::processEvents();
+        clock.advance(10ms);
+    }
+    QCoreApplication::processEvents();
+    ClockedDetection timed;
+    timed.seconds = std::chrono::duration<double>(clock.now() - start).count();
+    timed.starts = oneProcess ? runner.starts() : static_cast<int>(runner.runs().size());
+    timed.scripts = runner.runs().size();
+    if (const auto snapshot = service.cachedSnapshot(request.snapshotKey)) {
+        timed.snapshot = snapshot->toJson();
+    }
+    return timed;
+}
+
+int sessions(const Options&) {
+    std::printf("| machine | one process per script | one process per detection | ratio |\n"
+                "|---|---|---|---|\n");
+    std::vector<double> ratios;
+    for (const std::string& machine : test::recordedMachineNames()) {
+        const ClockedDetection before = detectOnClock(machine, false);
+        const ClockedDetection after = detectOnClock(machine, true);
+        if (before.snapshot != after.snapshot || after.snapshot.is_null()) {
+            throw std::runtime_error(machine + ": the two forms detected different snapshots");
+        }
+        ratios.push_back(after.seconds / before.seconds);
+        std::printf("| %s | %.2f s (%d starts, %zu scripts) | %.2f s (%d start, %zu scripts) | "
+                    "%.3f |\n",
+                    machine.c_str(), before.seconds, before.starts, before.scripts, after.seconds,
+                    after.starts, after.scripts, ratios.back());
+    }
+    std::printf("one process per detection / one per script, median: %.3f\n", median(ratios));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -453,8 +549,11 @@ int main(int argc, char** argv) {
         if (options.command == "concurrency") {
             return concurrency(options);
         }
-        std::fprintf(
-            stderr, "usage: process_bench startup|memory|processes|concurrency --name value ...\n");
+        if (options.command == "sessions") {
+            return sessions(options);
+        }
+        std::fprintf(stderr, "usage: process_bench startup|memory|processes|concurrency|sessions "
+                             "--name value ...\n");
         return 2;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "process_bench: %s\n", error.what());

@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QTimer>
 
+#include <array>
 #include <chrono>
 #include <coroutine>
 #include <memory>
@@ -83,6 +84,67 @@ private:
         QTimer timer;
         QMetaObject::Connection finished;
         QMetaObject::Connection timeout;
+    };
+    std::shared_ptr<Wait> wait_;
+};
+
+// Resumes once the process has printed something on either stream, has finished, or the time
+// limit has passed, whichever comes first; the result says whether the limit passed. Copies share
+// one wait, held only weakly by the connections, as with FinishedWithin.
+class ActivityWithin {
+public:
+    ActivityWithin(QProcess& process, std::chrono::milliseconds limit)
+        : wait_(std::make_shared<Wait>(process, limit)) {}
+
+    // What was printed before is read by the caller before it waits: QProcess takes in new
+    // output only from the event loop, and says so with a signal.
+    bool await_ready() const { return wait_->process.state() == QProcess::NotRunning; }
+    void await_suspend(std::coroutine_handle<> handle) {
+        const std::weak_ptr<Wait> weak = wait_;
+        const auto done = [weak, handle](bool limitPassed) {
+            const std::shared_ptr<Wait> wait = weak.lock();
+            if (!wait || wait->resumed) {
+                return;
+            }
+            wait->resumed = true;
+            wait->limitPassed = limitPassed;
+            wait->stop();
+            QMetaObject::invokeMethod(
+                &wait->process, [handle] { handle.resume(); }, Qt::QueuedConnection);
+        };
+        QProcess* process = &wait_->process;
+        wait_->connections = {
+            QObject::connect(process, &QProcess::readyReadStandardOutput, process,
+                             [done] { done(false); }),
+            QObject::connect(process, &QProcess::readyReadStandardError, process,
+                             [done] { done(false); }),
+            QObject::connect(process, &QProcess::finished, process, [done] { done(false); }),
+            QObject::connect(&wait_->timer, &QTimer::timeout, process, [done] { done(true); }),
+        };
+        wait_->timer.start(wait_->limit);
+    }
+    bool await_resume() const { return wait_->limitPassed; }
+
+private:
+    struct Wait {
+        Wait(QProcess& p, std::chrono::milliseconds l) : process(p), limit(l) {
+            timer.setSingleShot(true);
+            timer.setTimerType(Qt::PreciseTimer);
+        }
+        ~Wait() { stop(); }
+        void stop() {
+            for (const QMetaObject::Connection& connection : connections) {
+                QObject::disconnect(connection);
+            }
+            timer.stop();
+        }
+
+        QProcess& process;
+        std::chrono::milliseconds limit;
+        QTimer timer;
+        std::array<QMetaObject::Connection, 4> connections;
+        bool resumed = false;
+        bool limitPassed = false;
     };
     std::shared_ptr<Wait> wait_;
 };

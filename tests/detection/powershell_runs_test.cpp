@@ -1,9 +1,8 @@
-// How many PowerShell processes a detection starts on each recorded machine, and how many of
-// them it awaits one after another. Each run costs 0.2 to 1 s on Windows, so a change that adds
-// runs, or that awaits in turn what may run at once, shows here first. The figures are those of
-// bench/README.md: the inventory first, then every category at once beside the runs they share:
-// one joined run of the machine-wide queries and one batched run per kind of per-device
-// question (properties, parents, display adapters' resources).
+// How many scripts a detection runs on each recorded machine, and in how many PowerShell
+// processes: one, whatever the pass, since every start costs 0.5 to 1 s on Windows. The figures
+// are those of bench/README.md: the inventory first, then the runs the categories share: one
+// joined run of the machine-wide queries and one batched run per kind of per-device question
+// (properties, parents, display adapters' resources).
 
 #ifdef QUELBO_RECORDED_MACHINES
 
@@ -14,11 +13,15 @@
 #include "support/recorded/detection_tally.h"
 
 #include <QCoreApplication>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -46,35 +49,27 @@ const std::vector<Pass>& passes() {
 
 struct Expected {
     const char* machine;
-    // Runs and rounds (the inventory's one plus the longest chain) of each pass, in the order
-    // of passes().
-    struct Figures {
-        std::size_t runs;
-        int rounds;
-    } overview, detailed, all;
+    // Scripts run in each pass, in the order of passes().
+    std::size_t overview, detailed, all;
 };
 
 TEST(PowerShellRunsTest, EachRecordedMachineStartsThePinnedRuns) {
     const Expected cases[] = {
-        // Overview, detailed and all: runs, then rounds.
-        {"amd-desktop", {4, 2}, {5, 2}, {5, 2}},
-        {"cometlake-laptop", {4, 2}, {5, 2}, {5, 2}},
-        {"haswell-desktop", {4, 2}, {5, 2}, {5, 2}},
-        {"intel-desktop", {4, 2}, {5, 2}, {5, 2}},
-        {"intel-laptop", {4, 2}, {5, 2}, {5, 2}},
-        {"unknown-gpu-desktop", {4, 2}, {5, 2}, {5, 2}},
+        // Overview, detailed and all.
+        {"amd-desktop", 4, 5, 5},   {"cometlake-laptop", 4, 5, 5}, {"haswell-desktop", 4, 5, 5},
+        {"intel-desktop", 4, 5, 5}, {"intel-laptop", 4, 5, 5},     {"unknown-gpu-desktop", 4, 5, 5},
     };
     ASSERT_EQ(std::size(cases), test::recordedMachineNames().size())
         << "a recorded machine without pinned figures";
     for (const Expected& c : cases) {
-        const Expected::Figures figures[] = {c.overview, c.detailed, c.all};
+        const std::size_t figures[] = {c.overview, c.detailed, c.all};
         for (std::size_t i = 0; i < passes().size(); ++i) {
             const Pass& pass = passes()[i];
             SCOPED_TRACE(std::string(c.machine) + ", " + pass.name);
             const DetectionTally tally =
                 tallyDetection(test::samplesFolder() / c.machine, pass.categories, pass.overview);
-            EXPECT_EQ(tally.runs.size(), figures[i].runs);
-            EXPECT_EQ(tally.rounds, figures[i].rounds);
+            EXPECT_EQ(tally.runs.size(), figures[i]);
+            EXPECT_EQ(tally.starts, 1);
             for (const auto& run : tally.runs) {
                 EXPECT_NE(run.kind, "unrecognised") << "a script the recording cannot answer";
             }
@@ -88,27 +83,25 @@ bool askedOnItsOwn(const std::string& kind) {
     return kind != "pnp-inventory" && !kind.ends_with("-batch") && kind != "joined-queries";
 }
 
-// A detection runs the inventory once and then its categories side by side: it lasts the
-// inventory plus its longest category, and the categories share the joined and batched runs
-// instead of adding their own, each such run at most once and no query run on its own.
+// A detection runs the inventory once and then its categories, which share the joined and
+// batched runs instead of adding their own, each such run at most once and no query run on its
+// own, all in the one PowerShell process.
 TEST(PowerShellRunsTest, CategoriesRunSideBySideAfterOneInventorySharingTheirRuns) {
     for (const std::string& machine : test::recordedMachineNames()) {
         const Pass& pass = passes()[2]; // every category, detailed
         SCOPED_TRACE(machine);
         const auto folder = test::samplesFolder() / machine;
         std::size_t runs = 1;
-        int longest = 0;
         for (const InfoCategory category : expandCategories(pass.categories)) {
             const DetectionTally alone = tallyDetection(folder, {category}, pass.overview);
             ASSERT_FALSE(alone.runs.empty());
             EXPECT_EQ(alone.runs.front().kind, "pnp-inventory");
             EXPECT_EQ(alone.runs.front().round, 1);
             runs += alone.runs.size() - 1;
-            longest = std::max(longest, alone.rounds - 1);
         }
         const DetectionTally whole = tallyDetection(folder, pass.categories, pass.overview);
         EXPECT_LT(whole.runs.size(), runs);
-        EXPECT_EQ(whole.rounds, 1 + longest);
+        EXPECT_EQ(whole.starts, 1);
         std::map<std::string, int> kinds;
         for (const auto& run : whole.runs) {
             ++kinds[run.kind];
@@ -134,25 +127,22 @@ TEST(PowerShellRunsTest, WithoutSharedRunsEachQueryRunsOnItsOwn) {
     const DetectionTally tally = tallyDetection(test::samplesFolder() / "intel-desktop",
                                                 detailCategories(), false, withoutSharedRuns());
     EXPECT_EQ(tally.runs.size(), 33u);
-    EXPECT_EQ(tally.rounds, 7);
+    EXPECT_EQ(tally.starts, 1);
     for (const auto& run : tally.runs) {
         EXPECT_TRUE(run.kind == "pnp-inventory" || askedOnItsOwn(run.kind)) << run.kind;
     }
 }
 
-// Audio asks every endpoint's and codec's parent at once, then every codec's controller at once:
-// on its own a device at a time, it still waits for two runs in a row after the inventory, not
-// one per device.
-TEST(PowerShellRunsTest, AudioAsksItsDevicesAtOnceEvenEachOnItsOwn) {
+// Audio on its own, a device at a time, comes to the same snapshot as with the shared runs,
+// still in one PowerShell process.
+TEST(PowerShellRunsTest, AudioAsksItsDevicesEachOnItsOwnInTheSameProcess) {
     for (const std::string& machine : test::recordedMachineNames()) {
         SCOPED_TRACE(machine);
         const auto folder = test::samplesFolder() / machine;
         const DetectionTally detailed =
             tallyDetection(folder, {InfoCategory::Audio}, false, withoutSharedRuns());
-        EXPECT_EQ(detailed.rounds, 3);
+        EXPECT_EQ(detailed.starts, 1);
         EXPECT_GT(detailed.runs.size(), 3u);
-        EXPECT_EQ(tallyDetection(folder, {InfoCategory::Audio}, true, withoutSharedRuns()).rounds,
-                  2);
         EXPECT_EQ(detailed.snapshot, tallyDetection(folder, {InfoCategory::Audio}, false).snapshot);
     }
 }
@@ -193,21 +183,22 @@ TEST(PowerShellRunsTest, AWarningCostsNoValueAndNoRun) {
     }
 }
 
-// A detailed detection on a clock, each run lasting a second as Windows PowerShell takes to
-// start, with what it left behind and how long it took.
+// A detailed detection on a clock, each PowerShell start lasting a second and each script
+// 100 ms, with what it left behind, how long it took and how many processes it started.
 struct TimedDetection {
     Json snapshot;
     std::string diagnostics;
     std::chrono::milliseconds took{0};
     std::vector<test::RecordedMachineRunner::Run> runs;
+    int starts = 0;
 };
 
 TimedDetection detectOnClock(const std::string& machine, standin::Faults faults,
                              CategoryOperations operations = windowsCategoryOperations()) {
     using namespace std::chrono_literals;
     test::ManualClock clock;
-    test::RecordedMachineRunner runner(test::samplesFolder() / machine, clock, 1s,
-                                       std::move(faults));
+    test::RecordedMachineRunner runner(test::samplesFolder() / machine, clock, 100ms,
+                                       std::move(faults), 1s);
     test::RecordingDiagnosticLog diagnostics;
     HardwareInfoService service(withPowerShell(std::move(operations), runner), diagnostics, clock);
     const std::string key(kDetailSnapshotKey);
@@ -231,6 +222,7 @@ TimedDetection detectOnClock(const std::string& machine, standin::Faults faults,
     }
     timed.diagnostics = diagnostics.text();
     timed.runs = runner.runs();
+    timed.starts = runner.starts();
     return timed;
 }
 
@@ -250,8 +242,11 @@ TEST(PowerShellRunsTest, AHungQueryEndsTheDetectionNearTheTimeLimit) {
         const TimedDetection alone = detectOnClock(machine, faults, withoutSharedRuns());
         const TimedDetection hung = detectOnClock(machine, faults);
         ASSERT_TRUE(healthy.snapshot.contains("CSM"));
-        // On a good day the runs overlap: at most three rounds of them at a second each.
-        EXPECT_LE(healthy.took, 3500ms);
+        // On a good day: one start and five scripts.
+        EXPECT_LE(healthy.took, 2000ms);
+        EXPECT_EQ(healthy.starts, 1);
+        // The hang ends its process; what comes after it gets one fresh process.
+        EXPECT_EQ(hung.starts, 2);
 
         EXPECT_GE(hung.took, kPowerShellTimeLimit);
         EXPECT_LT(hung.took, kPowerShellTimeLimit + 5s);

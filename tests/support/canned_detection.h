@@ -3,9 +3,9 @@
 // Category operations that answer from a canned machine instead of running probes, for tests
 // of everything above the coordinator. Header-only.
 
+#include "backends/windows/windows_probe.h"
 #include "model/categories.h"
 #include "model/json.h"
-#include "backends/windows/windows_probe.h"
 #include "support/wait.h"
 
 #include <chrono>

@@ -1,6 +1,7 @@
 #include "support/scripted_process_runner.h"
 
 #include "support/console_bytes.h"
+#include "support/session_over_runs.h"
 #include "support/wait.h"
 
 #include <QEventLoop>
@@ -49,6 +50,17 @@ QCoro::Task<ProcessResult> ScriptedProcessRunner::run(QString program, QStringLi
     unanswered.exitCode = 1;
     unanswered.standardError = "no canned answer for this script";
     co_return unanswered;
+}
+
+QCoro::Task<std::unique_ptr<ProcessSession>>
+ScriptedProcessRunner::startSession(QString program, QStringList arguments) {
+    if (failToStart_) {
+        throw ProcessStartError("cannot start " + program.toStdString() +
+                                ": No such file or directory");
+    }
+    ++sessions;
+    sessionCalls.push_back({program, arguments});
+    co_return std::make_unique<SessionOverRuns>(*this, program, arguments);
 }
 
 void spinEventLoop(std::chrono::milliseconds duration) {

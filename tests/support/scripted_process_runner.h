@@ -34,8 +34,15 @@ public:
 
     QCoro::Task<ProcessResult> run(QString program, QStringList arguments,
                                    std::chrono::milliseconds timeLimit) override;
+    // A kept process whose scripts are answered as runs of them (SessionOverRuns); each script is
+    // a call.
+    QCoro::Task<std::unique_ptr<ProcessSession>> startSession(QString program,
+                                                              QStringList arguments) override;
 
     std::vector<Call> calls;
+    // How many kept processes were started, and with what.
+    int sessions = 0;
+    std::vector<Call> sessionCalls;
     std::vector<std::chrono::milliseconds> timeLimits;
 
 private:

@@ -9,9 +9,13 @@
 // than answered. With QUELBO_SAMPLE_LOG set to a file, every call appends one line to it (query
 // kind, instance IDs or joined query kinds, outcome), so that tests can tell that every query
 // was answered.
-// QUELBO_STANDIN_DELAY_MS makes every run last that many milliseconds longer before it answers,
-// as Windows PowerShell takes 0.2 to 1 s to start: the concurrency benchmark uses it to see
-// whether a detection overlaps the runs it may.
+// Started with Quelbo's loop script as its -Command (PowerShellRunner), it answers the scripts
+// written to its standard input one after another, as Windows PowerShell runs that loop: each
+// framed as its length in bytes on a line and its UTF-8 bytes, each answer followed by the
+// loop's end mark and exit code on standard output and the mark on standard error; it ends with
+// exit code 0 when its input ends.
+// QUELBO_STANDIN_DELAY_MS makes every start last that many milliseconds longer before it
+// answers, as Windows PowerShell takes 0.2 to 1 s to start.
 //
 // Faults of real PCs (recorded_machine.h), each naming the query it strikes as <kind> or, for a
 // per-device query, <kind>:<instance ID>: QUELBO_STANDIN_WARNING makes the query warn, as the
@@ -112,31 +116,14 @@ Faults faultsFromEnvironment() {
 
 } // namespace
 
-int main(int argc, char** argv) {
-#ifdef _WIN32
-    // The recordings keep PowerShell's own line ends; text mode would add a second CR to each.
-    _setmode(_fileno(stdout), _O_BINARY);
-    _setmode(_fileno(stderr), _O_BINARY);
-#endif
-    if (argc < 3 || std::string(argv[1]) != "-Command") {
-        std::cerr << kPrefix << "expected -Command followed by a script\n";
-        appendToLog("unrecognised", "", "not called as -Command <script>");
-        return 1;
-    }
-    // PowerShell joins the words after -Command into one script.
-    std::string script = argv[2];
-    for (int i = 3; i < argc; ++i) {
-        script.append(" ").append(argv[i]);
-    }
+namespace {
 
-    if (const char* delay = std::getenv("QUELBO_STANDIN_DELAY_MS")) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(delay)));
-    }
-
+// Answers one script as Windows PowerShell would run it: what it prints, and the exit code.
+int answerScript(const std::string& script) {
     const Recognition recognition = recogniseScript(script);
     if (!recognition.query) {
-        std::cerr << kPrefix << "unrecognised script (" << recognition.problem << "):\n"
-                  << script << "\n";
+        writeAll(stderr, std::string(kPrefix) + "unrecognised script (" + recognition.problem +
+                             "):\n" + script + "\n");
         appendToLog("unrecognised", "", recognition.problem);
         return 1;
     }
@@ -162,9 +149,10 @@ int main(int argc, char** argv) {
             },
             missing);
         if (!played) {
-            std::cerr << kPrefix << "the recorded machine " << machine.folder().string()
-                      << " holds no answer to the " << kind << " query"
-                      << (missing.empty() || missing == kind ? "" : " for " + missing) << "\n";
+            writeAll(stderr,
+                     std::string(kPrefix) + "the recorded machine " + machine.folder().string() +
+                         " holds no answer to the " + kind + " query" +
+                         (missing.empty() || missing == kind ? "" : " for " + missing) + "\n");
             appendToLog(kind, ids, "no recorded answer");
             return 1;
         }
@@ -178,8 +166,82 @@ int main(int argc, char** argv) {
         writeAll(stderr, played->standardError);
         return played->exitCode;
     } catch (const SampleError& error) {
-        std::cerr << kPrefix << error.what() << "\n";
+        writeAll(stderr, std::string(kPrefix) + error.what() + "\n");
         appendToLog(kind, query.instanceId, std::string("sample error: ") + error.what());
         return 1;
     }
+}
+
+// The end mark of Quelbo's loop script (`$quelboEnd = '<mark>'`), when the script is that loop.
+std::optional<std::string> loopEndMark(const std::string& script) {
+    const std::string anchor = "$quelboEnd = '";
+    const std::size_t at = script.find(anchor);
+    if (at == std::string::npos ||
+        script.find("[Console]::OpenStandardInput()") == std::string::npos) {
+        return std::nullopt;
+    }
+    const std::size_t end = script.find('\'', at + anchor.size());
+    if (end == std::string::npos) {
+        return std::nullopt;
+    }
+    return script.substr(at + anchor.size(), end - at - anchor.size());
+}
+
+// The loop: a script's length in bytes on a line, then its UTF-8 bytes; after each answer the
+// mark and the exit code on standard output, the mark on standard error. Ends, with exit code 0,
+// when standard input ends.
+int answerScriptsFromInput(const std::string& endMark) {
+    while (true) {
+        std::string header;
+        int c = 0;
+        while ((c = std::fgetc(stdin)) != EOF && c != '\n') {
+            header.push_back(static_cast<char>(c));
+        }
+        if (c == EOF) {
+            return 0;
+        }
+        const std::size_t length =
+            static_cast<std::size_t>(std::strtoull(header.c_str(), nullptr, 10));
+        std::string script(length, '\0');
+        const std::size_t read = std::fread(script.data(), 1, length, stdin);
+        script.resize(read);
+        const int exitCode = answerScript(script);
+        // The mark follows the host's error lines and output lines, as each ends with a line end.
+        std::fputs((endMark + "\r\n").c_str(), stderr);
+        std::fflush(stderr);
+        std::fputs((endMark + " " + std::to_string(exitCode) + "\r\n").c_str(), stdout);
+        std::fflush(stdout);
+        if (read < length) {
+            return 0;
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+#ifdef _WIN32
+    // The recordings keep PowerShell's own line ends; text mode would add a second CR to each.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+    _setmode(_fileno(stdin), _O_BINARY);
+#endif
+    if (argc < 3 || std::string(argv[1]) != "-Command") {
+        std::cerr << kPrefix << "expected -Command followed by a script\n";
+        appendToLog("unrecognised", "", "not called as -Command <script>");
+        return 1;
+    }
+    // PowerShell joins the words after -Command into one script.
+    std::string script = argv[2];
+    for (int i = 3; i < argc; ++i) {
+        script.append(" ").append(argv[i]);
+    }
+
+    if (const char* delay = std::getenv("QUELBO_STANDIN_DELAY_MS")) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(delay)));
+    }
+    if (const std::optional<std::string> endMark = loopEndMark(script)) {
+        return answerScriptsFromInput(*endMark);
+    }
+    return answerScript(script);
 }

@@ -1,7 +1,5 @@
 #include "backends/windows/windows_probe.h"
 
-#include "platform/cpuid.h"
-#include "platform/display_modes.h"
 #include "backends/windows/device_batches.h"
 #include "backends/windows/device_class_probes.h"
 #include "backends/windows/firmware_probes.h"
@@ -10,6 +8,8 @@
 #include "backends/windows/monitor_probes.h"
 #include "backends/windows/platform_probes.h"
 #include "backends/windows/pnp_inventory.h"
+#include "platform/cpuid.h"
+#include "platform/display_modes.h"
 
 namespace quelbo {
 
@@ -85,10 +85,10 @@ CategoryOperations windowsCategoryOperations(std::shared_ptr<const CpuidSource> 
 }
 
 CategoryOperations withPowerShell(CategoryOperations operations, ProcessRunner& processes) {
-    auto powerShell = std::make_shared<PowerShellRunner>(processes);
-    operations.createContext = [powerShell](bool overview, DiagnosticLog& diagnostics) {
-        return std::shared_ptr<DetectionContext>(
-            std::make_shared<WindowsProbe>(overview, *powerShell, diagnostics));
+    // One PowerShell process per detection, started by its first query and ended with it.
+    operations.createContext = [&processes](bool overview, DiagnosticLog& diagnostics) {
+        return std::shared_ptr<DetectionContext>(std::make_shared<WindowsProbe>(
+            overview, std::make_unique<PowerShellRunner>(processes), diagnostics));
     };
     return operations;
 }

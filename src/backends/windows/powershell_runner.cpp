@@ -3,6 +3,9 @@
 #include "platform/native_console.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
 #include <stdexcept>
 #include <utility>
 
@@ -58,18 +61,148 @@ RunResult stoppedAtTimeLimit(RunResult printed) {
     return printed;
 }
 
-QCoro::Task<RunResult> PowerShellRunner::run(std::string script) {
-    QStringList arguments;
-    arguments << QStringLiteral("-Command") << QString::fromStdString(script);
-    ProcessResult process =
-        co_await processes_.run(QStringLiteral("powershell"), arguments, kPowerShellTimeLimit);
-    RunResult result;
-    result.exitCode = process.exitCode;
-    result.standardOutput = native::consoleBytesToUtf8(process.standardOutput);
-    result.standardError = native::consoleBytesToUtf8(process.standardError);
-    if (process.timedOut) {
-        result = stoppedAtTimeLimit(std::move(result));
+namespace {
+
+// The loop's names start with "quelbo" so that no script's own variable meets them; each script
+// runs in a child scope, so that what it defines is gone before the next one runs, as it would be
+// with a process of its own. Its last statement's status is read within its own scope.
+constexpr std::string_view kLoopTemplate =
+    "$quelboEnd = '[[endMark]]'\n"
+    "$quelboInput = [Console]::OpenStandardInput()\n"
+    "$quelboUtf8 = New-Object System.Text.UTF8Encoding $false\n"
+    "while ($true) {\n"
+    "    $quelboHeader = ''\n"
+    "    while (($quelboByte = $quelboInput.ReadByte()) -ge 0 -and $quelboByte -ne 10) {\n"
+    "        $quelboHeader += [char]$quelboByte\n"
+    "    }\n"
+    "    if ($quelboByte -lt 0) { break }\n"
+    "    $quelboBytes = New-Object byte[] ([int]$quelboHeader)\n"
+    "    $quelboRead = 0\n"
+    "    while ($quelboRead -lt $quelboBytes.Length) {\n"
+    "        $quelboCount = $quelboInput.Read($quelboBytes, $quelboRead, $quelboBytes.Length - "
+    "$quelboRead)\n"
+    "        if ($quelboCount -le 0) { break }\n"
+    "        $quelboRead += $quelboCount\n"
+    "    }\n"
+    "    $quelboScript = $quelboUtf8.GetString($quelboBytes, 0, $quelboRead)\n"
+    "    $global:quelboStatus = $true\n"
+    "    $quelboExit = 0\n"
+    "    try {\n"
+    "        & ([scriptblock]::Create($quelboScript + \"`n`$global:quelboStatus = `$?\")) | "
+    "Out-Default\n"
+    "        if (-not $global:quelboStatus) { $quelboExit = 1 }\n"
+    "    } catch {\n"
+    "        $host.UI.WriteErrorLine(($_ | Out-String).TrimEnd())\n"
+    "        $quelboExit = 1\n"
+    "    }\n"
+    "    $host.UI.WriteErrorLine($quelboEnd)\n"
+    "    \"$quelboEnd $quelboExit\" | Out-Default\n"
+    "}";
+
+// A mark no script prints: a fresh random number per process.
+std::string freshEndMark() {
+    std::random_device random;
+    std::string mark = "<<quelbo-answer-end:";
+    for (int i = 0; i < 4; ++i) {
+        char digits[9];
+        std::snprintf(digits, sizeof digits, "%08x", static_cast<unsigned>(random()));
+        mark += digits;
     }
+    return mark + ">>";
+}
+
+// The answer up to the mark, and the rest of the mark's line.
+std::pair<std::string, std::string> splitAtMark(const std::string& text, const std::string& mark) {
+    const std::size_t at = text.find(mark);
+    if (at == std::string::npos) {
+        return {text, {}};
+    }
+    const std::size_t lineEnd = text.find('\n', at);
+    return {text.substr(0, at), text.substr(at + mark.size(), lineEnd == std::string::npos
+                                                                  ? std::string::npos
+                                                                  : lineEnd - at - mark.size())};
+}
+
+} // namespace
+
+std::string powerShellLoopScript(std::string_view endMark) {
+    std::string script(kLoopTemplate);
+    const std::string_view placeholder = "[[endMark]]";
+    script.replace(script.find(placeholder), placeholder.size(), endMark);
+    return script;
+}
+
+std::string powerShellFrame(std::string_view script) {
+    return std::to_string(script.size()) + "\n" + std::string(script);
+}
+
+// Hands the turn on when the run that holds it ends. Outside an anonymous namespace: the
+// coroutine frame holds it.
+struct EndOfTurn {
+    std::shared_ptr<PowerShellRunner::Turns> turns;
+    ~EndOfTurn() { turns->end(); }
+};
+
+struct PowerShellRunner::Turn {
+    Turns* turns;
+
+    bool await_ready() const noexcept {
+        if (turns->busy) {
+            return false;
+        }
+        turns->busy = true;
+        return true;
+    }
+    void await_suspend(std::coroutine_handle<> waiting) const { turns->waiting.push_back(waiting); }
+    // A resumed waiter holds the turn that end() handed on.
+    void await_resume() const noexcept {}
+};
+
+PowerShellRunner::~PowerShellRunner() = default;
+
+void PowerShellRunner::Turns::end() {
+    if (waiting.empty()) {
+        busy = false;
+        return;
+    }
+    const std::coroutine_handle<> next = waiting.front();
+    waiting.pop_front();
+    next.resume();
+}
+
+QCoro::Task<RunResult> PowerShellRunner::run(std::string script) {
+    const std::shared_ptr<Turns> turns = turns_;
+    co_await Turn{turns.get()};
+    // The turn passes on however this run ends, a failure to start included.
+    const EndOfTurn endOfTurn{turns};
+
+    if (!session_) {
+        endMark_ = freshEndMark();
+        QStringList arguments;
+        arguments << QStringLiteral("-Command")
+                  << QString::fromStdString(powerShellLoopScript(endMark_));
+        ++starts_;
+        session_ = co_await processes_.startSession(QStringLiteral("powershell"), arguments);
+    }
+    const SessionReply reply =
+        co_await session_->exchange(powerShellFrame(script), endMark_, kPowerShellTimeLimit);
+    RunResult result;
+    if (reply.ended) {
+        // Stopped at the time limit, or gone: the next script gets a fresh process.
+        session_.reset();
+        result.exitCode = reply.exitCode;
+        result.standardOutput = native::consoleBytesToUtf8(reply.standardOutput);
+        result.standardError = native::consoleBytesToUtf8(reply.standardError);
+        if (reply.timedOut) {
+            result = stoppedAtTimeLimit(std::move(result));
+        }
+        co_return result;
+    }
+    auto [output, exitText] = splitAtMark(reply.standardOutput, endMark_);
+    result.standardOutput = native::consoleBytesToUtf8(output);
+    result.standardError =
+        native::consoleBytesToUtf8(splitAtMark(reply.standardError, endMark_).first);
+    result.exitCode = std::atoi(std::string(trimWhitespace(exitText)).c_str());
     co_return result;
 }
 

@@ -8,6 +8,9 @@
 #include <QCoroTask>
 
 #include <chrono>
+#include <coroutine>
+#include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,19 +36,55 @@ struct RunResult {
 // written: a non-zero exit code and the time limit's line at the end of the standard error.
 RunResult stoppedAtTimeLimit(RunResult printed);
 
-// The one place that starts PowerShell: `powershell -Command <script>`, the program looked up
-// on PATH, the script passed unchanged as one argument.
+// The one place that starts PowerShell, once for the detection that owns it: `powershell
+// -Command <loop>`, the program looked up on PATH, where the fixed loop reads one script after
+// another from standard input and answers each in turn. A script travels as its length in bytes
+// on a line of its own and then its UTF-8 bytes, so no script meets the command line's limit or
+// the console's code page, and PowerShell's own reading of piped lines plays no part. Each runs
+// in a scope of its own, as in a process of its own; after its output the loop prints a line
+// holding the session's end mark and the exit code PowerShell would have ended with (1 when the
+// script's last statement failed or it threw), and the same mark on standard error, so each
+// answer is read off both streams as a run of its own would have printed it.
+//
+// Scripts take their turn one after another. A script that has not answered within
+// kPowerShellTimeLimit ends the process and is delivered as stoppedAtTimeLimit; the next script
+// starts a fresh process. The process ends when the runner is destroyed (its input closes).
 class PowerShellRunner {
 public:
     explicit PowerShellRunner(ProcessRunner& processes) : processes_(processes) {}
+    virtual ~PowerShellRunner();
+    PowerShellRunner(const PowerShellRunner&) = delete;
+    PowerShellRunner& operator=(const PowerShellRunner&) = delete;
 
-    // Completes when the process has ended. A non-zero exit code is delivered, not raised; the
+    // Completes when the script has answered. A non-zero exit code is delivered, not raised; the
     // run fails (ProcessStartError) only when PowerShell cannot be started.
-    QCoro::Task<RunResult> run(std::string script);
+    virtual QCoro::Task<RunResult> run(std::string script);
+
+    // How many PowerShell processes this runner has started.
+    int starts() const { return starts_; }
+
+    // Waits for its turn; suspended coroutines are resumed one at a time, in order.
+    struct Turn;
+    // Who holds the turn and who waits for it; shared with the runs, so that a run torn down
+    // after its runner can still hand the turn on.
+    struct Turns {
+        bool busy = false;
+        std::deque<std::coroutine_handle<>> waiting;
+        void end();
+    };
 
 private:
     ProcessRunner& processes_;
+    std::shared_ptr<Turns> turns_ = std::make_shared<Turns>();
+    std::unique_ptr<ProcessSession> session_;
+    std::string endMark_;
+    int starts_ = 0;
 };
+
+// The fixed script of `-Command` that answers the scripts written to standard input, and the
+// frame one script travels in.
+std::string powerShellLoopScript(std::string_view endMark);
+std::string powerShellFrame(std::string_view script);
 
 // Whether a decoding looks at the standard output with or without its surrounding white space.
 enum class Trim { Yes, No };

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "backends/detection_context.h"
+#include "backends/windows/powershell_runner.h"
 #include "model/categories.h"
 #include "model/json.h"
 #include "platform/cpuid.h"
 #include "platform/diagnostics.h"
 #include "platform/process_runner.h"
-#include "backends/windows/powershell_runner.h"
 
 #include <QCoroTask>
 
@@ -52,10 +52,18 @@ private:
 // The Windows back end's context of one detection: the runner its scripts go through, the PnP
 // inventory's buckets and the shared runs of the detection.
 class WindowsProbe final : public DetectionContext {
+    // First, so that it goes last: the shared runs below may still wait on it as they go.
+    std::unique_ptr<PowerShellRunner> ownRunner_;
+
 public:
     // The runner and the log are borrowed and must outlive the probe.
     WindowsProbe(bool overview, PowerShellRunner& powerShell, DiagnosticLog& diagnostics)
         : DetectionContext(overview, diagnostics), powerShell_(powerShell) {}
+    // The detection's own runner: its PowerShell process ends with the detection.
+    WindowsProbe(bool overview, std::unique_ptr<PowerShellRunner> powerShell,
+                 DiagnosticLog& diagnostics)
+        : DetectionContext(overview, diagnostics), ownRunner_(std::move(powerShell)),
+          powerShell_(*ownRunner_) {}
 
     PowerShellRunner& powerShell() { return powerShell_; }
 

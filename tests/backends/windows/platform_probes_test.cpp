@@ -396,7 +396,8 @@ std::string baseBoard(const std::string& manufacturer) {
 )");
 }
 
-TEST(QueryMotherboard, RunsBothQueriesAtOnce) {
+// Both queries are asked at once; the detection's one PowerShell answers them in turn.
+TEST(QueryMotherboard, AsksBothQueriesAtOnce) {
     Machine machine;
     ProcessResult board = printedRun(baseBoard(R"("ASUSTeK COMPUTER INC.")"));
     ProcessResult system = printedRun(computerSystem(R"("System manufacturer")", "1"));
@@ -412,7 +413,9 @@ TEST(QueryMotherboard, RunsBothQueriesAtOnce) {
             return task;
         },
         diagnostics);
-    EXPECT_EQ(startedBeforeAwaiting, 2u);
+    EXPECT_EQ(startedBeforeAwaiting, 1u);
+    EXPECT_EQ(machine.processes.calls.size(), 2u);
+    EXPECT_EQ(machine.processes.sessions, 1);
     EXPECT_EQ(motherboard.dump(), R"({"Manufacturer":"ASUSTeK COMPUTER INC.","Model":"20KHCTO1WW",)"
                                   R"("Name":"DESKTOP-7Q2M1K9","Chipset":"UNKNOWN",)"
                                   R"("Product":"PRIME Z390-A","Platform":"Desktop"})");

@@ -2,6 +2,7 @@
 
 #include "support/recording_diagnostic_log.h"
 #include "support/scripted_process_runner.h"
+#include "support/session_over_runs.h"
 #include "support/wait.h"
 
 #include <QCoroTask>
@@ -21,7 +22,59 @@ RunResult output(std::string text, int exitCode = 0) {
     return result;
 }
 
-TEST(PowerShellRunner, RunsPowerShellWithTheScriptAsOneArgumentAndDecodesOutput) {
+// Every script of a runner goes through one PowerShell process's standard input, framed by its
+// length in UTF-8 bytes: a Chinese text and a script far past the command line's 32,767
+// characters arrive whole, and the command line holds only the fixed loop.
+TEST(PowerShellRunner, SendsEveryScriptThroughOneProcesssStandardInput) {
+    test::ScriptedProcessRunner processes;
+    processes.answerOutput("Win32_BIOS", "1\r\n");
+    PowerShellRunner runner(processes);
+    const std::string chinese = "Get-CimInstance -ClassName Win32_BIOS # 高精度事件计时器 ‘引号’";
+    std::string batch = "$instanceIds = @(\n";
+    for (int i = 0; i < 600; ++i) {
+        batch += "    'ACPI\\PNP0C02\\" + std::to_string(i) + "',\n";
+    }
+    batch += ")\nWin32_BIOS";
+    batch += std::string(40000, ' ');
+    ASSERT_GT(batch.size(), 32767u);
+    for (const std::string& script : {chinese, batch, chinese}) {
+        EXPECT_EQ(test::waitFor(runner.run(script)).standardOutput, "1\r\n");
+    }
+    EXPECT_EQ(processes.sessions, 1);
+    EXPECT_EQ(runner.starts(), 1);
+    ASSERT_EQ(processes.calls.size(), 3u);
+    EXPECT_EQ(processes.calls[0].script(), chinese);
+    EXPECT_EQ(processes.calls[1].script(), batch);
+    ASSERT_EQ(processes.sessionCalls.size(), 1u);
+    const QStringList& arguments = processes.sessionCalls[0].arguments;
+    ASSERT_EQ(arguments.size(), 2);
+    EXPECT_EQ(arguments[0], "-Command");
+    EXPECT_LT(arguments[1].size(), 2000);
+    EXPECT_TRUE(arguments[1].contains("[Console]::OpenStandardInput()"));
+    EXPECT_EQ(test::SessionOverRuns::scriptOfFrame(powerShellFrame(chinese)), chinese);
+    EXPECT_TRUE(powerShellFrame(chinese).starts_with(std::to_string(chinese.size()) + "\n"));
+}
+
+// A script stopped at its time limit ends its process; the next script gets a fresh one.
+TEST(PowerShellRunner, AHungScriptCostsItsProcess) {
+    test::ScriptedProcessRunner processes;
+    ProcessResult killed;
+    killed.timedOut = true;
+    killed.exitCode = -1;
+    killed.standardOutput = "{\r\n";
+    processes.answer("Get-PhysicalDisk", killed);
+    processes.answerOutput("Win32_BIOS", "1\r\n");
+    PowerShellRunner runner(processes);
+    EXPECT_EQ(test::waitFor(runner.run("Win32_BIOS")).exitCode, 0);
+    const RunResult hung = test::waitFor(runner.run("Get-PhysicalDisk"));
+    EXPECT_TRUE(hung.timedOut);
+    EXPECT_EQ(hung.standardOutput, "{\r\n");
+    EXPECT_EQ(processes.sessions, 1);
+    EXPECT_EQ(test::waitFor(runner.run("Win32_BIOS")).standardOutput, "1\r\n");
+    EXPECT_EQ(processes.sessions, 2);
+}
+
+TEST(PowerShellRunner, DeliversTheExitCodeAndDecodesBothStreams) {
     test::ScriptedProcessRunner processes;
     ProcessResult canned;
     canned.exitCode = 3;
@@ -34,9 +87,8 @@ TEST(PowerShellRunner, RunsPowerShellWithTheScriptAsOneArgumentAndDecodesOutput)
     const RunResult result = test::waitFor(runner.run(script));
 
     ASSERT_EQ(processes.calls.size(), 1u);
-    EXPECT_EQ(processes.calls[0].program, "powershell");
-    EXPECT_EQ(processes.calls[0].arguments,
-              (QStringList{"-Command", QString::fromStdString(script)}));
+    EXPECT_EQ(processes.sessionCalls.at(0).program, "powershell");
+    EXPECT_EQ(processes.calls[0].script(), script);
     EXPECT_EQ(processes.timeLimits[0], kPowerShellTimeLimit);
     EXPECT_EQ(result.exitCode, 3);
 #ifdef _WIN32

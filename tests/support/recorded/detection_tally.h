@@ -1,7 +1,7 @@
 #pragma once
 
-// What one detection asks of PowerShell on a recorded machine: how many runs it starts and the
-// longest chain of them it awaits one after another. Header-only; the user links the detection
+// What one detection asks of PowerShell on a recorded machine: how many scripts it runs, in how
+// many PowerShell processes. Header-only; the user links the detection
 // layer.
 
 #include "backends/windows/windows_probe.h"
@@ -23,9 +23,11 @@ namespace quelbo::test {
 struct DetectionTally {
     // Every run, in starting order, with the round that answered it.
     std::vector<RecordedMachineRunner::Run> runs;
-    // The rounds the detection needed: the PnP inventory's one plus the longest chain of runs
-    // that a category awaits one after another.
+    // The rounds the detection needed: one per run, as the detection's one PowerShell process
+    // answers its scripts in turn.
     int rounds = 0;
+    // The PowerShell processes it started.
+    int starts = 0;
     // The snapshot's JSON with the device maps beside it, and the diagnostic lines written.
     Json snapshot;
     std::string diagnostics;
@@ -67,7 +69,8 @@ inline DetectionTally tallyDetection(const std::filesystem::path& machineFolder,
     if (failure) {
         std::rethrow_exception(failure);
     }
-    DetectionTally tally{runner.runs(), runner.rounds(), Json::object(), diagnostics.text()};
+    DetectionTally tally{runner.runs(), runner.rounds(), runner.starts(), Json::object(),
+                         diagnostics.text()};
     if (const auto snapshot = service.cachedSnapshot(key)) {
         tally.snapshot["snapshot"] = snapshot->toJson();
     }

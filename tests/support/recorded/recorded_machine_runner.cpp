@@ -3,6 +3,7 @@
 #include "query_table.h"
 #include "recorded_machine.h"
 #include "support/console_bytes.h"
+#include "support/session_over_runs.h"
 
 #include <algorithm>
 #include <optional>
@@ -38,10 +39,12 @@ RecordedMachineRunner::RecordedMachineRunner(const std::filesystem::path& machin
 
 RecordedMachineRunner::RecordedMachineRunner(const std::filesystem::path& machineFolder,
                                              Clock& clock, std::chrono::milliseconds runTime,
-                                             standin::Faults faults)
+                                             standin::Faults faults,
+                                             std::chrono::milliseconds startTime)
     : RecordedMachineRunner(machineFolder, Pace::AtOnce, std::move(faults)) {
     clock_ = &clock;
     runTime_ = runTime;
+    startTime_ = startTime;
 }
 
 RecordedMachineRunner::~RecordedMachineRunner() = default;
@@ -120,9 +123,37 @@ QCoro::Task<ProcessResult> RecordedMachineRunner::run(QString, QStringList argum
     }
     Played played = play(script, runs_[index], timeLimit);
     if (clock_ != nullptr) {
-        co_await clock_->sleepFor(played.lasts);
+        const bool ownProcess = sessionRuns_ == 0;
+        co_await clock_->sleepFor(played.lasts +
+                                  (ownProcess ? startTime_ : std::chrono::milliseconds(0)));
     }
     co_return std::move(played.result);
+}
+
+// Marks the runs of a kept process, which pay no start each.
+struct SessionRuns final : ProcessSession {
+    SessionRuns(int& count, std::unique_ptr<ProcessSession> inner)
+        : count_(count), inner_(std::move(inner)) {}
+    QCoro::Task<SessionReply> exchange(std::string input, std::string endMark,
+                                       std::chrono::milliseconds timeLimit) override {
+        ++count_;
+        const SessionReply reply =
+            co_await inner_->exchange(std::move(input), std::move(endMark), timeLimit);
+        --count_;
+        co_return reply;
+    }
+    int& count_;
+    std::unique_ptr<ProcessSession> inner_;
+};
+
+QCoro::Task<std::unique_ptr<ProcessSession>>
+RecordedMachineRunner::startSession(QString program, QStringList arguments) {
+    ++starts_;
+    if (clock_ != nullptr) {
+        co_await clock_->sleepFor(startTime_);
+    }
+    co_return std::make_unique<SessionRuns>(
+        sessionRuns_, std::make_unique<SessionOverRuns>(*this, program, arguments));
 }
 
 bool RecordedMachineRunner::answerRound() {

@@ -39,15 +39,22 @@ public:
                                    Pace pace = Pace::AtOnce, standin::Faults faults = {});
 
     // Each run lasts `runTime` on the clock, plus the pause of a hung query, and ends at its
-    // time limit at the latest.
+    // time limit at the latest; starting a kept process lasts `startTime` (a run of its own
+    // pays that too).
     RecordedMachineRunner(const std::filesystem::path& machineFolder, Clock& clock,
-                          std::chrono::milliseconds runTime, standin::Faults faults = {});
+                          std::chrono::milliseconds runTime, standin::Faults faults = {},
+                          std::chrono::milliseconds startTime = std::chrono::milliseconds(0));
     ~RecordedMachineRunner() override;
 
     // A script the stand-in would not recognise, or whose answer the machine lacks, gets exit
     // code 1 and the reason on standard error, as the stand-in gives it.
     QCoro::Task<ProcessResult> run(QString program, QStringList arguments,
                                    std::chrono::milliseconds timeLimit) override;
+    // A kept process whose scripts are played as runs (SessionOverRuns), each one a run.
+    QCoro::Task<std::unique_ptr<ProcessSession>> startSession(QString program,
+                                                              QStringList arguments) override;
+    // How many kept processes were started.
+    int starts() const { return starts_; }
 
     struct Run {
         // The query kind of the stand-in's table, or "unrecognised".
@@ -83,6 +90,10 @@ private:
     Pace pace_;
     Clock* clock_ = nullptr;
     std::chrono::milliseconds runTime_{0};
+    std::chrono::milliseconds startTime_{0};
+    int starts_ = 0;
+    // Within a kept process a run costs no start of its own.
+    int sessionRuns_ = 0;
     standin::Faults faults_;
     std::unique_ptr<standin::RecordedMachine> machine_;
     // The recorded answers, in the order of the machine's answer list.
