@@ -1,7 +1,8 @@
 #include "fuzz_support.h"
 
-#include "platform/diagnostics.h"
 #include "backends/windows/pnp_inventory.h"
+#include "platform/diagnostics.h"
+#include "support/session_over_runs.h"
 
 #include <QCoreApplication>
 
@@ -53,6 +54,11 @@ QCoro::Task<ProcessResult> SectionRunner::run(QString, QStringList arguments,
         }
     }
     co_return result;
+}
+
+QCoro::Task<std::unique_ptr<ProcessSession>> SectionRunner::startSession(QString program,
+                                                                         QStringList arguments) {
+    co_return std::make_unique<test::SessionOverRuns>(*this, program, arguments);
 }
 
 void initialise() {

@@ -4,15 +4,16 @@
 // probes' scripts from those sections, and the checks that turn a broken promise into a crash
 // the fuzzer keeps.
 
+#include "backends/windows/windows_probe.h"
 #include "model/json.h"
 #include "model/text.h"
 #include "platform/process_runner.h"
-#include "backends/windows/windows_probe.h"
 #include "support/wait.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,6 +48,9 @@ public:
 
     QCoro::Task<ProcessResult> run(QString program, QStringList arguments,
                                    std::chrono::milliseconds timeLimit) override;
+    // The probes' kept PowerShell process, each script answered as run() answers it.
+    QCoro::Task<std::unique_ptr<ProcessSession>> startSession(QString program,
+                                                              QStringList arguments) override;
 
     int runs = 0;
 

@@ -24,7 +24,7 @@ using namespace quelbo;
 const std::vector<std::string>& askedKeys() {
     static const std::vector<std::string> keys = [] {
         std::vector<std::string> all;
-        for (const MachineQuery query : planJoinedQueries({InfoCategory::ALL})) {
+        for (const MachineQuery query : planJoinedQueries({InfoCategory::ALL}, false)) {
             all.emplace_back(machineQueryName(query));
         }
         all.emplace_back("PCI\\VEN_8086&DEV_7A50&SUBSYS_88821043&REV_11\\3&11583659&0&FB");
