@@ -1,8 +1,8 @@
 #include "detection/backend_choice.h"
 
 #include "backends/linux/linux_backend.h"
-#include "platform/recorded_cpuid.h"
 #include "backends/windows/windows_probe.h"
+#include "platform/recorded_cpuid.h"
 
 #include <QStandardPaths>
 #include <QString>

@@ -173,6 +173,13 @@ Json HardwareInfoService::deviceMaps(std::string_view snapshotKey) const {
     return state && state->deviceMaps ? *state->deviceMaps : Json::object();
 }
 
+void HardwareInfoService::restoreDeviceMaps(std::string_view snapshotKey, Json deviceMaps) {
+    KeyState& state = keys_[std::string(snapshotKey)];
+    if (!state.pending) {
+        state.deviceMaps = std::move(deviceMaps);
+    }
+}
+
 Json HardwareInfoService::operationTimes(std::string_view snapshotKey) const {
     const KeyState* state = findKey(snapshotKey);
     return state && state->operationTimes ? *state->operationTimes : Json::object();

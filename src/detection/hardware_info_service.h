@@ -58,6 +58,11 @@ public:
     // detection delivered; an empty object when there is none.
     Json deviceMaps(std::string_view snapshotKey) const;
 
+    // The device maps kept with a snapshot restored from an earlier start, so that what is
+    // worked out from the shown snapshot (the EFI folder's ACPI paths) has them as after the
+    // detection. Ignored while a detection of the key is in flight.
+    void restoreDeviceMaps(std::string_view snapshotKey, Json deviceMaps);
+
     StatusFeed& statusFeed() { return feed_; }
 
     // The clock the detections are timed on.

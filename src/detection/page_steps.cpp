@@ -28,6 +28,10 @@ QCoro::Task<void> restoreOrDetect(std::shared_ptr<TabSession> session, HardwareI
         // also replaces the entry.
         service.diagnostics().write("读取缓存的硬件信息失败: ", e.what());
     }
+    if (stored) {
+        service.restoreDeviceMaps(session->snapshotKey(),
+                                  loadStoredDeviceMaps(store, session->snapshotKey()));
+    }
     session->setSnapshot(stored);
     if (!stored) {
         co_await redetectReportingErrors(session, service, keeper);

@@ -28,14 +28,41 @@ void storeSnapshot(PreferencesStore& store, std::string_view snapshotKey,
     store.set(snapshotKey, toCompactJson(snapshot.toJson()));
 }
 
+namespace {
+
+std::string deviceMapsKey(std::string_view snapshotKey) {
+    return std::string(snapshotKey) + "DeviceMaps";
+}
+
+} // namespace
+
 void removeStoredSnapshot(PreferencesStore& store, std::string_view snapshotKey) {
     store.remove(snapshotKey);
+    store.remove(deviceMapsKey(snapshotKey));
+}
+
+void storeDeviceMaps(PreferencesStore& store, std::string_view snapshotKey,
+                     const Json& deviceMaps) {
+    store.set(deviceMapsKey(snapshotKey), toCompactJson(deviceMaps));
+}
+
+Json loadStoredDeviceMaps(const PreferencesStore& store, std::string_view snapshotKey) {
+    const std::optional<std::string> text = store.get(deviceMapsKey(snapshotKey));
+    if (!text) {
+        return Json::object();
+    }
+    // Maps that cannot be read cost only the paths they would give: the tables then use the
+    // platform's usual ones and say so.
+    Json maps = Json::parse(*text, nullptr, false);
+    return maps.is_object() ? maps : Json::object();
 }
 
 void PersistentSnapshotKeeper::storeSnapshot(const std::string& snapshotKey,
-                                             const SystemSnapshot& snapshot) {
+                                             const SystemSnapshot& snapshot,
+                                             const Json& deviceMaps) {
     try {
         quelbo::storeSnapshot(store_, snapshotKey, snapshot);
+        storeDeviceMaps(store_, snapshotKey, deviceMaps);
     } catch (const std::exception& e) {
         diagnostics_.write("保存硬件信息失败: ", e.what());
     }

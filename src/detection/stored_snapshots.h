@@ -21,7 +21,14 @@ std::shared_ptr<const SystemSnapshot> loadStoredSnapshot(const PreferencesStore&
 void storeSnapshot(PreferencesStore& store, std::string_view snapshotKey,
                    const SystemSnapshot& snapshot);
 
+// Removes the snapshot and the device maps stored beside it.
 void removeStoredSnapshot(PreferencesStore& store, std::string_view snapshotKey);
+
+// The device maps of the snapshot's detection, kept under the snapshot's key followed by
+// "DeviceMaps": the snapshot has no place for them, and the EFI folder needs the System map's
+// ACPI paths. The stored ones, or an empty object when there are none or they cannot be read.
+void storeDeviceMaps(PreferencesStore& store, std::string_view snapshotKey, const Json& deviceMaps);
+Json loadStoredDeviceMaps(const PreferencesStore& store, std::string_view snapshotKey);
 
 // Keeps finished detections in the preferences store and in the Desktop report files.
 class PersistentSnapshotKeeper final : public SnapshotKeeper {
@@ -30,7 +37,8 @@ public:
     PersistentSnapshotKeeper(PreferencesStore& store, DiagnosticLog& diagnostics)
         : store_(store), diagnostics_(diagnostics) {}
 
-    void storeSnapshot(const std::string& snapshotKey, const SystemSnapshot& snapshot) override;
+    void storeSnapshot(const std::string& snapshotKey, const SystemSnapshot& snapshot,
+                       const Json& deviceMaps) override;
     void removeStoredSnapshot(const std::string& snapshotKey) override;
     // Starts the report write; a failure is written as a diagnostic line.
     void startReport(const std::string& snapshotKey,

@@ -31,7 +31,7 @@ QCoro::Task<void> runTabDetection(std::shared_ptr<TabSession> session, HardwareI
         auto snapshot = service.cachedSnapshot(key);
         session->setSnapshot(snapshot);
         if (snapshot) {
-            keeper.storeSnapshot(key, *snapshot);
+            keeper.storeSnapshot(key, *snapshot, service.deviceMaps(key));
             keeper.startReport(key, snapshot);
         }
     }

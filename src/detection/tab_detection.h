@@ -48,7 +48,9 @@ private:
 class SnapshotKeeper {
 public:
     virtual ~SnapshotKeeper() = default;
-    virtual void storeSnapshot(const std::string& snapshotKey, const SystemSnapshot& snapshot) = 0;
+    // The snapshot with the device maps of its detection (HardwareInfoService::deviceMaps).
+    virtual void storeSnapshot(const std::string& snapshotKey, const SystemSnapshot& snapshot,
+                               const Json& deviceMaps) = 0;
     virtual void removeStoredSnapshot(const std::string& snapshotKey) = 0;
     virtual void startReport(const std::string& snapshotKey,
                              std::shared_ptr<const SystemSnapshot> snapshot) = 0;

@@ -1,8 +1,8 @@
 // The device-class and firmware probes inside whole detections: the real category operations
 // over a canned desktop whose PowerShell answers look like Windows PowerShell 5.1's.
 
-#include "detection/hardware_info_service.h"
 #include "backends/windows/windows_probe.h"
+#include "detection/hardware_info_service.h"
 
 #include "support/powershell_device_output.h"
 #include "support/recording_diagnostic_log.h"

@@ -276,7 +276,7 @@ TEST_F(Coordinator, TwoKeysDetectSideBySideAndAwaitPendingWaitsForBoth) {
 // Records what the tab steps keep, instead of the preferences and the Desktop.
 struct RecordingKeeper : SnapshotKeeper {
     std::vector<std::string> events;
-    void storeSnapshot(const std::string& key, const SystemSnapshot&) override {
+    void storeSnapshot(const std::string& key, const SystemSnapshot&, const Json&) override {
         events.push_back("store " + key);
     }
     void removeStoredSnapshot(const std::string& key) override {

@@ -6,6 +6,7 @@
 
 #ifdef QUELBO_RECORDED_MACHINES
 
+#include "backends/windows/device_batches.h"
 #include "backends/windows/powershell_runner.h"
 #include "backends/windows/windows_probe.h"
 #include "model/categories.h"
@@ -130,6 +131,72 @@ TEST(PowerShellRunsTest, WithoutSharedRunsEachQueryRunsOnItsOwn) {
     EXPECT_EQ(tally.starts, 1);
     for (const auto& run : tally.runs) {
         EXPECT_TRUE(run.kind == "pnp-inventory" || askedOnItsOwn(run.kind)) << run.kind;
+    }
+}
+
+// The recorded desktop with 500 more System-class devices, as a workstation board or a dock
+// full of devices lists: the batched property query of a whole detection, past the
+// 32,767 characters a command line may hold, still run as batches, in the one process, and every
+// added device reaches the device maps.
+TEST(PowerShellRunsTest, FiveHundredMoreDevicesStayInTheBatches) {
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const std::filesystem::path folder = std::filesystem::path(temp.path().toStdString()) / "big";
+    std::filesystem::copy(test::samplesFolder() / "intel-desktop", folder,
+                          std::filesystem::copy_options::recursive);
+    std::string inventory;
+    {
+        std::ifstream in(folder / "pnp-inventory.json", std::ios::binary);
+        inventory.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    std::string added;
+    std::ofstream answers(folder / "answers.tsv", std::ios::app | std::ios::binary);
+    for (int i = 0; i < 500; ++i) {
+        // A PCI function's instance ID, as the chipset's own devices have.
+        const std::string id =
+            "PCI\\VEN_8086&DEV_7A27&SUBSYS_88821043&REV_11\\3&11583659&0&" + std::to_string(i);
+        const Json entity = {{"Name", "Intel(R) Power Engine Plug-in " + std::to_string(i)},
+                             {"PNPClass", "System"},
+                             {"PNPDeviceID", id},
+                             {"HardwareID", "PCI\\VEN_8086&DEV_7A27&SUBSYS_88821043&REV_11"},
+                             {"ConfigManagerErrorCode", 0}};
+        added += ",\r\n" + entity.dump(4);
+        const std::string file = "added-" + std::to_string(i) + ".json";
+        std::ofstream(folder / "device-properties-batch" / file, std::ios::binary)
+            << "{\r\n    \"SubClass\":  \"\",\r\n    \"DeviceDescription\":  \"\",\r\n"
+               "    \"LocationPaths\":  [\r\n"
+               "                          \"ACPI(_SB_)#ACPI(PEPD)\"\r\n"
+               "                      ]\r\n}";
+        std::ofstream(folder / "parent-device-batch" / file, std::ios::binary)
+            << "\"ACPI\\\\PNP0A08\\\\0\"";
+        answers << "device-properties-batch\t" << id << "\t0\tdevice-properties-batch/" << file
+                << "\t-\n"
+                << "parent-device-batch\t" << id << "\t0\tparent-device-batch/" << file << "\t-\n";
+    }
+    answers.close();
+    // Into ConvertTo-Json's array, after its last object.
+    const std::size_t lastObject = inventory.rfind('}', inventory.rfind(']'));
+    ASSERT_NE(lastObject, std::string::npos);
+    inventory.insert(lastObject + 1, added);
+    std::ofstream(folder / "pnp-inventory.json", std::ios::binary) << inventory;
+
+    // Every category: the System map is where the chipset's and the firmware's devices stand.
+    const DetectionTally tally = tallyDetection(folder, {InfoCategory::ALL}, false);
+    EXPECT_EQ(tally.starts, 1);
+    EXPECT_EQ(tally.runs.size(), 5u);
+    for (const auto& run : tally.runs) {
+        EXPECT_FALSE(askedOnItsOwn(run.kind)) << run.kind << " " << run.instanceId;
+        if (run.kind == "device-properties-batch") {
+            EXPECT_GT(run.instanceIds.size(), 500u);
+            // More than a command line could carry.
+            EXPECT_GT(devicePropertiesBatchScript(run.instanceIds).size(), 32767u);
+        }
+    }
+    const Json& system = tally.snapshot["deviceMaps"]["System"];
+    for (const int i : {0, 499}) {
+        const std::string name = "Intel(R) Power Engine Plug-in " + std::to_string(i);
+        ASSERT_TRUE(system.contains(name)) << name;
+        EXPECT_EQ(system[name]["ACPI Path"], "\\_SB.PEPD");
     }
 }
 

@@ -115,6 +115,32 @@ TEST_F(RestoreOrDetectTest, StoredSnapshotIsShownWithoutDetectingStoringOrWritin
     EXPECT_FALSE(QFile::exists(reportPath(kDetailSnapshotKey)));
 }
 
+// The device maps of the stored snapshot's detection come back with it (the EFI folder reads
+// its ACPI paths from the System map); maps that cannot be read leave an empty object, and a
+// detection stores its maps beside its snapshot.
+TEST_F(RestoreOrDetectTest, TheDeviceMapsComeBackWithTheStoredSnapshot) {
+    const std::string key(kDetailSnapshotKey);
+    const Json maps = {{"System", {{"高精度事件计时器", {{"ACPI Path", "\\_SB.PCI0.LPCB.HPET"}}}}}};
+    for (const char* storedMaps : {static_cast<const char*>(nullptr), "{\"System\":", "[1]", ""}) {
+        SCOPED_TRACE(storedMaps ? storedMaps : "maps stored whole");
+        store.entries.clear();
+        store.entries[key] = compactSnapshotText();
+        store.entries[key + "DeviceMaps"] = storedMaps ? storedMaps : maps.dump();
+        HardwareInfoService restored(test::cannedOperations(machine), diagnostics);
+        auto session = std::make_shared<TabSession>(key);
+        QCoro::waitFor(restoreOrDetect(session, restored, keeper, store));
+        EXPECT_EQ(restored.deviceMaps(key), storedMaps ? Json::object() : maps);
+    }
+
+    store.entries.clear();
+    auto session = std::make_shared<TabSession>(key);
+    run(session);
+    const Json detected = Json::parse(store.get(key + "DeviceMaps").value_or("null"));
+    EXPECT_EQ(detected, service.deviceMaps(key));
+    removeStoredSnapshot(store, key);
+    EXPECT_FALSE(store.get(key + "DeviceMaps").has_value());
+}
+
 TEST_F(RestoreOrDetectTest, WithoutAUsableEntryDetectsThenStoresAndWritesTheReport) {
     // No entry, an empty one, and (mended) entries an older or broken version may have left:
     // not JSON, not an object, or of the wrong types. All lead to a detection.
