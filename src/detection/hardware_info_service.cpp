@@ -41,6 +41,15 @@ QCoro::Task<void> HardwareInfoService::detect(DetectionProfile profile) {
         categories = expandCategories(categories);
         publishStatus("需要获取所有硬件信息，更新所需信息列表");
     }
+    // The categories asked for their device maps alone, where the profile does not ask for them
+    // anyway.
+    std::vector<std::string> mapsOnly;
+    for (const InfoCategory category : profile.mapsOnly) {
+        if (std::find(categories.begin(), categories.end(), category) == categories.end()) {
+            categories.push_back(category);
+            mapsOnly.emplace_back(categoryKey(category));
+        }
+    }
 
     auto marker = std::make_shared<CompletionMarker>();
     KeyState& state = keys_[snapshotKey];
@@ -52,9 +61,18 @@ QCoro::Task<void> HardwareInfoService::detect(DetectionProfile profile) {
     std::exception_ptr failure;
     try {
         publishStatus("开始查询硬件信息");
-        const Json results = co_await queryAll(state.context, std::move(categories));
+        Json results = co_await queryAll(state.context, std::move(categories));
+        Json mapsOnlyResults = Json::object();
+        for (const std::string& key : mapsOnly) {
+            if (const auto found = results.find(key); found != results.end()) {
+                mapsOnlyResults[key] = std::move(*found);
+                results.erase(key);
+            }
+            results["operationTimes"].erase(key);
+        }
         state.snapshot = std::make_shared<const SystemSnapshot>(SystemSnapshot::fromJson(results));
         state.operationTimes = results.at("operationTimes");
+        results.update(mapsOnlyResults);
         Json deviceMaps = Json::object();
         for (const auto category : {InfoCategory::Biometric, InfoCategory::System,
                                     InfoCategory::Input, InfoCategory::SDCard}) {

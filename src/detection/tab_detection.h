@@ -15,7 +15,13 @@ namespace quelbo {
 class TabSession {
 public:
     explicit TabSession(std::string_view snapshotKey)
-        : profile_(DetectionProfile::ofTab(snapshotKey)) {}
+        : profile_(DetectionProfile::ofTab(snapshotKey)) {
+        if (!profile_.overview) {
+            // The System devices' ACPI paths (the LPC bridge, the embedded controller, the
+            // clocks) for the EFI folder the detail tab's plan card writes.
+            profile_.mapsOnly = {InfoCategory::System};
+        }
+    }
 
     // The detection the tab runs.
     const DetectionProfile& profile() const { return profile_; }

@@ -79,6 +79,9 @@ struct DetectionProfile {
     std::vector<InfoCategory> categories;
     bool overview = false;
     std::string snapshotKey;
+    // Categories detected for their device maps alone (HardwareInfoService::deviceMaps): their
+    // results stay out of the snapshot, so the tab's stored snapshot and report keep their form.
+    std::vector<InfoCategory> mapsOnly = {};
 
     // The tab owning the snapshot key: the overview tab's categories and cheaper pass for
     // kOverviewSnapshotKey, the detail tab's for every other key.

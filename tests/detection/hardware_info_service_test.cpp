@@ -130,6 +130,27 @@ TEST_F(Coordinator, StartsEveryCategoryBeforeAnyEndsTimesThemAndCachesTheSnapsho
     EXPECT_FALSE(service.cachedSnapshot("kSystemInfoOverviewKey"));
 }
 
+// A category asked for its device map alone is detected beside the others, its map kept, and its
+// result left out of the snapshot and the timings; the detail tab asks so for the System devices.
+TEST_F(Coordinator, ACategoryAskedForItsMapAloneStaysOutOfTheSnapshot) {
+    probes.values[T::AHCI] = true;
+    probes.values[T::System] = Json::parse(R"({"LPC": {"ACPI Path": "\\_SB.PCI0.LPCB"}})");
+    DetectionProfile profile{{T::AHCI}, false, "kSystemInfoKey"};
+    profile.mapsOnly = {T::System};
+    finish(service.detect(profile));
+    drain();
+    EXPECT_EQ(service.deviceMaps("kSystemInfoKey"),
+              Json::parse(R"({"System": {"LPC": {"ACPI Path": "\\_SB.PCI0.LPCB"}}})"));
+    const auto snapshot = service.cachedSnapshot("kSystemInfoKey");
+    ASSERT_TRUE(snapshot);
+    EXPECT_FALSE(snapshot->system.has_value());
+    EXPECT_EQ(snapshot->ahci, true);
+    EXPECT_FALSE(service.operationTimes("kSystemInfoKey").contains("System"));
+    EXPECT_EQ(TabSession("kSystemInfoKey").profile().mapsOnly,
+              std::vector<InfoCategory>{T::System});
+    EXPECT_TRUE(TabSession("kSystemInfoOverviewKey").profile().mapsOnly.empty());
+}
+
 TEST_F(Coordinator, ASecondRequestForTheSameKeyJoinsTheRunningDetection) {
     probes.delays[T::CPU] = 60ms;
     auto first = service.detect({{T::CPU}, true, "kSystemInfoOverviewKey"});
