@@ -27,7 +27,6 @@
 #include "detection/page_steps.h"
 #include "detection/stored_snapshots.h"
 #include "platform/diagnostics.h"
-#include "platform/native_console.h"
 #include "platform/preferences_store.h"
 #include "platform/process_runner.h"
 #include "support/manual_clock.h"
@@ -438,14 +437,8 @@ public:
         arguments << QStringLiteral("-Command") << QString::fromStdString(script);
         const ProcessResult process =
             co_await processes_.run(QStringLiteral("powershell"), arguments, kPowerShellTimeLimit);
-        RunResult result;
-        result.exitCode = process.exitCode;
-        result.standardOutput = native::consoleBytesToUtf8(process.standardOutput);
-        result.standardError = native::consoleBytesToUtf8(process.standardError);
-        if (process.timedOut) {
-            result = stoppedAtTimeLimit(std::move(result));
-        }
-        co_return result;
+        co_return decodedRun(process.exitCode, process.standardOutput, process.standardError,
+                             process.timedOut);
     }
 
 private:
@@ -474,20 +467,10 @@ ClockedDetection detectOnClock(const std::string& machine, bool oneProcess) {
     StreamDiagnosticLog diagnostics(stderr);
     HardwareInfoService service(std::move(operations), diagnostics, clock);
     const DetectionProfile request = detectionProfile(ReportProfile::Detailed);
-    bool done = false;
-    auto body = [&]() -> QCoro::Task<void> {
-        co_await service.detect(request);
-        done = true;
-    };
-    const auto start = clock.now();
-    auto task = body();
-    while (!done && clock.now() - start < 1000s) {
-        QCoreApplication::processEvents();
-        clock.advance(10ms);
-    }
-    QCoreApplication::processEvents();
     ClockedDetection timed;
-    timed.seconds = std::chrono::duration<double>(clock.now() - start).count();
+    timed.seconds =
+        std::chrono::duration<double>(test::detectOnManualClock(service, clock, request, 10ms))
+            .count();
     timed.starts = oneProcess ? runner.starts() : static_cast<int>(runner.runs().size());
     timed.scripts = runner.runs().size();
     if (const auto snapshot = service.cachedSnapshot(request.snapshotKey)) {

@@ -11,10 +11,10 @@
 #include <QProcess>
 #include <QTimer>
 
-#include <array>
 #include <chrono>
 #include <coroutine>
 #include <memory>
+#include <vector>
 
 namespace quelbo {
 
@@ -37,97 +37,48 @@ struct TimerFired {
     void await_resume() const {}
 };
 
-// Resumes once the process has finished or the time limit has passed, whichever comes first;
-// the result says whether it finished. Copies share one wait (QCoro's task copies what it
-// awaits), and the connections hold it only weakly: when the awaiting coroutine is gone, so is
-// the wait, and a later signal finds nothing to resume.
-class FinishedWithin {
+// Resumes once the process has finished or the time limit has passed, or, when `onOutput`, the
+// process has printed something on either stream, whichever comes first. Copies share one wait
+// (QCoro's task copies what it awaits), and the connections hold it only weakly: when the
+// awaiting coroutine is gone, so is the wait, and a later signal finds nothing to resume.
+class ProcessEventWithin {
 public:
-    FinishedWithin(QProcess& process, std::chrono::milliseconds limit)
-        : wait_(std::make_shared<Wait>(process, limit)) {}
+    ProcessEventWithin(QProcess& process, std::chrono::milliseconds limit, bool onOutput)
+        : wait_(std::make_shared<Wait>(process, limit, onOutput)) {}
 
-    bool await_ready() const { return wait_->process.state() == QProcess::NotRunning; }
-    void await_suspend(std::coroutine_handle<> handle) {
-        const std::weak_ptr<Wait> weak = wait_;
-        const auto done = [weak, handle] {
-            const std::shared_ptr<Wait> wait = weak.lock();
-            if (!wait) {
-                return;
-            }
-            // Whichever came first: the other must not resume the coroutine a second time.
-            wait->stop();
-            QMetaObject::invokeMethod(
-                &wait->process, [handle] { handle.resume(); }, Qt::QueuedConnection);
-        };
-        wait_->finished =
-            QObject::connect(&wait_->process, &QProcess::finished, &wait_->process, done);
-        wait_->timeout = QObject::connect(&wait_->timer, &QTimer::timeout, &wait_->process, done);
-        wait_->timer.start(wait_->limit);
-    }
-    bool await_resume() const { return wait_->process.state() == QProcess::NotRunning; }
-
-private:
-    struct Wait {
-        Wait(QProcess& p, std::chrono::milliseconds l) : process(p), limit(l) {
-            timer.setSingleShot(true);
-            timer.setTimerType(Qt::PreciseTimer);
-        }
-        ~Wait() { stop(); }
-        void stop() {
-            QObject::disconnect(finished);
-            QObject::disconnect(timeout);
-            timer.stop();
-        }
-
-        QProcess& process;
-        std::chrono::milliseconds limit;
-        QTimer timer;
-        QMetaObject::Connection finished;
-        QMetaObject::Connection timeout;
-    };
-    std::shared_ptr<Wait> wait_;
-};
-
-// Resumes once the process has printed something on either stream, has finished, or the time
-// limit has passed, whichever comes first; the result says whether the limit passed. Copies share
-// one wait, held only weakly by the connections, as with FinishedWithin.
-class ActivityWithin {
-public:
-    ActivityWithin(QProcess& process, std::chrono::milliseconds limit)
-        : wait_(std::make_shared<Wait>(process, limit)) {}
-
-    // What was printed before is read by the caller before it waits: QProcess takes in new
-    // output only from the event loop, and says so with a signal.
+    // Output printed before is read by the caller before it waits: QProcess takes in new output
+    // only from the event loop, and says so with a signal.
     bool await_ready() const { return wait_->process.state() == QProcess::NotRunning; }
     void await_suspend(std::coroutine_handle<> handle) {
         const std::weak_ptr<Wait> weak = wait_;
         const auto done = [weak, handle](bool limitPassed) {
             const std::shared_ptr<Wait> wait = weak.lock();
-            if (!wait || wait->resumed) {
+            if (!wait) {
                 return;
             }
-            wait->resumed = true;
-            wait->limitPassed = limitPassed;
+            // Whichever came first: the others must not resume the coroutine a second time.
             wait->stop();
+            wait->limitPassed = limitPassed;
             QMetaObject::invokeMethod(
                 &wait->process, [handle] { handle.resume(); }, Qt::QueuedConnection);
         };
         QProcess* process = &wait_->process;
-        wait_->connections = {
-            QObject::connect(process, &QProcess::readyReadStandardOutput, process,
-                             [done] { done(false); }),
-            QObject::connect(process, &QProcess::readyReadStandardError, process,
-                             [done] { done(false); }),
-            QObject::connect(process, &QProcess::finished, process, [done] { done(false); }),
-            QObject::connect(&wait_->timer, &QTimer::timeout, process, [done] { done(true); }),
-        };
+        wait_->connections.push_back(
+            QObject::connect(process, &QProcess::finished, process, [done] { done(false); }));
+        wait_->connections.push_back(
+            QObject::connect(&wait_->timer, &QTimer::timeout, process, [done] { done(true); }));
+        if (wait_->onOutput) {
+            wait_->connections.push_back(QObject::connect(
+                process, &QProcess::readyReadStandardOutput, process, [done] { done(false); }));
+            wait_->connections.push_back(QObject::connect(
+                process, &QProcess::readyReadStandardError, process, [done] { done(false); }));
+        }
         wait_->timer.start(wait_->limit);
     }
-    bool await_resume() const { return wait_->limitPassed; }
 
-private:
+protected:
     struct Wait {
-        Wait(QProcess& p, std::chrono::milliseconds l) : process(p), limit(l) {
+        Wait(QProcess& p, std::chrono::milliseconds l, bool o) : process(p), limit(l), onOutput(o) {
             timer.setSingleShot(true);
             timer.setTimerType(Qt::PreciseTimer);
         }
@@ -141,12 +92,30 @@ private:
 
         QProcess& process;
         std::chrono::milliseconds limit;
+        bool onOutput;
         QTimer timer;
-        std::array<QMetaObject::Connection, 4> connections;
-        bool resumed = false;
+        std::vector<QMetaObject::Connection> connections;
         bool limitPassed = false;
     };
     std::shared_ptr<Wait> wait_;
+};
+
+// Resumes once the process has finished or the time limit has passed; the result says whether
+// it finished.
+class FinishedWithin : public ProcessEventWithin {
+public:
+    FinishedWithin(QProcess& process, std::chrono::milliseconds limit)
+        : ProcessEventWithin(process, limit, false) {}
+    bool await_resume() const { return wait_->process.state() == QProcess::NotRunning; }
+};
+
+// Resumes once the process has printed something on either stream, has finished, or the time
+// limit has passed; the result says whether the limit passed.
+class ActivityWithin : public ProcessEventWithin {
+public:
+    ActivityWithin(QProcess& process, std::chrono::milliseconds limit)
+        : ProcessEventWithin(process, limit, true) {}
+    bool await_resume() const { return wait_->limitPassed; }
 };
 
 } // namespace quelbo

@@ -36,6 +36,31 @@ struct StartSettled {
     void await_resume() const {}
 };
 
+namespace {
+
+// Starts the program and waits on the state itself rather than for a started signal: a program
+// that cannot be started must fail at once (ProcessStartError), not after a time limit.
+QCoro::Task<void> startOrThrow(QProcess& process, const QString& program,
+                               const QStringList& arguments, QIODevice::OpenMode mode) {
+    process.start(program, arguments, mode);
+    co_await StartSettled{&process};
+    if (process.error() == QProcess::FailedToStart) {
+        const QString reason = process.errorString();
+        throw ProcessStartError("cannot start " + program.toStdString() + ": " +
+                                reason.toStdString());
+    }
+}
+
+// A crashed process has no exit code of its own; make sure it never reads as success.
+int exitCodeOf(const QProcess& process) {
+    if (process.exitStatus() == QProcess::CrashExit) {
+        return process.exitCode() != 0 ? process.exitCode() : -1;
+    }
+    return process.exitCode();
+}
+
+} // namespace
+
 QCoro::Task<ProcessResult> QtProcessRunner::run(QString program, QStringList arguments,
                                                 std::chrono::milliseconds timeLimit) {
     auto process = std::make_unique<QProcess>();
@@ -44,15 +69,7 @@ QCoro::Task<ProcessResult> QtProcessRunner::run(QString program, QStringList arg
     process->setProcessChannelMode(QProcess::SeparateChannels);
     process->setInputChannelMode(QProcess::ManagedInputChannel);
 
-    // Waits on the state itself rather than for a started signal: a program that cannot be
-    // started must fail at once, not after the whole time limit.
-    process->start(program, arguments, QIODevice::ReadOnly);
-    co_await StartSettled{process.get()};
-    if (process->error() == QProcess::FailedToStart) {
-        const QString reason = process->errorString();
-        throw ProcessStartError("cannot start " + program.toStdString() + ": " +
-                                reason.toStdString());
-    }
+    co_await startOrThrow(*process, program, arguments, QIODevice::ReadOnly);
     process->closeWriteChannel();
 
     ProcessResult result;
@@ -67,14 +84,7 @@ QCoro::Task<ProcessResult> QtProcessRunner::run(QString program, QStringList arg
     const QByteArray err = process->readAllStandardError();
     result.standardOutput.assign(out.constData(), static_cast<std::size_t>(out.size()));
     result.standardError.assign(err.constData(), static_cast<std::size_t>(err.size()));
-    if (result.timedOut) {
-        result.exitCode = -1;
-    } else if (process->exitStatus() == QProcess::CrashExit) {
-        // A crashed process has no exit code of its own; make sure it never reads as success.
-        result.exitCode = process->exitCode() != 0 ? process->exitCode() : -1;
-    } else {
-        result.exitCode = process->exitCode();
-    }
+    result.exitCode = result.timedOut ? -1 : exitCodeOf(*process);
     co_return result;
 }
 
@@ -98,13 +108,6 @@ std::string takeFront(QByteArray& bytes, qsizetype count) {
     std::string front(bytes.constData(), static_cast<std::size_t>(count));
     bytes.remove(0, count);
     return front;
-}
-
-int exitCodeOf(const QProcess& process) {
-    if (process.exitStatus() == QProcess::CrashExit) {
-        return process.exitCode() != 0 ? process.exitCode() : -1;
-    }
-    return process.exitCode();
 }
 
 class QtProcessSession final : public ProcessSession {
@@ -189,13 +192,7 @@ QCoro::Task<std::unique_ptr<ProcessSession>> QtProcessRunner::startSession(QStri
                                                                            QStringList arguments) {
     auto process = std::make_unique<QProcess>();
     process->setProcessChannelMode(QProcess::SeparateChannels);
-    process->start(program, arguments, QIODevice::ReadWrite);
-    co_await StartSettled{process.get()};
-    if (process->error() == QProcess::FailedToStart) {
-        const QString reason = process->errorString();
-        throw ProcessStartError("cannot start " + program.toStdString() + ": " +
-                                reason.toStdString());
-    }
+    co_await startOrThrow(*process, program, arguments, QIODevice::ReadWrite);
     co_return std::make_unique<QtProcessSession>(std::move(process));
 }
 

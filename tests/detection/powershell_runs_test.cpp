@@ -269,21 +269,9 @@ TimedDetection detectOnClock(const std::string& machine, standin::Faults faults,
     test::RecordingDiagnosticLog diagnostics;
     HardwareInfoService service(withPowerShell(std::move(operations), runner), diagnostics, clock);
     const std::string key(kDetailSnapshotKey);
-    bool done = false;
-    auto body = [&]() -> QCoro::Task<void> {
-        DetectionProfile profile{detailCategories(), false, key};
-        co_await service.detect(std::move(profile));
-        done = true;
-    };
-    const auto start = clock.now();
-    auto task = body();
-    while (!done && clock.now() - start < 1000s) {
-        QCoreApplication::processEvents();
-        clock.advance(100ms);
-    }
-    QCoreApplication::processEvents();
     TimedDetection timed;
-    timed.took = std::chrono::duration_cast<std::chrono::milliseconds>(clock.now() - start);
+    timed.took = std::chrono::duration_cast<std::chrono::milliseconds>(test::detectOnManualClock(
+        service, clock, DetectionProfile{detailCategories(), false, key}, 100ms));
     if (const auto snapshot = service.cachedSnapshot(key)) {
         timed.snapshot = snapshot->toJson();
     }

@@ -118,19 +118,25 @@ TEST_F(CardsTest, UnsupportedGpuIsRedExceptItsPathValuesAndSaysWhyInItsTooltip) 
     EXPECT_TRUE(uhd->findChildren<CopyableText*>().isEmpty());
 }
 
-// The plan card: each line with its reason on hover, an unconfirmed choice in red, and the
-// button that puts the fragment on the clipboard; no plan where the machine has no range.
-TEST_F(CardsTest, ConfigPlanShowsReasonsOnHoverAndCopiesTheFragment) {
-    const SystemSnapshot snapshot = SystemSnapshot::fromJson(Json::parse(R"j({
+// A Coffee Lake desktop with its UHD 630 at its PCI path: a machine with a plan.
+Json coffeeLakeDesktop() {
+    return Json::parse(R"j({
         "CPU": [{"Manufacturer": "GenuineIntel", "Name": "Intel(R) Core(TM) i7-8700K CPU @ 3.70GHz",
                  "Caption": "Intel64 Family 6 Model 158 Stepping 10", "NumberOfCores": 6,
                  "Codename": "Coffee Lake-S",
                  "SIMD Features": "SSE3, SSSE3, SSE4.1, SSE4.2, AVX, AVX2"}],
         "Motherboard": {"Chipset": "Z390", "Platform": "Desktop"},
         "GPU": {"Intel(R) UHD Graphics 630": {"Device ID": "8086-3E92", "Codename": "Coffee Lake",
-            "Device Type": "核心显卡", "PCI Path": "PciRoot(0x0)/Pci(0x2,0x0)"}},
-        "Audio": {"High Definition Audio": {"Device ID": "10EC-1220",
-            "PCI Path": "PciRoot(0x0)/Pci(0x1f,0x3)"}}})j"));
+            "Device Type": "核心显卡", "PCI Path": "PciRoot(0x0)/Pci(0x2,0x0)"}}})j");
+}
+
+// The plan card: each line with its reason on hover, an unconfirmed choice in red, and the
+// button that puts the fragment on the clipboard; no plan where the machine has no range.
+TEST_F(CardsTest, ConfigPlanShowsReasonsOnHoverAndCopiesTheFragment) {
+    Json machine = coffeeLakeDesktop();
+    machine["Audio"] = Json::parse(R"j({"High Definition Audio": {"Device ID": "10EC-1220",
+        "PCI Path": "PciRoot(0x0)/Pci(0x1f,0x3)"}})j");
+    const SystemSnapshot snapshot = SystemSnapshot::fromJson(machine);
     const Assessment assessment = assessSnapshot(snapshot);
     CategoryCard* card =
         show(createConfigPlanCard(presentPlan(assessment.plan),
@@ -183,14 +189,7 @@ TEST_F(CardsTest, ConfigPlanShowsReasonsOnHoverAndCopiesTheFragment) {
 // message names the to-do list; a second save asks before the EFI folder already there is moved
 // aside, and "No" writes nothing.
 TEST_F(CardsTest, ConfigPlanSavesTheEfiFolderAndAsksBeforeMovingOneAside) {
-    const SystemSnapshot snapshot = SystemSnapshot::fromJson(Json::parse(R"j({
-        "CPU": [{"Manufacturer": "GenuineIntel", "Name": "Intel(R) Core(TM) i7-8700K CPU @ 3.70GHz",
-                 "Caption": "Intel64 Family 6 Model 158 Stepping 10", "NumberOfCores": 6,
-                 "Codename": "Coffee Lake-S",
-                 "SIMD Features": "SSE3, SSSE3, SSE4.1, SSE4.2, AVX, AVX2"}],
-        "Motherboard": {"Chipset": "Z390", "Platform": "Desktop"},
-        "GPU": {"Intel(R) UHD Graphics 630": {"Device ID": "8086-3E92", "Codename": "Coffee Lake",
-            "Device Type": "核心显卡", "PCI Path": "PciRoot(0x0)/Pci(0x2,0x0)"}}})j"));
+    const SystemSnapshot snapshot = SystemSnapshot::fromJson(coffeeLakeDesktop());
     const Assessment assessment = assessSnapshot(snapshot);
     const EfiFolder efi = composeEfiFolder(assessment, snapshot, Json(), {});
     CategoryCard* card = show(createConfigPlanCard(presentPlan(assessment.plan), efi, services));

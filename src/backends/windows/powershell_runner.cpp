@@ -61,6 +61,15 @@ RunResult stoppedAtTimeLimit(RunResult printed) {
     return printed;
 }
 
+RunResult decodedRun(int exitCode, std::string_view standardOutput, std::string_view standardError,
+                     bool timedOut) {
+    RunResult result;
+    result.exitCode = exitCode;
+    result.standardOutput = native::consoleBytesToUtf8(standardOutput);
+    result.standardError = native::consoleBytesToUtf8(standardError);
+    return timedOut ? stoppedAtTimeLimit(std::move(result)) : result;
+}
+
 namespace {
 
 // The loop's names start with "quelbo" so that no script's own variable meets them; each script
@@ -186,24 +195,15 @@ QCoro::Task<RunResult> PowerShellRunner::run(std::string script) {
     }
     const SessionReply reply =
         co_await session_->exchange(powerShellFrame(script), endMark_, kPowerShellTimeLimit);
-    RunResult result;
     if (reply.ended) {
         // Stopped at the time limit, or gone: the next script gets a fresh process.
         session_.reset();
-        result.exitCode = reply.exitCode;
-        result.standardOutput = native::consoleBytesToUtf8(reply.standardOutput);
-        result.standardError = native::consoleBytesToUtf8(reply.standardError);
-        if (reply.timedOut) {
-            result = stoppedAtTimeLimit(std::move(result));
-        }
-        co_return result;
+        co_return decodedRun(reply.exitCode, reply.standardOutput, reply.standardError,
+                             reply.timedOut);
     }
-    auto [output, exitText] = splitAtMark(reply.standardOutput, endMark_);
-    result.standardOutput = native::consoleBytesToUtf8(output);
-    result.standardError =
-        native::consoleBytesToUtf8(splitAtMark(reply.standardError, endMark_).first);
-    result.exitCode = std::atoi(std::string(trimWhitespace(exitText)).c_str());
-    co_return result;
+    const auto [output, exitText] = splitAtMark(reply.standardOutput, endMark_);
+    co_return decodedRun(std::atoi(std::string(trimWhitespace(exitText)).c_str()), output,
+                         splitAtMark(reply.standardError, endMark_).first, false);
 }
 
 std::optional<Json> readPrintedJson(std::string_view output, Trim trim) {

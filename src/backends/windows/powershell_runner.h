@@ -36,6 +36,11 @@ struct RunResult {
 // written: a non-zero exit code and the time limit's line at the end of the standard error.
 RunResult stoppedAtTimeLimit(RunResult printed);
 
+// A run's result from the raw bytes PowerShell printed, decoded from the console's code page;
+// a run stopped at the time limit as stoppedAtTimeLimit gives it.
+RunResult decodedRun(int exitCode, std::string_view standardOutput, std::string_view standardError,
+                     bool timedOut);
+
 // The one place that starts PowerShell, once for the detection that owns it: `powershell
 // -Command <loop>`, the program looked up on PATH, where the fixed loop reads one script after
 // another from standard input and answers each in turn. A script travels as its length in bytes

@@ -7,11 +7,13 @@
 #include "backends/windows/windows_probe.h"
 #include "detection/hardware_info_service.h"
 #include "model/categories.h"
+#include "support/manual_clock.h"
 #include "support/recorded/recorded_machine_runner.h"
 #include "support/recording_diagnostic_log.h"
 
 #include <QCoreApplication>
 
+#include <chrono>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -76,6 +78,27 @@ inline DetectionTally tallyDetection(const std::filesystem::path& machineFolder,
     }
     tally.snapshot["deviceMaps"] = service.deviceMaps(key);
     return tally;
+}
+
+// Runs the detection on the manual clock, moving it on by `step` whenever the detection waits,
+// for at most 1000 s of clock time; gives how long the detection took on the clock.
+inline std::chrono::nanoseconds detectOnManualClock(HardwareInfoService& service,
+                                                    ManualClock& clock, DetectionProfile profile,
+                                                    std::chrono::milliseconds step) {
+    using namespace std::chrono_literals;
+    bool done = false;
+    auto body = [&]() -> QCoro::Task<void> {
+        co_await service.detect(std::move(profile));
+        done = true;
+    };
+    const auto start = clock.now();
+    auto task = body();
+    while (!done && clock.now() - start < 1000s) {
+        QCoreApplication::processEvents();
+        clock.advance(step);
+    }
+    QCoreApplication::processEvents();
+    return clock.now() - start;
 }
 
 } // namespace quelbo::test
