@@ -94,8 +94,9 @@ std::string_view reportUsage() {
            "              (OpenCore's own, the drivers and kexts) and what is left to do (the\n"
            "              serial number and MLB); nothing is downloaded, and an existing EFI\n"
            "              folder is left alone; detects every category unless a profile is given\n"
-           "  --redact    serial numbers, the Windows product ID, the computer name and the\n"
-           "              EDID serials replaced by a marker, for posting the report in public\n"
+           "  --redact    serial numbers, the Windows product ID, the computer name, the network\n"
+           "              adapters' MAC addresses and the EDID serials replaced by a marker, for\n"
+           "              posting the report in public\n"
            "\n"
            "Status texts and diagnostic lines go to standard error. The exit code is 0 when\n"
            "the detection produced a snapshot and 1 otherwise.\n";

@@ -23,8 +23,8 @@ struct ReportOptions {
     ReportProfile profile = ReportProfile::Detailed;
     // A readable summary instead of the snapshot JSON.
     bool text = false;
-    // Serial numbers, the product ID, the computer name and the EDID serials replaced
-    // (redactReport), so that the output can be posted in public.
+    // Serial numbers, the product ID, the computer name, MAC addresses and the EDID serials
+    // replaced (redactReport), so that the output can be posted in public.
     bool redact = false;
     // The starter bootloader configuration plan (config_plan.h) instead of the snapshot; with
     // `plist` its config.plist fragment.
